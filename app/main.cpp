@@ -1,0 +1,250 @@
+// hollowhouse: the game. Windowed by default; --headless runs the same logic without a
+// window or audio device, for tests, the bot and benchmarks.
+
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "content/Content.h"
+#include "engine/automation/Automation.h"
+#include "engine/automation/EventStream.h"
+#include "engine/automation/Script.h"
+#include "engine/automation/ScriptRunner.h"
+#include "engine/core/Log.h"
+#include "engine/platform/Platform.h"
+#include "engine/runtime/Engine.h"
+#include "engine/runtime/LaunchOptions.h"
+
+namespace {
+
+volatile std::sig_atomic_t terminateRequested = 0;
+void OnTerminate(int) { terminateRequested = 1; }
+
+const char* kUsage =
+    "usage: hollowhouse [options]\n"
+    "  --headless           run without a window or audio device\n"
+    "  --script FILE        run an automation script (- for standard input)\n"
+    "  --events FILE        write automation events to FILE instead of standard output\n"
+    "  --data-dir DIR       where the preferences store lives\n"
+    "  --app-id ID          application identifier (default com.vantoro.hollowhouse)\n"
+    "  --version-name V     application version (default the build's)\n"
+    "  --seed N             seed of all randomness\n"
+    "  --offline            start with the internet unreachable\n"
+    "  --autoplay           the bot plays\n"
+    "  --level N            level to start from (0-9)\n"
+    "  --help               this text\n";
+
+struct Args {
+    engine::LaunchOptions launch;
+    std::string script;
+    std::string eventsFile;
+    size_t scriptStart = 0;          // internal: resume a script after a restart
+    bool seedGiven = false;
+};
+
+bool ParseNumber(const char* text, long long& out) {
+    char* end = nullptr;
+    out = std::strtoll(text, &end, 10);
+    return end && *end == '\0' && end != text;
+}
+
+int Usage(const std::string& error) {
+    std::fprintf(stderr, "hollowhouse: %s\n%s", error.c_str(), kUsage);
+    return 2;
+}
+
+std::string DefaultDataDir() {
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/hollowhouse";
+    if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/.local/share/hollowhouse";
+    return "./hollowhouse-data";
+}
+
+// Returns -1 to go on, or an exit code.
+int ParseArgs(int argc, char** argv, Args& args) {
+    args.launch.dataDir = DefaultDataDir();
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        auto value = [&](const char* what) -> const char* {
+            if (i + 1 >= argc) return nullptr;
+            (void)what;
+            return argv[++i];
+        };
+        long long n = 0;
+        if (a == "--help" || a == "-h") {
+            std::fputs(kUsage, stdout);
+            return 0;
+        } else if (a == "--headless") {
+            args.launch.headless = true;
+        } else if (a == "--offline") {
+            args.launch.offline = true;
+        } else if (a == "--autoplay") {
+            args.launch.autoplay = true;
+        } else if (a == "--script" || a == "--events" || a == "--data-dir" || a == "--app-id" ||
+                   a == "--version-name" || a == "--seed" || a == "--level" || a == "--script-start") {
+            const char* v = value(a.c_str());
+            if (!v) return Usage(a + " needs a value");
+            if (a == "--script") args.script = v;
+            if (a == "--events") args.eventsFile = v;
+            if (a == "--data-dir") args.launch.dataDir = v;
+            if (a == "--app-id") args.launch.appId = v;
+            if (a == "--version-name") args.launch.versionName = v;
+            if (a == "--seed") {
+                if (!ParseNumber(v, n) || n < 0) return Usage("--seed needs a whole number >= 0");
+                args.launch.seed = static_cast<uint64_t>(n);
+                args.seedGiven = true;
+            }
+            if (a == "--level") {
+                if (!ParseNumber(v, n) || n < 0 || n > 9) return Usage("--level needs a level from 0 to 9");
+                args.launch.level = static_cast<int>(n);
+            }
+            if (a == "--script-start") {
+                if (!ParseNumber(v, n) || n < 0) return Usage("--script-start needs a line index");
+                args.scriptStart = static_cast<size_t>(n);
+            }
+        } else {
+            return Usage("unknown option '" + a + "'");
+        }
+    }
+    return -1;
+}
+
+bool ReadScript(const std::string& file, std::string& text) {
+    std::stringstream ss;
+    if (file == "-") {
+        ss << std::cin.rdbuf();
+    } else {
+        std::ifstream in(file);
+        if (!in) return false;
+        ss << in.rdbuf();
+    }
+    text = ss.str();
+    return true;
+}
+
+// A restart is a new launch of the same program on the same data directory: the process
+// replaces itself and continues the script after the restart line.
+[[noreturn]] void Relaunch(int argc, char** argv, const std::string& scriptFile, size_t resumeAt) {
+    std::vector<std::string> args;
+    for (int i = 0; i < argc; ++i) {
+        const std::string a = argv[i];
+        if (a == "--script" || a == "--script-start") {
+            ++i;
+            continue;
+        }
+        args.push_back(a);
+    }
+    args.push_back("--script");
+    args.push_back(scriptFile);
+    args.push_back("--script-start");
+    args.push_back(std::to_string(resumeAt));
+    std::vector<char*> cargs;
+    for (auto& s : args) cargs.push_back(s.data());
+    cargs.push_back(nullptr);
+    std::fflush(stdout);
+    std::fflush(stderr);
+    execv("/proc/self/exe", cargs.data());
+    std::perror("hollowhouse: relaunch failed");
+    std::_Exit(2);
+}
+
+}  // namespace
+
+
+int main(int argc, char** argv) {
+    Args args;
+    if (int rc = ParseArgs(argc, argv, args); rc >= 0) return rc;
+
+    std::string scriptText;
+    std::vector<engine::ScriptLine> lines;
+    if (!args.script.empty()) {
+        if (!ReadScript(args.script, scriptText)) {
+            std::fprintf(stderr, "hollowhouse: cannot read script '%s'\n", args.script.c_str());
+            return 2;
+        }
+        std::string error;
+        if (!engine::ParseScript(scriptText, lines, error)) {
+            std::fprintf(stderr, "hollowhouse: %s: %s\n", args.script.c_str(), error.c_str());
+            return 2;
+        }
+    }
+
+    std::FILE* events = nullptr;
+    if (!args.eventsFile.empty()) {
+        // A relaunch continues the same file.
+        events = std::fopen(args.eventsFile.c_str(), args.scriptStart > 0 ? "a" : "w");
+        if (!events) {
+            std::fprintf(stderr, "hollowhouse: cannot write events to '%s'\n", args.eventsFile.c_str());
+            return 2;
+        }
+        engine::EventStream::SetOutput(events);
+    } else if (!args.script.empty()) {
+        engine::EventStream::SetOutput(stdout);
+    }
+
+    if (!args.seedGiven && !args.launch.headless && args.script.empty())
+        args.launch.seed = static_cast<uint64_t>(std::time(nullptr));
+    engine::LaunchOptions::Set(args.launch);
+    engine::Platform::Configure(args.launch.appId, args.launch.versionName);
+    engine::Platform::SetInternetReachable(!args.launch.offline);
+    std::signal(SIGTERM, OnTerminate);
+    std::signal(SIGINT, OnTerminate);
+
+    if (!args.launch.headless) {
+        std::fprintf(stderr,
+                     "hollowhouse: this build has no window yet; run it with --headless\n");
+        return 2;
+    }
+
+    int exitCode = 0;
+    bool relaunch = false;
+    size_t resumeAt = 0;
+    {
+        engine::EngineConfig config;
+        config.headless = args.launch.headless;
+        config.dataDir = args.launch.dataDir;
+        config.seed = args.launch.seed;
+        engine::Engine engine(config);
+        engine::Automation::RegisterEngineCommands();
+        content::RegisterContent();
+        engine.Boot(0);
+
+        if (!lines.empty() || !args.script.empty()) {
+            engine::ScriptRunner runner(lines, args.scriptStart);
+            const auto result = runner.Run(engine);
+            exitCode = result.exitCode;
+            if (result.outcome == engine::ScriptRunner::Outcome::Restart) {
+                relaunch = true;
+                resumeAt = static_cast<size_t>(result.resumeLine);
+            }
+        } else {
+            while (!engine::Platform::quitRequested() && !terminateRequested) engine.RunFrame();
+        }
+    }  // normal exit: the engine saves the preferences store
+
+    if (relaunch) {
+        std::string file = args.script;
+        if (file == "-") {
+            // The script came on standard input: keep it in a file for the next launch.
+            char tmpl[] = "/tmp/hollowhouse-script-XXXXXX";
+            const int fd = mkstemp(tmpl);
+            if (fd < 0 || write(fd, scriptText.data(), scriptText.size()) != static_cast<ssize_t>(scriptText.size())) {
+                std::fprintf(stderr, "hollowhouse: cannot keep the script for the restart\n");
+                return 2;
+            }
+            close(fd);
+            file = tmpl;
+        }
+        if (events) std::fclose(events);
+        Relaunch(argc, argv, file, resumeAt);
+    }
+    if (events) std::fclose(events);
+    return exitCode;
+}

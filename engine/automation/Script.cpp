@@ -1,0 +1,284 @@
+#include "engine/automation/Script.h"
+
+#include <cstdlib>
+#include <map>
+#include <set>
+
+#include "engine/automation/EventValue.h"
+
+namespace engine {
+
+namespace {
+
+bool IsNumber(const std::string& s) {
+    if (s.empty()) return false;
+    char* end = nullptr;
+    std::strtod(s.c_str(), &end);
+    return end && *end == '\0';
+}
+
+const std::set<std::string> kOps{"==", "!=", "<", "<=", ">", ">=", "contains"};
+
+// Splits a line into words; a word in double quotes may hold spaces and JSON string escapes.
+bool Tokenize(const std::string& line, std::vector<std::string>& words, std::string& error) {
+    size_t i = 0;
+    while (i < line.size()) {
+        while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
+        if (i >= line.size()) break;
+        if (line[i] == '#') break;  // comment to the end of the line
+        if (line[i] == '"') {
+            size_t j = i + 1;
+            bool escaped = false;
+            for (; j < line.size(); ++j) {
+                if (escaped) {
+                    escaped = false;
+                } else if (line[j] == '\\') {
+                    escaped = true;
+                } else if (line[j] == '"') {
+                    break;
+                }
+            }
+            if (j >= line.size()) {
+                error = "unclosed quote";
+                return false;
+            }
+            EventValue v;
+            if (!EventValue::FromJson(line.substr(i, j - i + 1), v) || !v.isString()) {
+                error = "bad escape in quoted argument";
+                return false;
+            }
+            words.push_back(v.asString());
+            i = j + 1;
+            if (i < line.size() && line[i] != ' ' && line[i] != '\t') {
+                error = "a quoted argument must be followed by a space";
+                return false;
+            }
+        } else {
+            size_t j = i;
+            while (j < line.size() && line[j] != ' ' && line[j] != '\t') ++j;
+            words.push_back(line.substr(i, j - i));
+            i = j;
+        }
+    }
+    return true;
+}
+
+const std::map<std::string, QueryArg>& Queries() {
+    static const std::map<std::string, QueryArg> q{
+        {"state", QueryArg::None},        {"previous-state", QueryArg::None},
+        {"scene", QueryArg::None},        {"active", QueryArg::Required},
+        {"exists", QueryArg::Required},   {"text", QueryArg::Required},
+        {"interactable", QueryArg::Required}, {"value", QueryArg::Required},
+        {"prefs", QueryArg::Required},    {"coins", QueryArg::None},
+        {"level", QueryArg::None},        {"counter", QueryArg::None},
+        {"player", QueryArg::Optional},   {"dialogs", QueryArg::None},
+        {"popups", QueryArg::None},       {"time", QueryArg::None},
+    };
+    return q;
+}
+
+bool CheckArity(const ScriptLine& l, size_t min, size_t max, std::string& error) {
+    if (l.args.size() < min || l.args.size() > max) {
+        error = "'" + l.command + "' takes " +
+                (min == max ? std::to_string(min) : std::to_string(min) + " to " + std::to_string(max)) +
+                " argument" + (max == 1 ? "" : "s");
+        return false;
+    }
+    return true;
+}
+
+bool NeedNumber(const std::string& s, const std::string& what, std::string& error) {
+    if (IsNumber(s)) return true;
+    error = what + " must be a number, not '" + s + "'";
+    return false;
+}
+
+bool ValidateLine(const ScriptLine& l, std::string& error) {
+    const std::string& c = l.command;
+    const auto& a = l.args;
+    if (c == "wait") return CheckArity(l, 1, 1, error) && NeedNumber(a[0], "seconds", error);
+    if (c == "frames") return CheckArity(l, 1, 1, error) && NeedNumber(a[0], "frames", error);
+    if (c == "until" || c == "expect" || c == "print") {
+        ScriptCheck check;
+        return ParseCheck(l, check, error);
+    }
+    if (c == "click") return CheckArity(l, 1, 1, error);
+    if (c == "key") return CheckArity(l, 1, 1, error);
+    if (c == "hold") return CheckArity(l, 2, 2, error) && NeedNumber(a[1], "seconds", error);
+    if (c == "axis") return CheckArity(l, 2, 2, error) && NeedNumber(a[1], "axis value", error);
+    if (c == "slider") return CheckArity(l, 2, 2, error) && NeedNumber(a[1], "slider value", error);
+    if (c == "toggle") return CheckArity(l, 1, 1, error);
+    if (c == "dropdown") return CheckArity(l, 2, 2, error) && NeedNumber(a[1], "dropdown index", error);
+    if (c == "dialog") return CheckArity(l, 1, 1, error);
+    if (c == "player") {
+        if (a.empty()) {
+            error = "'player' needs goto, walk, look, use, sprint or lean";
+            return false;
+        }
+        const std::string& v = a[0];
+        if (v == "goto" || v == "walk" || v == "look") return CheckArity(l, 2, 2, error);
+        if (v == "use") return CheckArity(l, 1, 2, error);
+        if (v == "sprint") {
+            if (!CheckArity(l, 2, 2, error)) return false;
+            if (a[1] == "on" || a[1] == "off") return true;
+            error = "'player sprint' takes on or off";
+            return false;
+        }
+        if (v == "lean") return CheckArity(l, 2, 2, error) && NeedNumber(a[1], "lean amount", error);
+        error = "unknown player action '" + v + "'";
+        return false;
+    }
+    if (c == "net") {
+        if (!CheckArity(l, 1, 1, error)) return false;
+        if (a[0] == "online" || a[0] == "offline") return true;
+        error = "'net' takes online or offline";
+        return false;
+    }
+    if (c == "clock") {
+        if (!CheckArity(l, 2, 2, error)) return false;
+        if (a[0] != "advance") {
+            error = "'clock' takes advance S";
+            return false;
+        }
+        return NeedNumber(a[1], "seconds", error);
+    }
+    if (c == "ads") {
+        if (a.size() == 2 && a[0] == "outcome") {
+            static const std::set<std::string> outcomes{"completed", "skipped", "failed", "closed"};
+            if (outcomes.contains(a[1])) return true;
+            error = "'ads outcome' takes completed, skipped, failed or closed";
+            return false;
+        }
+        if (!CheckArity(l, 3, 3, error)) return false;
+        static const std::set<std::string> networks{"admob", "qubix", "facebook", "adcolony"};
+        static const std::set<std::string> kinds{"interstitial", "rewarded", "banner"};
+        static const std::set<std::string> states{"ready", "empty", "auto"};
+        if (!networks.contains(a[0])) error = "unknown ad network '" + a[0] + "'";
+        else if (!kinds.contains(a[1])) error = "unknown ad kind '" + a[1] + "'";
+        else if (!states.contains(a[2])) error = "unknown ad state '" + a[2] + "'";
+        return error.empty();
+    }
+    if (c == "prefs") {
+        if (a.empty()) {
+            error = "'prefs' takes set KEY TYPE VALUE or get KEY";
+            return false;
+        }
+        if (a[0] == "get") return CheckArity(l, 2, 2, error);
+        if (a[0] == "set") {
+            if (!CheckArity(l, 4, 4, error)) return false;
+            if (a[2] == "int" || a[2] == "float") return NeedNumber(a[3], "value", error);
+            if (a[2] == "string") return true;
+            error = "prefs type must be int, float or string, not '" + a[2] + "'";
+            return false;
+        }
+        error = "'prefs' takes set or get";
+        return false;
+    }
+    if (c == "screenshot") return CheckArity(l, 1, 1, error);
+    if (c == "restart" || c == "quit") return CheckArity(l, 0, 0, error);
+    error = "unknown command '" + c + "'";
+    return false;
+}
+
+}  // namespace
+
+bool LookupQueryGrammar(const std::string& what, QueryArg& arg) {
+    auto it = Queries().find(what);
+    if (it == Queries().end()) return false;
+    arg = it->second;
+    return true;
+}
+
+bool ParseCheck(const ScriptLine& l, ScriptCheck& check, std::string& error) {
+    const auto& a = l.args;
+    if (a.empty()) {
+        error = "'" + l.command + "' needs WHAT";
+        return false;
+    }
+    check = {};
+    check.what = a[0];
+    QueryArg argKind;
+    if (!LookupQueryGrammar(check.what, argKind)) {
+        error = "unknown WHAT '" + check.what + "'";
+        return false;
+    }
+    size_t i = 1;
+    // An argument stands between WHAT and the operator, unless the next word is an operator.
+    const bool isPrint = l.command == "print";
+    if (argKind == QueryArg::Required ||
+        (argKind == QueryArg::Optional && i < a.size() && (isPrint || !kOps.contains(a[i])))) {
+        if (i >= a.size()) {
+            error = "'" + check.what + "' needs an argument";
+            return false;
+        }
+        check.arg = a[i++];
+    }
+    if (isPrint) {
+        if (i != a.size()) {
+            error = "'print' takes WHAT and at most one argument";
+            return false;
+        }
+        return true;
+    }
+    if (i + 2 > a.size()) {
+        error = "'" + l.command + "' needs an operator and a value";
+        return false;
+    }
+    check.op = a[i++];
+    if (!kOps.contains(check.op)) {
+        error = "unknown operator '" + check.op + "'";
+        return false;
+    }
+    check.value = a[i++];
+    if (l.command == "until") {
+        if (i + 2 != a.size() || a[i] != "within" || !IsNumber(a[i + 1])) {
+            error = "'until' ends with: within SECONDS";
+            return false;
+        }
+        check.within = std::strtod(a[i + 1].c_str(), nullptr);
+        return true;
+    }
+    if (i != a.size()) {
+        error = "unexpected '" + a[i] + "' after the value";
+        return false;
+    }
+    return true;
+}
+
+bool ParseScript(const std::string& text, std::vector<ScriptLine>& lines, std::string& error) {
+    lines.clear();
+    int number = 0;
+    size_t pos = 0;
+    while (pos <= text.size()) {
+        size_t end = text.find('\n', pos);
+        if (end == std::string::npos) end = text.size();
+        std::string raw = text.substr(pos, end - pos);
+        pos = end + 1;
+        ++number;
+        if (!raw.empty() && raw.back() == '\r') raw.pop_back();
+        std::vector<std::string> words;
+        std::string why;
+        if (!Tokenize(raw, words, why)) {
+            error = "line " + std::to_string(number) + ": " + why + ": " + raw;
+            return false;
+        }
+        if (words.empty()) {
+            if (end == text.size()) break;
+            continue;
+        }
+        ScriptLine l;
+        l.number = number;
+        l.command = words[0];
+        l.args.assign(words.begin() + 1, words.end());
+        l.text = raw;
+        if (!ValidateLine(l, why)) {
+            error = "line " + std::to_string(number) + ": " + why + ": " + raw;
+            return false;
+        }
+        lines.push_back(std::move(l));
+        if (end == text.size()) break;
+    }
+    return true;
+}
+
+}  // namespace engine

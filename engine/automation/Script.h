@@ -1,0 +1,36 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace engine {
+
+// One command of an automation script.
+struct ScriptLine {
+    int number = 0;            // 1-based line in the file
+    std::string command;       // first word
+    std::vector<std::string> args;  // the rest, unquoted
+    std::string text;          // the line as written, for messages
+};
+
+// A comparison in `expect` and `until`.
+struct ScriptCheck {
+    std::string what;
+    std::string arg;  // empty when the query takes none
+    std::string op;   // == != < <= > >= contains
+    std::string value;  // a JSON literal, or a bare word meaning a string
+    double within = 0;  // until only: game seconds allowed
+};
+
+// Splits and checks a whole script before anything runs: every command word known, every
+// command with the arguments it needs. Returns false with `error` naming the line.
+bool ParseScript(const std::string& text, std::vector<ScriptLine>& lines, std::string& error);
+
+// Splits the arguments of print / expect / until. False with `error` on a malformed check.
+bool ParseCheck(const ScriptLine& line, ScriptCheck& check, std::string& error);
+
+// Queries (WHAT words) the grammar knows, and whether each takes an argument.
+enum class QueryArg { None, Required, Optional };
+bool LookupQueryGrammar(const std::string& what, QueryArg& arg);
+
+}  // namespace engine

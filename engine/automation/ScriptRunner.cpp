@@ -1,0 +1,177 @@
+#include "engine/automation/ScriptRunner.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+#include "engine/automation/Automation.h"
+#include "engine/automation/EventStream.h"
+#include "engine/input/Input.h"
+#include "engine/platform/Platform.h"
+#include "engine/runtime/Engine.h"
+
+namespace engine {
+
+namespace {
+
+// A check's VALUE: a JSON literal, or a bare word taken as a string.
+EventValue ParseValue(const std::string& text) {
+    EventValue v;
+    if (EventValue::FromJson(text, v)) return v;
+    return EventValue(text);
+}
+
+bool Compare(const EventValue& actual, const std::string& op, const EventValue& expected) {
+    if (op == "==") return actual == expected;
+    if (op == "!=") return !(actual == expected);
+    if (op == "contains") {
+        if (actual.isString() && expected.isString())
+            return actual.asString().find(expected.asString()) != std::string::npos;
+        if (actual.isList()) {
+            for (const auto& e : actual.asList())
+                if (e == expected) return true;
+        }
+        return false;
+    }
+    if (actual.isNumber() && expected.isNumber()) {
+        const double a = actual.asNumber(), b = expected.asNumber();
+        if (op == "<") return a < b;
+        if (op == "<=") return a <= b + 1e-9;
+        if (op == ">") return a > b;
+        if (op == ">=") return a >= b - 1e-9;
+    }
+    if (actual.isString() && expected.isString()) {
+        const int c = actual.asString().compare(expected.asString());
+        if (op == "<") return c < 0;
+        if (op == "<=") return c <= 0;
+        if (op == ">") return c > 0;
+        if (op == ">=") return c >= 0;
+    }
+    return false;
+}
+
+std::string MissingSubsystem(const std::string& word) {
+    return "'" + word + "' cannot act in this build: the subsystem that answers it is not there yet";
+}
+
+bool Query(const ScriptCheck& check, EventValue& value, std::string& error) {
+    const auto* q = Automation::FindQuery(check.what);
+    if (!q) {
+        error = MissingSubsystem(check.what);
+        return false;
+    }
+    value = (*q)(check.arg, error);
+    return error.empty();
+}
+
+void EmitPrint(const ScriptCheck& check, const EventValue& value) {
+    EventValue::Fields f{{"what", check.what}};
+    f.emplace_back("arg", check.arg.empty() ? EventValue() : EventValue(check.arg));
+    f.emplace_back("value", value);
+    EventStream::Emit("print", std::move(f));
+}
+
+long FramesFor(double seconds) {
+    return std::max(0L, static_cast<long>(std::llround(seconds * ScriptRunner::kFramesPerSecond)));
+}
+
+}  // namespace
+
+ScriptRunner::Result ScriptRunner::Fail(int code, const ScriptLine& line, const std::string& why) {
+    std::fprintf(stderr, "script line %d: %s\n    %s\n", line.number, why.c_str(), line.text.c_str());
+    EventStream::Flush();
+    Result r;
+    r.outcome = code == 1 ? Outcome::ExpectFailed : Outcome::Error;
+    r.exitCode = code;
+    return r;
+}
+
+bool ScriptRunner::RunFrames(Engine& engine, long frames) {
+    for (long i = 0; i < frames; ++i) {
+        if (Platform::quitRequested()) return false;
+        engine.RunFrame();
+    }
+    return !Platform::quitRequested();
+}
+
+ScriptRunner::Result ScriptRunner::Run(Engine& engine) {
+    struct Hold {
+        Key key;
+        long framesLeft;
+    };
+    std::vector<Hold> holds;
+    // Held keys are released after their time by a wrapper around RunFrames' frames.
+    auto runFrames = [&](long frames) -> bool {
+        for (long i = 0; i < frames; ++i) {
+            if (Platform::quitRequested()) return false;
+            engine.RunFrame();
+            for (auto& h : holds)
+                if (--h.framesLeft == 0) Input::SetKeyHeld(h.key, false);
+            std::erase_if(holds, [](const Hold& h) { return h.framesLeft <= 0; });
+        }
+        return !Platform::quitRequested();
+    };
+
+    while (next_ < lines_.size()) {
+        const ScriptLine& line = lines_[next_++];
+        const std::string& c = line.command;
+        const auto& a = line.args;
+        if (c == "wait" || c == "frames") {
+            const long n = c == "wait" ? FramesFor(std::strtod(a[0].c_str(), nullptr))
+                                       : std::strtol(a[0].c_str(), nullptr, 10);
+            if (!runFrames(n)) return {Outcome::Quit, 0, 0};
+        } else if (c == "print" || c == "expect" || c == "until") {
+            ScriptCheck check;
+            std::string error;
+            if (!ParseCheck(line, check, error)) return Fail(2, line, error);
+            if (c == "until") {
+                const long limit = FramesFor(check.within);
+                const EventValue expected = ParseValue(check.value);
+                for (long waited = 0;; ++waited) {
+                    EventValue v;
+                    if (!Query(check, v, error)) return Fail(2, line, error);
+                    if (Compare(v, check.op, expected)) break;
+                    if (waited >= limit)
+                        return Fail(1, line, "not true within " + a.back() + " s: " + check.what +
+                                                 (check.arg.empty() ? "" : " " + check.arg) + " is " + v.ToJson());
+                    if (!runFrames(1)) return {Outcome::Quit, 0, 0};
+                }
+                continue;
+            }
+            EventValue v;
+            if (!Query(check, v, error)) return Fail(2, line, error);
+            EmitPrint(check, v);
+            if (c == "expect" && !Compare(v, check.op, ParseValue(check.value)))
+                return Fail(1, line, "expected " + check.what + (check.arg.empty() ? "" : " " + check.arg) +
+                                         " " + check.op + " " + check.value + ", got " + v.ToJson());
+        } else if (c == "hold") {
+            auto k = KeyFromName(a[0]);
+            if (!k) return Fail(2, line, "unknown key '" + a[0] + "'");
+            Input::SetKeyHeld(*k, true);
+            holds.push_back({*k, std::max(1L, FramesFor(std::strtod(a[1].c_str(), nullptr)))});
+        } else if (c == "restart") {
+            Result r;
+            r.outcome = Outcome::Restart;
+            r.resumeLine = static_cast<int>(next_);
+            return r;
+        } else if (c == "quit") {
+            Platform::Quit();
+            return {Outcome::Quit, 0, 0};
+        } else {
+            const auto* handler = Automation::FindCommand(c);
+            if (!handler) return Fail(2, line, MissingSubsystem(c));
+            const CommandResult r = (*handler)(a);
+            if (!r.ok) return Fail(2, line, r.error);
+            if (c == "prefs" && a[0] == "get") {
+                ScriptCheck check{"prefs", a[1], "", "", 0};
+                EventValue v;
+                std::string error;
+                if (!Query(check, v, error)) return Fail(2, line, error);
+                EmitPrint(check, v);
+            }
+        }
+    }
+    return {};
+}
+
+}  // namespace engine

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <cstdint>
+
+namespace engine {
+
+// The game clock. Time is kept as an integer count of ticks (1/6000 s), so that headless
+// frames (1/60 s = 100 ticks) and fixed steps (0.02 s = 120 ticks) are exact and every run
+// with the same inputs lands on the same instants. Scaled time stands still at time scale 0.
+class Time {
+public:
+    static constexpr int64_t kTicksPerSecond = 6000;
+    static constexpr int64_t kFixedStepTicks = 120;   // 0.02 s
+    static constexpr int64_t kHeadlessFrameTicks = 100;  // 1/60 s
+
+    static double time();                  // scaled seconds since launch
+    static float deltaTime();              // scaled seconds of this frame
+    static float unscaledDeltaTime();
+    static float fixedDeltaTime() { return 0.02f; }
+    static float timeScale();
+    static void SetTimeScale(float scale);  // clamped to >= 0
+    static int64_t frameCount();            // frames begun since launch
+    static double timeSinceLevelLoad();     // scaled seconds since the last scene load
+    static double realtimeSinceStartup();   // unscaled seconds since launch
+    static int64_t ticks();                 // scaled clock in ticks
+    static int64_t TicksFor(double seconds);  // rounded to the nearest tick
+    static int64_t fixedStepCount();
+
+    // Frame loop use only.
+    static void Reset();
+    static void BeginFrame(int64_t unscaledTicks);
+    static bool TakeFixedStep();  // true while a fixed step is due this frame
+    static void MarkLevelLoaded();
+};
+
+}  // namespace engine

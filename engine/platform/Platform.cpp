@@ -1,0 +1,108 @@
+#include "engine/platform/Platform.h"
+
+#include <algorithm>
+#include <cctype>
+#include <chrono>
+#include <ctime>
+#include <set>
+
+#include "engine/automation/EventStream.h"
+#include "engine/core/Log.h"
+
+namespace engine {
+
+namespace {
+struct State {
+    std::string appId = "com.vantoro.hollowhouse";
+    std::string product = "Hollow House";
+    std::string version = HH_VERSION;
+    std::set<std::string> schemes{"https", "http", "mailto"};
+    bool quit = false;
+    bool online = true;
+    bool neverSleeps = false;
+    int quality = 3;
+    int64_t clockOffsetTicks = 0;
+};
+State state;
+
+// Ticks from 0001-01-01 to 1970-01-01.
+constexpr int64_t kUnixEpochTicks = 621355968000000000LL;
+
+std::string SchemeOf(const std::string& url) {
+    const auto colon = url.find(':');
+    if (colon == std::string::npos || colon == 0) return {};
+    std::string scheme = url.substr(0, colon);
+    for (char c : scheme)
+        if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '+' || c == '-' || c == '.')) return {};
+    std::transform(scheme.begin(), scheme.end(), scheme.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return scheme;
+}
+}  // namespace
+
+void Platform::Configure(std::string id, std::string version) {
+    state.appId = std::move(id);
+    state.version = std::move(version);
+}
+const std::string& Platform::applicationIdentifier() { return state.appId; }
+const std::string& Platform::productName() { return state.product; }
+const std::string& Platform::version() { return state.version; }
+
+void Platform::AllowUrlScheme(const std::string& scheme) { state.schemes.insert(scheme); }
+
+bool Platform::IsUrlAllowed(const std::string& url) {
+    const std::string scheme = SchemeOf(url);
+    return !scheme.empty() && state.schemes.contains(scheme) &&
+           url.find_first_of("\r\n") == std::string::npos;
+}
+
+bool Platform::OpenURL(const std::string& url) {
+    if (!IsUrlAllowed(url)) {
+        Log::Warning("Refused to open the link '" + url + "': its scheme is not allowed");
+        return false;
+    }
+    EventStream::Emit("url", {{"url", url}});
+    return true;
+}
+
+void Platform::Quit() {
+    if (!state.quit) EventStream::Emit("quit");
+    state.quit = true;
+}
+bool Platform::quitRequested() { return state.quit; }
+void Platform::ClearQuitRequest() { state.quit = false; }
+
+bool Platform::internetReachable() { return state.online; }
+void Platform::SetInternetReachable(bool r) { state.online = r; }
+
+void Platform::SetScreenNeverSleeps(bool n) { state.neverSleeps = n; }
+bool Platform::screenNeverSleeps() { return state.neverSleeps; }
+
+int Platform::qualityLevel() { return state.quality; }
+void Platform::SetQualityLevel(int level) { state.quality = std::clamp(level, 0, 5); }
+const std::vector<std::string>& Platform::qualityNames() {
+    static const std::vector<std::string> names{"Very Low", "Low", "Medium", "High", "Very High", "Ultra"};
+    return names;
+}
+
+int64_t Platform::LocalDateTimeTicks() {
+    using namespace std::chrono;
+    const auto now = system_clock::now();
+    const int64_t unixTicks = duration_cast<microseconds>(now.time_since_epoch()).count() * 10;
+    // Local time: add the zone's offset from UTC at this moment.
+    const std::time_t tt = system_clock::to_time_t(now);
+    std::tm local{};
+    localtime_r(&tt, &local);
+    const int64_t offsetTicks = static_cast<int64_t>(local.tm_gmtoff) * 10'000'000LL;
+    return kUnixEpochTicks + unixTicks + offsetTicks + state.clockOffsetTicks;
+}
+
+void Platform::AdvanceDeviceClock(double seconds) {
+    state.clockOffsetTicks += static_cast<int64_t>(seconds * 10'000'000.0);
+}
+
+void Platform::UnloadUnusedAssets() {}
+
+void Platform::Reset() { state = State{}; }
+
+}  // namespace engine

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+// What the game asks of the device: identity, links, quitting, reachability, the screen and
+// the clock. Automation steers the parts a test needs to move (net, clock).
+class Platform {
+public:
+    static void Configure(std::string applicationIdentifier, std::string version);
+    static const std::string& applicationIdentifier();  // e.g. "com.vantoro.hollowhouse"
+    static const std::string& productName();             // "Hollow House"
+    static const std::string& version();
+
+    // Opens a link with the device's handler. Only the allowed schemes are opened (https,
+    // http, mailto, and those added with AllowUrlScheme); anything else is refused with a
+    // warning and false. Never goes through a shell.
+    static bool OpenURL(const std::string& url);
+    static void AllowUrlScheme(const std::string& scheme);
+    static bool IsUrlAllowed(const std::string& url);
+
+    // Quitting: the frame loop ends after the current frame.
+    static void Quit();
+    static bool quitRequested();
+    static void ClearQuitRequest();
+
+    static bool internetReachable();
+    static void SetInternetReachable(bool reachable);
+
+    static void SetScreenNeverSleeps(bool neverSleeps);
+    static bool screenNeverSleeps();
+
+    // Graphics quality levels 0..5 (see qualityNames). Changing it takes effect on the next
+    // rendered frame.
+    static int qualityLevel();
+    static void SetQualityLevel(int level);
+    static const std::vector<std::string>& qualityNames();
+
+    // The device's local date-time as ticks of 100 ns since the start of year 1, the unit the
+    // rate prompt stores; `clock advance` moves it forward without touching the game clock.
+    static int64_t LocalDateTimeTicks();
+    static void AdvanceDeviceClock(double seconds);
+
+    // Drops assets nothing refers to any more (after a loading screen).
+    static void UnloadUnusedAssets();
+
+    static void Reset();
+};
+
+}  // namespace engine

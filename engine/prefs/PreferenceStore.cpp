@@ -1,0 +1,282 @@
+#include "engine/prefs/PreferenceStore.h"
+
+#include <sqlite3.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <map>
+#include <variant>
+
+#include "engine/core/Log.h"
+
+namespace engine {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+enum class Kind : int { Int = 0, Float = 1, String = 2 };
+using Value = std::variant<int32_t, float, std::string>;
+
+PreferenceStore* theInstance = nullptr;
+
+Kind KindOf(const Value& v) { return static_cast<Kind>(v.index()); }
+
+// A statement that finalizes itself.
+struct Stmt {
+    sqlite3_stmt* s = nullptr;
+    Stmt(sqlite3* db, const char* sql) {
+        if (sqlite3_prepare_v2(db, sql, -1, &s, nullptr) != SQLITE_OK) s = nullptr;
+    }
+    ~Stmt() { sqlite3_finalize(s); }
+    explicit operator bool() const { return s != nullptr; }
+};
+
+bool Exec(sqlite3* db, const char* sql) {
+    return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
+}
+
+}  // namespace
+
+struct PreferenceStore::Impl {
+    sqlite3* db = nullptr;
+    std::string path;
+    bool memory = true;
+    // Cache of everything stored; `pending` holds the keys written or deleted since the last
+    // commit (a missing value means deleted).
+    std::map<std::string, Value, std::less<>> cache;
+    std::map<std::string, std::optional<Value>, std::less<>> pending;
+    bool pendingDeleteAll = false;
+    bool unsynced = false;  // NORMAL commits not yet made durable
+
+    ~Impl() {
+        if (db) sqlite3_close(db);
+    }
+
+    bool OpenAt(const std::string& file) {
+        sqlite3* handle = nullptr;
+        const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
+        if (sqlite3_open_v2(file.c_str(), &handle, flags, nullptr) != SQLITE_OK) {
+            sqlite3_close(handle);
+            return false;
+        }
+        db = handle;
+        return true;
+    }
+
+    // A garbage file opens fine and fails on the first statement, so check it up front.
+    bool Healthy() {
+        Stmt check(db, "PRAGMA quick_check");
+        if (!check) return false;
+        if (sqlite3_step(check.s) != SQLITE_ROW) return false;
+        const unsigned char* text = sqlite3_column_text(check.s, 0);
+        return text && std::string(reinterpret_cast<const char*>(text)) == "ok";
+    }
+
+    bool Prepare() {
+        return Exec(db, "PRAGMA journal_mode=WAL") && Exec(db, "PRAGMA synchronous=NORMAL") &&
+               Exec(db,
+                    "CREATE TABLE IF NOT EXISTS prefs ("
+                    " key TEXT PRIMARY KEY NOT NULL,"
+                    " kind INTEGER NOT NULL,"
+                    " value)");
+    }
+
+    bool Load() {
+        Stmt q(db, "SELECT key, kind, value FROM prefs");
+        if (!q) return false;
+        int rc;
+        while ((rc = sqlite3_step(q.s)) == SQLITE_ROW) {
+            const char* key = reinterpret_cast<const char*>(sqlite3_column_text(q.s, 0));
+            if (!key) continue;
+            switch (static_cast<Kind>(sqlite3_column_int(q.s, 1))) {
+                case Kind::Int: cache[key] = static_cast<int32_t>(sqlite3_column_int(q.s, 2)); break;
+                case Kind::Float: cache[key] = static_cast<float>(sqlite3_column_double(q.s, 2)); break;
+                case Kind::String: {
+                    const unsigned char* t = sqlite3_column_text(q.s, 2);
+                    cache[key] = std::string(t ? reinterpret_cast<const char*>(t) : "");
+                    break;
+                }
+                default: break;  // a kind this build does not know: ignore the row
+            }
+        }
+        return rc == SQLITE_DONE;
+    }
+
+    void MoveAside(const std::string& file) {
+        const auto stamp = std::chrono::duration_cast<std::chrono::seconds>(
+                               std::chrono::system_clock::now().time_since_epoch())
+                               .count();
+        const std::string aside = file + ".corrupt-" + std::to_string(stamp);
+        std::error_code ec;
+        for (const char* suffix : {"", "-wal", "-shm"}) {
+            if (fs::exists(file + suffix, ec)) fs::rename(file + suffix, aside + suffix, ec);
+        }
+        Log::Warning("Preferences store '" + file + "' was unreadable; it was moved to '" + aside +
+                     "' and a fresh store was started");
+    }
+
+    bool Commit(bool durable) {
+        if (!db) {
+            pending.clear();
+            pendingDeleteAll = false;
+            return true;
+        }
+        if (pending.empty() && !pendingDeleteAll) {
+            if (durable && unsynced) {
+                Exec(db, "PRAGMA wal_checkpoint(FULL)");
+                unsynced = false;
+            }
+            return true;
+        }
+        if (durable) Exec(db, "PRAGMA synchronous=FULL");
+        bool ok = Exec(db, "BEGIN IMMEDIATE");
+        if (ok && pendingDeleteAll) ok = Exec(db, "DELETE FROM prefs");
+        if (ok) {
+            Stmt put(db, "INSERT INTO prefs(key, kind, value) VALUES(?1, ?2, ?3) "
+                         "ON CONFLICT(key) DO UPDATE SET kind = excluded.kind, value = excluded.value");
+            Stmt del(db, "DELETE FROM prefs WHERE key = ?1");
+            ok = put && del;
+            for (auto it = pending.begin(); ok && it != pending.end(); ++it) {
+                const std::string& key = it->first;
+                if (!it->second) {
+                    sqlite3_bind_text(del.s, 1, key.c_str(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+                    ok = sqlite3_step(del.s) == SQLITE_DONE;
+                    sqlite3_reset(del.s);
+                    continue;
+                }
+                const Value& v = *it->second;
+                sqlite3_bind_text(put.s, 1, key.c_str(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+                sqlite3_bind_int(put.s, 2, static_cast<int>(KindOf(v)));
+                if (const auto* i = std::get_if<int32_t>(&v)) sqlite3_bind_int(put.s, 3, *i);
+                if (const auto* f = std::get_if<float>(&v)) sqlite3_bind_double(put.s, 3, *f);
+                if (const auto* s = std::get_if<std::string>(&v))
+                    sqlite3_bind_text(put.s, 3, s->c_str(), static_cast<int>(s->size()), SQLITE_TRANSIENT);
+                ok = sqlite3_step(put.s) == SQLITE_DONE;
+                sqlite3_reset(put.s);
+            }
+        }
+        ok = ok && Exec(db, "COMMIT");
+        if (!ok) {
+            Exec(db, "ROLLBACK");
+            Log::WarningOnce("prefs-commit", "Preferences store '" + path +
+                                                 "': a write failed: " + sqlite3_errmsg(db));
+        }
+        if (durable) Exec(db, "PRAGMA synchronous=NORMAL");
+        unsynced = ok && !durable;
+        // What failed stays in the cache for this run; the store is not retried every frame.
+        pending.clear();
+        pendingDeleteAll = false;
+        return ok;
+    }
+};
+
+PreferenceStore::PreferenceStore(const std::string& dataDir) : impl_(std::make_unique<Impl>()) {
+    if (dataDir.empty()) return;
+    std::error_code ec;
+    fs::create_directories(dataDir, ec);
+    const std::string file = (fs::path(dataDir) / "prefs.db").string();
+    impl_->path = file;
+    const bool writable = !ec && fs::is_directory(dataDir, ec) && ::access(dataDir.c_str(), W_OK) == 0;
+    if (!writable) {
+        Log::Error("The data directory '" + dataDir +
+                   "' cannot be written: progress and settings will not be kept this run. "
+                   "Choose another one with --data-dir.");
+        return;
+    }
+    bool ok = impl_->OpenAt(file) && impl_->Healthy() && impl_->Prepare() && impl_->Load();
+    if (!ok) {
+        if (impl_->db) {
+            sqlite3_close(impl_->db);
+            impl_->db = nullptr;
+        }
+        impl_->cache.clear();
+        impl_->MoveAside(file);
+        ok = impl_->OpenAt(file) && impl_->Prepare() && impl_->Load();
+        if (!ok) {
+            Log::Error("Preferences store '" + file + "' cannot be created: progress will not be kept this run");
+            if (impl_->db) sqlite3_close(impl_->db);
+            impl_->db = nullptr;
+            return;
+        }
+    }
+    impl_->memory = false;
+}
+
+PreferenceStore::~PreferenceStore() {
+    impl_->Commit(true);
+    if (theInstance == this) theInstance = nullptr;
+}
+
+PreferenceStore* PreferenceStore::instance() { return theInstance; }
+void PreferenceStore::SetInstance(PreferenceStore* store) { theInstance = store; }
+
+int32_t PreferenceStore::GetInt(std::string_view key, int32_t def) const {
+    auto it = impl_->cache.find(key);
+    if (it == impl_->cache.end()) return def;
+    const auto* v = std::get_if<int32_t>(&it->second);
+    return v ? *v : def;
+}
+
+float PreferenceStore::GetFloat(std::string_view key, float def) const {
+    auto it = impl_->cache.find(key);
+    if (it == impl_->cache.end()) return def;
+    const auto* v = std::get_if<float>(&it->second);
+    return v ? *v : def;
+}
+
+std::string PreferenceStore::GetString(std::string_view key, std::string_view def) const {
+    auto it = impl_->cache.find(key);
+    if (it == impl_->cache.end()) return std::string(def);
+    const auto* v = std::get_if<std::string>(&it->second);
+    return v ? *v : std::string(def);
+}
+
+bool PreferenceStore::HasKey(std::string_view key) const { return impl_->cache.contains(key); }
+
+std::optional<std::string> PreferenceStore::TypeOf(std::string_view key) const {
+    auto it = impl_->cache.find(key);
+    if (it == impl_->cache.end()) return std::nullopt;
+    switch (KindOf(it->second)) {
+        case Kind::Int: return "int";
+        case Kind::Float: return "float";
+        case Kind::String: return "string";
+    }
+    return std::nullopt;
+}
+
+void PreferenceStore::SetInt(std::string_view key, int32_t value) {
+    impl_->cache.insert_or_assign(std::string(key), Value(value));
+    impl_->pending.insert_or_assign(std::string(key), Value(value));
+}
+
+void PreferenceStore::SetFloat(std::string_view key, float value) {
+    impl_->cache.insert_or_assign(std::string(key), Value(value));
+    impl_->pending.insert_or_assign(std::string(key), Value(value));
+}
+
+void PreferenceStore::SetString(std::string_view key, std::string_view value) {
+    impl_->cache.insert_or_assign(std::string(key), Value(std::string(value)));
+    impl_->pending.insert_or_assign(std::string(key), Value(std::string(value)));
+}
+
+void PreferenceStore::DeleteKey(std::string_view key) {
+    auto it = impl_->cache.find(key);
+    if (it != impl_->cache.end()) impl_->cache.erase(it);
+    impl_->pending.insert_or_assign(std::string(key), std::nullopt);
+}
+
+void PreferenceStore::DeleteAll() {
+    impl_->cache.clear();
+    impl_->pending.clear();
+    impl_->pendingDeleteAll = true;
+}
+
+void PreferenceStore::Save() { impl_->Commit(true); }
+void PreferenceStore::CommitPending() { impl_->Commit(false); }
+bool PreferenceStore::hasPending() const { return !impl_->pending.empty() || impl_->pendingDeleteAll; }
+bool PreferenceStore::inMemory() const { return impl_->memory; }
+const std::string& PreferenceStore::path() const { return impl_->path; }
+
+}  // namespace engine

@@ -1,0 +1,93 @@
+#include "engine/runtime/Engine.h"
+
+#include <algorithm>
+#include <chrono>
+
+#include "engine/automation/EventStream.h"
+#include "engine/core/Assert.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
+#include "engine/input/Input.h"
+#include "engine/platform/DialogKit.h"
+
+namespace engine {
+
+namespace {
+Engine* theEngine = nullptr;
+
+int64_t NowNanos() {
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+}  // namespace
+
+Engine::Engine(const EngineConfig& config) : config_(config) {
+    HH_ASSERT(theEngine == nullptr, "only one engine runs at a time");
+    theEngine = this;
+    Time::Reset();
+    Input::Reset();
+    Random::Seed(config.seed);
+    fixedFrameTime_ = config.headless;
+    prefs_ = std::make_unique<PreferenceStore>(config.dataDir);
+    PreferenceStore::SetInstance(prefs_.get());
+    world_ = std::make_unique<World>();
+}
+
+Engine::~Engine() {
+    world_.reset();  // OnDisable / OnDestroy of everything still alive
+    DialogKit::CloseAll();
+    prefs_->Save();
+    PreferenceStore::SetInstance(nullptr);
+    prefs_.reset();
+    EventStream::Flush();
+    theEngine = nullptr;
+}
+
+Engine* Engine::instance() { return theEngine; }
+
+void Engine::Boot(int firstScene) {
+    SceneManager::LoadScene(firstScene);
+    world_->ApplyPendingSceneLoad();
+    lastFrameNanos_ = NowNanos();
+}
+
+int64_t Engine::NextFrameTicks() {
+    if (fixedFrameTime_) return Time::kHeadlessFrameTicks;
+    const int64_t now = NowNanos();
+    const double seconds = static_cast<double>(now - lastFrameNanos_) * 1e-9;
+    lastFrameNanos_ = now;
+    return std::clamp<int64_t>(Time::TicksFor(seconds), 1, Time::TicksFor(0.1));
+}
+
+void Engine::RunFrame() {
+    World& w = *world_;
+    Time::BeginFrame(NextFrameTicks());
+    Input::BeginFrame();  // what devices and automation fed since the last frame
+
+    // Objects created since the last frame start before any of their per-frame calls.
+    w.RunStartPass();
+    // Zero or more fixed steps of 0.02 s of scaled time; trigger callbacks follow each step.
+    while (Time::TakeFixedStep()) {
+        w.RunFixedUpdate();
+    }
+    w.RunStartPass();  // objects created by the fixed steps
+    w.RunUpdate();
+    w.RunRoutines();  // timed routines resume after Update, in the order they were started
+    w.RunLateUpdate();
+
+    w.ProcessDelayedDestroys();
+    w.FlushDestroyed();  // end-of-frame destruction, never in the middle of a pass
+    w.ApplyPendingSceneLoad();
+    prefs_->CommitPending();  // this frame's preference writes
+    EventStream::Flush();
+}
+
+void Engine::OnSuspend() {
+    prefs_->Save();
+    EventStream::Flush();
+}
+
+}  // namespace engine

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "engine/core/World.h"
+#include "engine/prefs/PreferenceStore.h"
+
+namespace engine {
+
+struct EngineConfig {
+    bool headless = true;
+    std::string dataDir;  // empty: preferences in memory only
+    uint64_t seed = 0;
+};
+
+// The engine: the world, the preferences store and the systems around them, and the frame.
+class Engine {
+public:
+    explicit Engine(const EngineConfig& config);
+    // A normal exit: everything is disabled and destroyed, and pending preferences are saved.
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    static Engine* instance();
+
+    // Loads the first scene before the first frame.
+    void Boot(int firstScene = 0);
+    // Runs one frame. Headless frames are 1/60 s of game time; in a window, the real time
+    // since the last frame (at most 0.1 s, so a stall does not run away).
+    void RunFrame();
+    // The frame length the next RunFrame uses; a script in a window fixes it at 1/60 s too.
+    void SetFixedFrameTime(bool fixed) { fixedFrameTime_ = fixed; }
+
+    // The application is going to the background: commit everything durably.
+    void OnSuspend();
+
+    World& world() { return *world_; }
+    PreferenceStore& prefs() { return *prefs_; }
+    bool headless() const { return config_.headless; }
+
+private:
+    int64_t NextFrameTicks();
+
+    EngineConfig config_;
+    std::unique_ptr<PreferenceStore> prefs_;
+    std::unique_ptr<World> world_;
+    bool fixedFrameTime_ = true;
+    int64_t lastFrameNanos_ = 0;
+};
+
+}  // namespace engine
