@@ -33,10 +33,21 @@ Engine::Engine(const EngineConfig& config) : config_(config) {
     fixedFrameTime_ = config.headless;
     prefs_ = std::make_unique<PreferenceStore>(config.dataDir);
     PreferenceStore::SetInstance(prefs_.get());
+    physics_ = std::make_unique<PhysicsWorld>();
+    audio_ = std::make_unique<AudioSystem>(config.headless);
+    tweens_ = std::make_unique<TweenSystem>();
     world_ = std::make_unique<World>();
 }
 
+bool Engine::OpenDisplay() {
+    display_ = std::make_unique<Display>();
+    if (display_->Open()) return true;
+    display_.reset();
+    return false;
+}
+
 Engine::~Engine() {
+    display_.reset();
     world_.reset();  // OnDisable / OnDestroy of everything still alive
     DialogKit::CloseAll();
     prefs_->Save();
@@ -65,6 +76,7 @@ int64_t Engine::NextFrameTicks() {
 void Engine::RunFrame() {
     World& w = *world_;
     Time::BeginFrame(NextFrameTicks());
+    if (display_) display_->PollEvents();
     Input::BeginFrame();  // what devices and automation fed since the last frame
 
     // Objects created since the last frame start before any of their per-frame calls.
@@ -72,16 +84,21 @@ void Engine::RunFrame() {
     // Zero or more fixed steps of 0.02 s of scaled time; trigger callbacks follow each step.
     while (Time::TakeFixedStep()) {
         w.RunFixedUpdate();
+        physics_->Step(Time::fixedDeltaTime());
+        physics_->DispatchTriggers();  // after the step, never from inside it
     }
     w.RunStartPass();  // objects created by the fixed steps
     w.RunUpdate();
     w.RunRoutines();  // timed routines resume after Update, in the order they were started
+    tweens_->Update();
     w.RunLateUpdate();
+    audio_->Update();
 
     w.ProcessDelayedDestroys();
     w.FlushDestroyed();  // end-of-frame destruction, never in the middle of a pass
     w.ApplyPendingSceneLoad();
     prefs_->CommitPending();  // this frame's preference writes
+    if (display_) display_->Render(w);
     EventStream::Flush();
 }
 

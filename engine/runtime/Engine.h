@@ -3,7 +3,11 @@
 #include <memory>
 #include <string>
 
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/World.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/render/Display.h"
+#include "engine/tween/TweenSystem.h"
 #include "engine/prefs/PreferenceStore.h"
 
 namespace engine {
@@ -36,7 +40,14 @@ public:
     // The application is going to the background: commit everything durably.
     void OnSuspend();
 
+    // Opens the window (windowed runs); false when it cannot be created.
+    bool OpenDisplay();
+
     World& world() { return *world_; }
+    PhysicsWorld& physics() { return *physics_; }
+    AudioSystem& audio() { return *audio_; }
+    TweenSystem& tweens() { return *tweens_; }
+    Display* display() { return display_.get(); }
     PreferenceStore& prefs() { return *prefs_; }
     bool headless() const { return config_.headless; }
 
@@ -45,7 +56,11 @@ private:
 
     EngineConfig config_;
     std::unique_ptr<PreferenceStore> prefs_;
-    std::unique_ptr<World> world_;
+    std::unique_ptr<PhysicsWorld> physics_;
+    std::unique_ptr<AudioSystem> audio_;
+    std::unique_ptr<TweenSystem> tweens_;
+    std::unique_ptr<World> world_;  // after the systems: its objects unregister from them first
+    std::unique_ptr<Display> display_;
     bool fixedFrameTime_ = true;
     int64_t lastFrameNanos_ = 0;
 };

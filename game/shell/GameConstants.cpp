@@ -1,0 +1,35 @@
+#include "game/shell/GameConstants.h"
+
+#include "engine/prefs/PreferenceStore.h"
+
+namespace game {
+
+namespace {
+engine::PreferenceStore* Store() { return engine::PreferenceStore::instance(); }
+}  // namespace
+
+void GameConstants::SavePrefsData(const std::string& Prefs, int value) {
+    if (auto* s = Store()) {
+        s->SetInt(Prefs, value);
+        s->Save();
+    }
+}
+
+void GameConstants::SavePrefsData(const std::string& Prefs, float value) {
+    if (auto* s = Store()) {
+        s->SetFloat(Prefs, value);
+        s->Save();
+    }
+}
+
+int GameConstants::ReturnIntPrefsData(const std::string& Prefs, int DefaultValue) {
+    auto* s = Store();
+    return s ? s->GetInt(Prefs, DefaultValue) : DefaultValue;
+}
+
+float GameConstants::ReturnFloatPrefsData(const std::string& Prefs, float DefaultValue) {
+    auto* s = Store();
+    return s ? s->GetFloat(Prefs, DefaultValue) : DefaultValue;
+}
+
+}  // namespace game
