@@ -1,0 +1,168 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "content/levels/LevelPlan.h"
+#include "content/levels/LevelValidator.h"
+
+namespace content {
+namespace {
+
+const std::string kDataDir = std::string(HH_SOURCE_DIR) + "/content/data/levels/";
+
+// The smallest house that passes: spawn room with the pictures, a bedroom behind B with the
+// kid and the lock pick, and the exit beyond the gate in the fence.
+const char* kGoodPlan = R"(title: Tiny
+ContainsCutScene: false
+plan:
+############
+#,,,,,,,,,,#
+#,,,,X,,,,,#
+#,,,,,,,,,,#
+#####G######
+#,,,,,,,,,,#
+#,######D#,#
+#,#abcdef#,#
+#,#S1234.#,#
+#,#56KP.g#,#
+#,###B####,#
+#,#.kL..m#,#
+#,########,#
+#,,,,,,,,,,#
+############
+)";
+
+std::string ReplaceRow(std::string text, const std::string& from, const std::string& to) {
+    const auto pos = text.find(from);
+    EXPECT_NE(pos, std::string::npos) << from;
+    return text.replace(pos, from.size(), to);
+}
+
+std::vector<LevelIssue> Check(const std::string& text) {
+    LevelPlan plan;
+    std::vector<LevelIssue> issues;
+    if (!ParseLevelPlan(text, "test.txt", plan, issues)) return issues;
+    return ValidateLevelPlan(plan);
+}
+
+bool Mentions(const std::vector<LevelIssue>& issues, const std::string& words) {
+    for (const auto& i : issues)
+        if (i.ToString().find(words) != std::string::npos) return true;
+    return false;
+}
+
+std::string Dump(const std::vector<LevelIssue>& issues) {
+    std::string s;
+    for (const auto& i : issues) s += i.ToString() + "\n";
+    return s;
+}
+
+TEST(LevelPlan, ParsesSettingsAndPlan) {
+    LevelPlan plan;
+    std::vector<LevelIssue> issues;
+    const std::string text = std::string(
+                                 "title: Tiny\n"
+                                 "SecondaryObjectives: one | two |three\n"
+                                 "CutSceneDelays: 1 2 3 4 5 6 7 8 9\n"
+                                 "ghost.huntPlayer: true\n"
+                                 "ghost.runSpeed: 4.5\n"
+                                 "lights.flicker: sqr 1 0.5 2\n") +
+                             "plan:\n#.#\n#S\n";
+    ASSERT_TRUE(ParseLevelPlan(text, "t.txt", plan, issues)) << Dump(issues);
+    EXPECT_EQ(plan.settings.title, "Tiny");
+    EXPECT_EQ(plan.settings.SecondaryObjectives, (std::vector<std::string>{"one", "two", "three"}));
+    EXPECT_FLOAT_EQ(plan.settings.CutSceneDelays[8], 9);
+    EXPECT_TRUE(plan.settings.ghost.huntPlayer);
+    EXPECT_FLOAT_EQ(plan.settings.ghost.runSpeed, 4.5f);
+    EXPECT_EQ(plan.settings.lights.flickerWave, "sqr");
+    EXPECT_EQ(plan.width, 3);
+    EXPECT_EQ(plan.rows[1], "#S ");  // short rows are padded with nothing
+    EXPECT_EQ(plan.firstPlanLine, 8);  // the line after "plan:"
+    EXPECT_EQ(plan.LineOf({1, 1}), 9);
+}
+
+TEST(LevelPlan, MalformedFilesNameTheLineAndReason) {
+    struct Case {
+        const char* text;
+        int line;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"title: x\nwat: 3\nplan:\n#\n", 2, "unknown setting 'wat'"},
+        {"title: x\ntitle: y\nplan:\n#\n", 2, "given twice"},
+        {"ghost.runSpeed: fast\nplan:\n#\n", 1, "expected a number"},
+        {"ContainsCutScene: maybe\nplan:\n#\n", 1, "expected true or false"},
+        {"CutSceneDelays: 1 2 3\nplan:\n#\n", 1, "nine delays"},
+        {"lights.flicker: wobble 1 1 1\nplan:\n#\n", 1, "WAVE"},
+        {"just words\nplan:\n#\n", 1, "expected 'key: value'"},
+        {"plan:\n#.#\n#?#\n", 3, "unknown symbol '?' in column 2"},
+        {"title: no plan\n", 1, "no floor plan"},
+    };
+    for (const Case& c : cases) {
+        LevelPlan plan;
+        std::vector<LevelIssue> issues;
+        EXPECT_FALSE(ParseLevelPlan(c.text, "bad.txt", plan, issues)) << c.text;
+        ASSERT_FALSE(issues.empty()) << c.text;
+        EXPECT_EQ(issues[0].line, c.line) << c.text;
+        EXPECT_NE(issues[0].ToString().find(c.reason), std::string::npos) << issues[0].ToString();
+        EXPECT_EQ(issues[0].ToString().rfind("bad.txt", 0), 0u);
+    }
+}
+
+TEST(LevelValidator, AcceptsAPlayablePlan) {
+    const auto issues = Check(kGoodPlan);
+    EXPECT_TRUE(issues.empty()) << Dump(issues);
+}
+
+TEST(LevelValidator, RejectsPlansThatCannotBePlayedThrough) {
+    struct Case {
+        const char* what;
+        std::string text;
+        const char* reason;
+    };
+    const std::string good = kGoodPlan;
+    const Case cases[] = {
+        {"missing key", ReplaceRow(good, "#56KP.g#", "#56.P.g#"), "no 'K'"},
+        {"two spawns", ReplaceRow(good, "#.kL..m#", "#SkL..m#"), "'S' (player spawn) appears more than once"},
+        {"kid reachable without the key", ReplaceRow(good, "#,###B####,#", "#,###.####,#"),
+         "'k' (the trapped kid) can be reached from the spawn without the room key"},
+        {"exit reachable without the gate", ReplaceRow(good, "#####G######", "#####.######"),
+         "'X' (exit) can be reached from the spawn without the lock pick"},
+        {"picture behind the bedroom door", ReplaceRow(ReplaceRow(good, "#,#S1234.#,#", "#,#S.234.#,#"), "#.kL..m#", "#1kL..m#"),
+         "'1' (picture 1) cannot be reached"},
+        {"spot away from the wall", ReplaceRow(ReplaceRow(good, "#abcdef#", "#.bcdef#"), "#,,,,X,,,,,#", "#,a,,X,,,,,#"),
+         "does not stand against a wall"},
+        {"house open to nothing", ReplaceRow(good, "#,,,,,,,,,,#\n", "#,,,,,,,,,, \n"),
+         "opens onto nothing"},
+        {"door without walls", ReplaceRow(good, "#,###B####,#", "#,##.B.###,#"), "needs walls on two opposite sides"},
+        {"waypoint gap", ReplaceRow(good, "#56KP.g#", "#56KPog#"), "comes after a missing one"},
+    };
+    for (const Case& c : cases) {
+        const auto issues = Check(c.text);
+        EXPECT_TRUE(Mentions(issues, c.reason)) << c.what << "\n" << Dump(issues);
+    }
+}
+
+TEST(LevelValidator, FirstWaypointMustNameOne) {
+    const std::string text = ReplaceRow(kGoodPlan, "ContainsCutScene: false", "ContainsCutScene: false\nghost.firstWaypoint: 3");
+    EXPECT_TRUE(Mentions(Check(text), "ghost.firstWaypoint is 3 but the route has only 1"));
+}
+
+TEST(LevelValidator, EveryShippedPlanIsPlayable) {
+    int checked = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(kDataDir)) {
+        if (entry.path().extension() != ".txt") continue;
+        LevelPlan plan;
+        std::vector<LevelIssue> issues;
+        ASSERT_TRUE(LoadLevelPlan(entry.path().string(), plan, issues)) << Dump(issues);
+        issues = ValidateLevelPlan(plan);
+        EXPECT_TRUE(issues.empty()) << Dump(issues);
+        EXPECT_FALSE(plan.Route().empty()) << entry.path() << " gives the ghost girl no route";
+        ++checked;
+    }
+    EXPECT_GT(checked, 0);
+}
+
+}  // namespace
+}  // namespace content
