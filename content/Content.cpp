@@ -1,14 +1,28 @@
 #include "content/Content.h"
 
+#include "content/scenes/LoaderScene.h"
+#include "content/scenes/MainScene.h"
+#include "content/scenes/SplashScene.h"
+#include "content/templates/DialougPopupTemplate.h"
+#include "content/templates/LoadingScreenTemplate.h"
+#include "engine/core/Resources.h"
 #include "engine/core/SceneManager.h"
+#include "game/menus/DialougPopupHandler.h"
+#include "game/shell/GameManager.h"
 
 namespace content {
 
 void RegisterContent() {
-    // The three scenes by build index. Their objects come with the game's shell.
-    engine::SceneManager::Register(0, "Splash", [] {});
-    engine::SceneManager::Register(1, "Main", [] {});
-    engine::SceneManager::Register(2, "Loader", [] {});
+    engine::Resources::Register(LoadingScreenTemplate());
+    engine::Resources::Register(DialougPopupTemplate());
+
+    // The three scenes by build index.
+    engine::SceneManager::Register(0, "Splash", BuildSplashScene);
+    engine::SceneManager::Register(1, "Main", BuildMainScene);
+    engine::SceneManager::Register(2, "Loader", BuildLoaderScene);
+
+    game::GameManager::RegisterAutomation();
+    game::DialougPopupHandler::RegisterAutomation();
 }
 
 }  // namespace content

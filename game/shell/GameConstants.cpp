@@ -5,7 +5,9 @@
 namespace game {
 
 namespace {
-engine::PreferenceStore* Store() { return engine::PreferenceStore::instance(); }
+engine::PreferenceStore* Store() {
+    return engine::PreferenceStore::instance();
+}
 }  // namespace
 
 void GameConstants::SavePrefsData(const std::string& Prefs, int value) {

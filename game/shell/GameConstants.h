@@ -9,15 +9,15 @@ namespace game {
 // stored; `LoaderScene` and `Restart` are the only way a request crosses a reload of the main
 // scene.
 struct GameConstants {
-    static inline int CurrentLevel = 0;            // level to create or being played, from 0
-    static inline int TotalLevelsUnlocked = 1;     // in-memory copy of "UnlockedLevel"
+    static inline int CurrentLevel = 0;         // level to create or being played, from 0
+    static inline int TotalLevelsUnlocked = 1;  // in-memory copy of "UnlockedLevel"
     static inline const int TotalLevelsInGame = 10;
     static inline const int FirstTimeEntryCoins = 100;
     static inline int CurrentSelectedCharacter = 0;
     static inline bool PostProcessingStatus = false;
-    static inline bool isInGameplay = false;       // gameplay entered since the last back-to-menu ad
-    static inline int LoaderScene = 0;             // 0 restart the level, 1 go home
-    static inline int Restart = 0;                 // 1: the next menu shell starts gameplay
+    static inline bool isInGameplay = false;  // gameplay entered since the last back-to-menu ad
+    static inline int LoaderScene = 0;        // 0 restart the level, 1 go home
+    static inline int Restart = 0;            // 1: the next menu shell starts gameplay
     static inline const int RewardedVideoViewReward = 250;  // named, read by nothing
 
     static inline const std::string LevelsUnlockedPrefs = "UnlockedLevel";

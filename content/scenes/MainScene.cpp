@@ -1,0 +1,22 @@
+#include "content/scenes/MainScene.h"
+
+#include "content/screens/GameplayScreen.h"
+#include "content/screens/MainMenuScreen.h"
+#include "engine/core/GameObject.h"
+#include "game/shell/MenuHandler.h"
+#include "game/shell/SoundManager.h"
+#include "game/shell/StartManager.h"
+
+namespace content {
+
+void BuildMainScene() {
+    // Created before the menu shell, whose creation already starts the menu music.
+    engine::CreateGameObject("SoundManager").AddComponent<game::SoundManager>();
+    engine::CreateGameObject("StartManager").AddComponent<game::StartManager>();
+
+    auto& menu = engine::CreateGameObject("MenuHandler").AddComponent<game::MenuHandler>();
+    menu.MainMenuCanvas = MainMenuScreen();
+    menu.GameplayCanvas = GameplayScreen();
+}
+
+}  // namespace content

@@ -1,0 +1,102 @@
+#include "game/menus/MainMenuUIHandler.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/Transform.h"
+#include "engine/input/Input.h"
+#include "game/shell/GameConstants.h"
+#include "game/shell/GameManager.h"
+#include "game/shell/MenuHandler.h"
+#include "game/shell/SoundManager.h"
+
+namespace game {
+
+namespace {
+using GameState = GameManager::GameState;
+
+void ClickSound() {
+    if (SoundManager* sound = SoundManager::soundManager.get()) sound->PlayButtonSound();
+}
+
+void ChangeState(GameState state) {
+    if (GameManager* gm = GameManager::gameManager.get()) gm->ChangeGameState(state);
+}
+
+// Ad manager hooks: not part of this build yet, so each request is skipped.
+void ShowRateDialoug() {}
+void OpenMoreApps() {}
+void ShowExitMenu() {}
+void ShowBackToMenuAd() {}
+}  // namespace
+
+void MainMenuUIHandler::Awake() {
+    engine::Transform* parent = transform().parent();
+    auto sibling = [&](const char* name) -> engine::GameObject* {
+        engine::Transform* t = parent ? parent->Find(name) : nullptr;
+        if (!t)
+            engine::Log::Warning(std::string("MainMenuUIHandler: no sibling screen '") + name +
+                                 "'");
+        return t ? &t->gameObject() : nullptr;
+    };
+    LevelSelection = sibling("Level Selection");
+    Shop = sibling("Shop");
+    Settings = sibling("Settings");
+    CharacterSelection = sibling("Character Selection");
+    // Handing the level selection screen and its level buttons to the menu shell waits for the
+    // level selection screen's handler.
+}
+
+void MainMenuUIHandler::Start() {
+    // Click handlers are added here once the UI widgets are in this build.
+    StartCoroutine("ShowBackMenuAds", ShowBackMenuAds());
+}
+
+void MainMenuUIHandler::Update() {
+    if (engine::Input::GetKeyDown(engine::Key::Escape)) ShowExitMenu();
+}
+
+engine::Routine MainMenuUIHandler::ShowBackMenuAds() {
+    co_await engine::WaitUntil([] {
+        GameManager* gm = GameManager::gameManager.get();
+        return !gm || !gm->isLoading;
+    });
+    if (GameConstants::isInGameplay) {
+        GameConstants::isInGameplay = false;
+        ShowBackToMenuAd();
+    }
+}
+
+void MainMenuUIHandler::PlayAction() {
+    ClickSound();
+    ChangeState(GameState::LevelSelection);
+    if (MenuHandler* menu = MenuHandler::menuHandler.get()) menu->StartGameplay();
+    gameObject().SetActive(false);
+}
+
+void MainMenuUIHandler::RateUsAction() {
+    ClickSound();
+    ShowRateDialoug();
+}
+
+void MainMenuUIHandler::MoreAppsAction() {
+    ClickSound();
+    OpenMoreApps();
+}
+
+void MainMenuUIHandler::OpenScreen(engine::GameObject* screen, GameState state) {
+    ClickSound();
+    if (screen) screen->SetActive(true);
+    ChangeState(state);
+    gameObject().SetActive(false);
+}
+
+void MainMenuUIHandler::SettingsAction() {
+    OpenScreen(Settings.get(), GameState::GameSettings);
+}
+void MainMenuUIHandler::ShopAction() {
+    OpenScreen(Shop.get(), GameState::Shop);
+}
+void MainMenuUIHandler::CharacterSelectionAction() {
+    OpenScreen(CharacterSelection.get(), GameState::CharacterSelection);
+}
+
+}  // namespace game

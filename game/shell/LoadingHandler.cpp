@@ -1,0 +1,36 @@
+#include "game/shell/LoadingHandler.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Random.h"
+#include "engine/platform/Platform.h"
+#include "game/shell/GameConstants.h"
+#include "game/shell/GameManager.h"
+#include "game/shell/MenuHandler.h"
+
+namespace game {
+
+void LoadingHandler::OnEnable() {
+    StartCoroutine("LoadingScreen", LoadingScreen());
+}
+
+engine::Routine LoadingHandler::LoadingScreen() {
+    if (GameManager* gm = GameManager::gameManager.get()) gm->isLoading = true;
+    co_await engine::WaitForSeconds(engine::Random::Range(kMinSeconds, kMaxSeconds));
+    GameManager* gm = GameManager::gameManager.get();
+    if (gm && gm->PreviousState == GameManager::GameState::Initialization_VideoSplash) {
+        if (MenuHandler* menu = MenuHandler::menuHandler.get()) menu->DisplayMainMenu();
+    }
+    gameObject().SetActive(false);
+}
+
+void LoadingHandler::OnDisable() {
+    if (GameManager* gm = GameManager::gameManager.get()) {
+        gm->isLoading = false;
+        if (gm->CurrentState == GameManager::GameState::Gameplay)
+            GameConstants::isInGameplay = true;
+    }
+    engine::Platform::UnloadUnusedAssets();
+    engine::Destroy(gameObject());  // each copy is used once
+}
+
+}  // namespace game

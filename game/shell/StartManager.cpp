@@ -1,0 +1,9 @@
+#include "game/shell/StartManager.h"
+
+namespace game {
+
+void StartManager::Start() {
+    if (!SM) SM = this;
+}
+
+}  // namespace game
