@@ -10,6 +10,10 @@ engine::PreferenceStore* Store() {
 }
 }  // namespace
 
+std::string GameConstants::UnlockedCharacterKey(int index) {
+    return "UnlockedCharacter" + std::to_string(index);
+}
+
 void GameConstants::SavePrefsData(const std::string& Prefs, int value) {
     if (auto* s = Store()) {
         s->SetInt(Prefs, value);

@@ -25,6 +25,10 @@ struct GameConstants {
     static inline const std::string MusicPrefs = "MusicLevel";
     static inline const std::string FirstTimeEntry = "FirstTimeEntry";
 
+    // The key that marks character `index` as bought: "UnlockedCharacter" followed by the index
+    // in decimal, nothing between ("UnlockedCharacter10").
+    static std::string UnlockedCharacterKey(int index);
+
     // Store `value` under `Prefs`, then flush the store.
     static void SavePrefsData(const std::string& Prefs, int value);
     static void SavePrefsData(const std::string& Prefs, float value);

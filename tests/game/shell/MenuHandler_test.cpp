@@ -1,0 +1,108 @@
+#include "game/shell/MenuHandler.h"
+
+#include "content/Content.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/SceneManager.h"
+#include "game/menus/MainMenuUIHandler.h"
+#include "game/shell/GameManager.h"
+#include "tests/game/shell/ShellTestFixture.h"
+
+namespace game::testing {
+namespace {
+
+using GameState = GameManager::GameState;
+
+// The game's own content, launched as a player launches it.
+class MenuHandlerTest : public ShellTest {
+  protected:
+    void SetUp() override {
+        ShellTest::SetUp();
+        content::RegisterContent();
+        engine_->Boot(0);
+        for (int i = 0; i < 30 && engine::SceneManager::activeSceneIndex() != 1; ++i) Frames(1);
+        ASSERT_EQ(engine::SceneManager::activeSceneIndex(), 1);
+        ASSERT_NE(MenuHandler::menuHandler.get(), nullptr);
+    }
+    size_t Count(const std::string& path) { return engine::Automation::FindAll(path).size(); }
+    MenuHandler& menu() { return *MenuHandler::menuHandler; }
+    GameManager& gm() { return *GameManager::gameManager; }
+};
+
+TEST_F(MenuHandlerTest, LaunchShowsTheMainMenuUnderALoadingScreen) {
+    EXPECT_EQ(gm().CurrentState, GameState::MainMenu);
+    EXPECT_EQ(gm().PreviousState, GameState::MainMenu);
+    EXPECT_EQ(Count("MainMenuCanvas"), 1u);
+    EXPECT_EQ(menu().SpawnedMainMenu.get(), engine::Automation::FindAll("MainMenuCanvas")[0]);
+    EXPECT_EQ(Count("Loading-Screen"), 1u);
+    EXPECT_TRUE(gm().isLoading);
+    Seconds(3.6);
+    EXPECT_EQ(Count("Loading-Screen"), 0u);
+    EXPECT_FALSE(gm().isLoading);
+    EXPECT_EQ(Count("MainMenuCanvas"), 1u) << "the screen is displayed once";
+}
+
+TEST_F(MenuHandlerTest, SwapsKeepAtMostOneScreen) {
+    menu().StartGameplay();
+    Frames(1);
+    EXPECT_EQ(Count("MainMenuCanvas"), 0u);
+    EXPECT_EQ(Count("GameplayCanvas/Gameplay"), 1u);
+    EXPECT_EQ(menu().SpawnedMainMenu.get(), nullptr);
+    EXPECT_EQ(gm().CurrentState, GameState::Gameplay);
+
+    menu().DisplayMainMenu();
+    Frames(1);
+    EXPECT_EQ(Count("GameplayCanvas"), 0u);
+    EXPECT_EQ(Count("MainMenuCanvas"), 1u);
+    EXPECT_EQ(gm().CurrentState, GameState::MainMenu);
+    EXPECT_EQ(gm().PreviousState, GameState::Gameplay);
+    EXPECT_EQ(Count("Loading-Screen"), 3u) << "every swap is covered";
+}
+
+TEST_F(MenuHandlerTest, PlayPassesThroughLevelSelectionIntoGameplay) {
+    auto* main = menu()
+                     .SpawnedMainMenu->transform()
+                     .Find("Main Menu")
+                     ->gameObject()
+                     .GetComponent<MainMenuUIHandler>();
+    ASSERT_NE(main, nullptr);
+    main->PlayAction();
+    EXPECT_EQ(gm().CurrentState, GameState::Gameplay);
+    EXPECT_EQ(gm().PreviousState, GameState::LevelSelection);
+    Frames(1);
+    EXPECT_EQ(Count("MainMenuCanvas"), 0u);
+    EXPECT_EQ(Count("GameplayCanvas"), 1u);
+}
+
+TEST_F(MenuHandlerTest, RestartRequestStartsTheLevelAndAReturnHomeShowsTheMenu) {
+    GameConstants::LoaderScene = 0;
+    engine::SceneManager::LoadScene(2);
+    Frames(3);
+    ASSERT_EQ(engine::SceneManager::activeSceneIndex(), 1);
+    EXPECT_EQ(GameConstants::Restart, 0);
+    EXPECT_EQ(gm().CurrentState, GameState::Gameplay);
+    EXPECT_NE(menu().SpawnedGameplay.get(), nullptr);
+    EXPECT_EQ(Count("MainMenuCanvas"), 0u);
+
+    GameConstants::LoaderScene = 1;
+    engine::SceneManager::LoadScene(2);
+    Frames(3);
+    ASSERT_EQ(engine::SceneManager::activeSceneIndex(), 1);
+    EXPECT_EQ(gm().CurrentState, GameState::MainMenu);
+    EXPECT_EQ(Count("MainMenuCanvas"), 1u);
+    EXPECT_EQ(Count("GameplayCanvas"), 0u);
+}
+
+TEST_F(MenuHandlerTest, HideAndShowButtonsSwitchEveryInLevelButton) {
+    auto& a = engine::CreateGameObject("PauseBtn");
+    auto& b = engine::CreateGameObject("RewardeAdBTN");
+    menu().gpButtons = {&a, nullptr, &b};  // a missing entry is skipped
+    menu().hideButtons();
+    EXPECT_FALSE(a.activeSelf());
+    EXPECT_FALSE(b.activeSelf());
+    menu().showButtons();
+    EXPECT_TRUE(a.activeSelf());
+    EXPECT_TRUE(b.activeSelf());
+}
+
+}  // namespace
+}  // namespace game::testing
