@@ -36,6 +36,7 @@ Engine::Engine(const EngineConfig& config) : config_(config) {
     physics_ = std::make_unique<PhysicsWorld>();
     audio_ = std::make_unique<AudioSystem>(config.headless);
     tweens_ = std::make_unique<TweenSystem>();
+    video_ = std::make_unique<VideoPlayer>(!config.headless);
     world_ = std::make_unique<World>();
 }
 
@@ -93,6 +94,7 @@ void Engine::RunFrame() {
     tweens_->Update();
     w.RunLateUpdate();
     audio_->Update();
+    video_->Update();  // the picture due now, before rendering
 
     w.ProcessDelayedDestroys();
     w.FlushDestroyed();  // end-of-frame destruction, never in the middle of a pass

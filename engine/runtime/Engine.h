@@ -8,6 +8,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/Display.h"
 #include "engine/tween/TweenSystem.h"
+#include "engine/video/VideoPlayer.h"
 #include "engine/prefs/PreferenceStore.h"
 
 namespace engine {
@@ -47,6 +48,7 @@ public:
     PhysicsWorld& physics() { return *physics_; }
     AudioSystem& audio() { return *audio_; }
     TweenSystem& tweens() { return *tweens_; }
+    VideoPlayer& video() { return *video_; }
     Display* display() { return display_.get(); }
     PreferenceStore& prefs() { return *prefs_; }
     bool headless() const { return config_.headless; }
@@ -59,6 +61,7 @@ private:
     std::unique_ptr<PhysicsWorld> physics_;
     std::unique_ptr<AudioSystem> audio_;
     std::unique_ptr<TweenSystem> tweens_;
+    std::unique_ptr<VideoPlayer> video_;
     std::unique_ptr<World> world_;  // after the systems: its objects unregister from them first
     std::unique_ptr<Display> display_;
     bool fixedFrameTime_ = true;

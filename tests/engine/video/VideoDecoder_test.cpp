@@ -1,0 +1,142 @@
+#include "engine/video/VideoDecoder.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/video/ClipMaker.h"
+#include "engine/video/VideoEncoder.h"
+#include "engine/video/VideoPlayer.h"
+
+namespace {
+
+using engine::VideoDecoder;
+using engine::VideoPicture;
+using testclips::ClipDef;
+
+struct DecodeCase {
+    const char* name;
+    ClipDef clip;
+};
+
+class GeneratedClipDecodes : public ::testing::TestWithParam<DecodeCase> {};
+
+// Every picture comes out once, in order, at the clip's size, with the time its index gives;
+// the stamps prove that rows were read with their real stride and nothing was reordered or lost
+// (B-picture clips hold their last pictures back until the decoder is drained).
+TEST_P(GeneratedClipDecodes, EveryPictureInOrderAtItsSize) {
+    const ClipDef& clip = GetParam().clip;
+    testclips::TempFolder dir;
+    const std::string path = dir.file("clip.mp4");
+    ASSERT_EQ(testclips::MakeClip(path, clip), "");
+
+    VideoDecoder decoder;
+    ASSERT_TRUE(decoder.Open(path)) << decoder.error();
+    EXPECT_EQ(decoder.width(), clip.width);
+    EXPECT_EQ(decoder.height(), clip.height);
+    EXPECT_NEAR(decoder.frameRate(), clip.fps, 1e-6);
+    EXPECT_NEAR(decoder.duration(), static_cast<double>(clip.pictures) / clip.fps, 0.1);
+
+    VideoPicture picture;
+    std::vector<int> stamps;
+    int bPictures = 0;
+    while (decoder.NextPicture(picture)) {
+        ASSERT_EQ(picture.width, clip.width);
+        ASSERT_EQ(picture.height, clip.height);
+        ASSERT_EQ(picture.rgba.size(), static_cast<size_t>(clip.width) * clip.height * 4);
+        const int stamp = testclips::ReadStamp(picture.rgba.data(), picture.width, picture.height);
+        EXPECT_NEAR(picture.time, static_cast<double>(stamp) / clip.fps, 1e-3)
+            << "picture " << stamp;
+        stamps.push_back(stamp);
+        if (picture.bidirectional) ++bPictures;
+    }
+    EXPECT_EQ(decoder.error(), "");
+    std::vector<int> expected(clip.pictures);
+    for (int i = 0; i < clip.pictures; ++i) expected[i] = i;
+    EXPECT_EQ(stamps, expected);
+    if (clip.bFrames > 0) {
+        EXPECT_GT(bPictures, 0) << "the clip was meant to hold B-pictures";
+    } else {
+        EXPECT_EQ(bPictures, 0);
+    }
+    // Past the end it stays at the end.
+    EXPECT_FALSE(decoder.NextPicture(picture));
+    EXPECT_EQ(decoder.error(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Clips, GeneratedClipDecodes,
+    ::testing::Values(DecodeCase{"BPictures", ClipDef{98, 54, 24, 23, 2, 0}},
+                      DecodeCase{"ThreeBPicturesShortClip", ClipDef{64, 36, 30, 7, 3, 0}},
+                      DecodeCase{"NoBPictures", ClipDef{160, 90, 25, 20, 0, 0}},
+                      DecodeCase{"WithSound", ClipDef{98, 54, 24, 24, 2, 48000}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(VideoDecoder, SoundComesOutAsPcmOfTheClipsLength) {
+    testclips::TempFolder dir;
+    const std::string path = dir.file("tone.mp4");
+    ClipDef clip;
+    clip.pictures = 24;  // one second
+    clip.sampleRate = 48000;
+    ASSERT_EQ(testclips::MakeClip(path, clip), "");
+
+    VideoDecoder decoder;
+    ASSERT_TRUE(decoder.Open(path)) << decoder.error();
+    ASSERT_TRUE(decoder.hasAudio());
+    EXPECT_EQ(decoder.sampleRate(), 48000);
+    EXPECT_EQ(decoder.channels(), 2);
+    VideoPicture picture;
+    std::vector<int16_t> pcm;
+    while (decoder.NextPicture(picture, false)) decoder.TakeAudio(pcm);
+    decoder.TakeAudio(pcm);
+    const double seconds = static_cast<double>(pcm.size()) / 2 / 48000;
+    EXPECT_NEAR(seconds, 1.0, 0.05);
+    // A 440 Hz tone at 0.3: loud, not silence or noise clipped to the rails.
+    int16_t peak = 0;
+    for (int16_t s : pcm) peak = std::max<int16_t>(peak, static_cast<int16_t>(std::abs(s)));
+    EXPECT_GT(peak, 6000);
+    EXPECT_LT(peak, 14000);
+}
+
+TEST(VideoDecoder, WithoutSoundWhenAskedNot) {
+    testclips::TempFolder dir;
+    const std::string path = dir.file("tone.mp4");
+    ClipDef clip;
+    clip.sampleRate = 48000;
+    ASSERT_EQ(testclips::MakeClip(path, clip), "");
+    VideoDecoder decoder;
+    VideoDecoder::Options options;
+    options.audio = false;
+    ASSERT_TRUE(decoder.Open(path, options));
+    EXPECT_FALSE(decoder.hasAudio());
+    EXPECT_EQ(decoder.sampleRate(), 0);
+}
+
+TEST(VideoDecoder, UnreadableFilesFailWithAReason) {
+    testclips::TempFolder dir;
+    testclips::WriteBytes(dir.file("garbage.mp4"), std::string(4096, '\x5a'));
+    testclips::WriteBytes(dir.file("empty.mp4"), "");
+    ASSERT_EQ(testclips::MakeClip(dir.file("whole.mp4"), ClipDef{}), "");
+    // The first kilobyte of a real clip: a valid start, but the index at the end is missing.
+    {
+        std::ifstream in(dir.file("whole.mp4"), std::ios::binary);
+        std::string head(1024, '\0');
+        in.read(head.data(), static_cast<std::streamsize>(head.size()));
+        testclips::WriteBytes(dir.file("truncated.mp4"), head);
+    }
+    std::filesystem::create_directory(dir.file("folder.mp4"));
+
+    for (const char* name :
+         {"missing.mp4", "garbage.mp4", "empty.mp4", "truncated.mp4", "folder.mp4"}) {
+        VideoDecoder decoder;
+        EXPECT_FALSE(decoder.Open(dir.file(name))) << name;
+        EXPECT_NE(decoder.error(), "") << name;
+        VideoPicture picture;
+        EXPECT_FALSE(decoder.NextPicture(picture)) << name;
+    }
+}
+
+}  // namespace
