@@ -11,6 +11,7 @@
 #include "engine/platform/DialogKit.h"
 #include "engine/platform/Platform.h"
 #include "engine/prefs/PreferenceStore.h"
+#include "engine/ui/UIAutomation.h"
 
 namespace engine {
 
@@ -97,6 +98,7 @@ GameObject* Automation::Resolve(const std::string& path, std::string& error) {
 }
 
 void Automation::RegisterEngineCommands() {
+    UIAutomation::Register();
     RegisterQuery("scene", [](const std::string&, std::string&) -> EventValue {
         return SceneManager::activeSceneIndex();
     });

@@ -6,12 +6,18 @@ namespace {
 Display* theDisplay = nullptr;
 }
 
-Display::Display() { theDisplay = this; }
+Display::Display() {
+    theDisplay = this;
+}
 Display::~Display() {
     if (theDisplay == this) theDisplay = nullptr;
 }
-Display* Display::instance() { return theDisplay; }
-bool Display::Open() { return false; }
+Display* Display::instance() {
+    return theDisplay;
+}
+bool Display::Open() {
+    return false;
+}
 void Display::PollEvents() {}
 void Display::Render(World&) {}
 

@@ -7,7 +7,7 @@ class World;
 // The window and what is drawn in it: SDL2 + OpenGL ES 3 (GL 3.3 core where ES is missing).
 // Absent in headless runs.
 class Display {
-public:
+  public:
     Display();
     ~Display();
     Display(const Display&) = delete;

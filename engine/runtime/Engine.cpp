@@ -11,6 +11,9 @@
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/platform/DialogKit.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/UIScreen.h"
 
 namespace engine {
 
@@ -29,6 +32,9 @@ Engine::Engine(const EngineConfig& config) : config_(config) {
     theEngine = this;
     Time::Reset();
     Input::Reset();
+    EventSystem::Reset();
+    UIScreen::Reset();
+    RenderSettings::Reset();
     Random::Seed(config.seed);
     fixedFrameTime_ = config.headless;
     prefs_ = std::make_unique<PreferenceStore>(config.dataDir);

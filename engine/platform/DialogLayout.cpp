@@ -1,0 +1,37 @@
+#include "engine/platform/DialogLayout.h"
+
+#include <algorithm>
+
+namespace engine {
+
+DialogLayout DialogLayout::For(const DialogKit::Dialog& dialog, int screenWidth, int screenHeight) {
+    DialogLayout l;
+    const float w = static_cast<float>(screenWidth), h = static_cast<float>(screenHeight);
+    // Sized from the screen height so the box reads the same on every aspect.
+    const float unit = h / 720.0f;
+    const float boxW = std::min(w * 0.9f, 640 * unit);
+    const float boxH = 300 * unit;
+    l.textPixels = 26 * unit;
+    l.box = {(w - boxW) / 2, (h - boxH) / 2, (w + boxW) / 2, (h + boxH) / 2};
+    const float pad = 24 * unit;
+    l.title = {l.box.x0 + pad, l.box.y1 - pad - 40 * unit, l.box.x1 - pad, l.box.y1 - pad};
+    const float buttonH = 64 * unit;
+    const float buttonsTop = l.box.y0 + pad + buttonH;
+    l.message = {l.box.x0 + pad, buttonsTop + pad * 0.5f, l.box.x1 - pad, l.title.y0 - pad * 0.5f};
+    const size_t n = std::max<size_t>(1, dialog.buttons.size());
+    const float gap = 16 * unit;
+    const float each = (boxW - 2 * pad - gap * static_cast<float>(n - 1)) / static_cast<float>(n);
+    for (size_t i = 0; i < dialog.buttons.size(); ++i) {
+        const float x0 = l.box.x0 + pad + static_cast<float>(i) * (each + gap);
+        l.buttons.push_back({x0, l.box.y0 + pad, x0 + each, buttonsTop});
+    }
+    return l;
+}
+
+int DialogLayout::ButtonAt(Vec2 p) const {
+    for (size_t i = 0; i < buttons.size(); ++i)
+        if (buttons[i].Contains(p)) return static_cast<int>(i);
+    return -1;
+}
+
+}  // namespace engine

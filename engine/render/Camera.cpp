@@ -1,0 +1,49 @@
+#include "engine/render/Camera.h"
+
+#include <algorithm>
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "engine/core/GameObject.h"
+
+namespace engine {
+
+namespace {
+std::vector<Camera*>& Registry() {
+    static std::vector<Camera*> cameras;
+    return cameras;
+}
+}  // namespace
+
+Camera::Camera() {
+    Registry().push_back(this);
+}
+Camera::~Camera() {
+    std::erase(Registry(), this);
+}
+const std::vector<Camera*>& Camera::all() {
+    return Registry();
+}
+
+Camera* Camera::main() {
+    Camera* best = nullptr;
+    for (Camera* c : Registry()) {
+        if (!c->isActiveAndEnabled() || c->gameObject().isDestroyPending()) continue;
+        if (!best || c->depth >= best->depth) best = c;
+    }
+    return best;
+}
+
+Mat4 Camera::ProjectionMatrix(float aspect) const {
+    return glm::perspective(glm::radians(std::clamp(fieldOfView, 1.0f, 179.0f)),
+                            std::max(aspect, 0.01f), nearClip, farClip);
+}
+
+Mat4 Camera::ViewMatrix() const {
+    const Transform& t = transform();
+    const Vec3 eye = t.position();
+    // The engine's forward is +Z; look along it.
+    return glm::lookAt(eye, eye + t.forward(), t.up());
+}
+
+}  // namespace engine

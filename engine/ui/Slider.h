@@ -1,0 +1,41 @@
+#pragma once
+
+#include "engine/core/Event.h"
+#include "engine/ui/Selectable.h"
+
+namespace engine {
+
+// A horizontal slider from minValue (left) to maxValue (right). Pressing or dragging moves
+// the value to the pointer; onValueChanged is raised with the new value only when the value
+// actually changes, once per change (a drag raises it for every value it passes).
+class Slider : public Selectable {
+  public:
+    Event<float> onValueChanged;
+    Color fillColor{0.75f, 0.1f, 0.1f, 1};
+    Color handleColor{0.9f, 0.9f, 0.9f, 1};
+
+    float minValue() const { return min_; }
+    float maxValue() const { return max_; }
+    void SetRange(float min, float max);  // max below min is taken as min; clamps the value
+    bool wholeNumbers = false;
+
+    float value() const { return value_; }
+    void SetValue(float v);  // clamped (and rounded with wholeNumbers)
+    void SetValueWithoutNotify(float v);
+    float normalizedValue() const;  // 0..1 along the track
+
+    // The value under a pointer at screen x over a track from x0 to x1.
+    float ValueAt(float x, float x0, float x1) const;
+
+    void OnPointerDown(const PointerEventData& e) override { MoveTo(e); }
+    void OnDrag(const PointerEventData& e) override { MoveTo(e); }
+
+  private:
+    float Clamped(float v) const;
+    void MoveTo(const PointerEventData& e);
+
+    float min_ = 0, max_ = 1;
+    float value_ = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <string>
+
+#include "engine/ui/Graphic.h"
+
+namespace engine {
+
+// A text label. Drawn with the named font (a TrueType file; empty picks the default free
+// font), wrapped to the rectangle's width, and placed by the alignment.
+class Text : public Graphic {
+  public:
+    enum class Alignment {
+        UpperLeft,
+        UpperCenter,
+        UpperRight,
+        MiddleLeft,
+        MiddleCenter,
+        MiddleRight,
+        LowerLeft,
+        LowerCenter,
+        LowerRight
+    };
+    enum class Style { Normal, Bold };
+
+    int fontSize = 28;  // canvas units  [Limit: >= 1]
+    Alignment alignment = Alignment::MiddleCenter;
+    Style style = Style::Normal;
+    std::string font;  // file name or path of a .ttf; empty: the default font
+
+    Text() { raycastTarget = false; }
+    const std::string& text() const { return text_; }
+    void SetText(std::string text) { text_ = std::move(text); }
+
+  private:
+    std::string text_;
+};
+
+}  // namespace engine

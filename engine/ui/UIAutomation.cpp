@@ -1,0 +1,186 @@
+#include "engine/ui/UIAutomation.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <string>
+
+#include "engine/automation/Automation.h"
+#include "engine/core/GameObject.h"
+#include "engine/platform/DialogKit.h"
+#include "engine/ui/Dropdown.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/Toggle.h"
+#include "engine/ui/UILayout.h"
+
+namespace engine {
+
+namespace {
+
+std::string Describe(const EventSystem::Hit& hit) {
+    using K = EventSystem::Hit::Kind;
+    switch (hit.kind) {
+        case K::DialogButton:
+        case K::DialogBox:
+        case K::DialogOutside:
+            return "the native dialog '" + DialogKit::open().back().title + "'";
+        case K::DropdownItem:
+        case K::DropdownOutside:
+            return "the open list of dropdown '" +
+                   (hit.selectable ? hit.selectable->gameObject().name() : std::string("?")) + "'";
+        case K::Widget:
+            return "'" + (hit.object ? hit.object->name() : std::string("?")) + "'";
+        case K::None:
+            return "nothing of the UI";
+    }
+    return "?";
+}
+
+// The control at PATH, checked as a player would find it; null with `error` otherwise.
+template <class T>
+T* Reachable(const std::string& path, const char* what, Vec2 point, bool useCenter, Vec2& where,
+             std::string& error) {
+    GameObject* o = Automation::Resolve(path, error);
+    if (!o) return nullptr;
+    T* control = o->GetComponent<T>();
+    if (!control) {
+        error = "'" + path + "' has no " + what;
+        return nullptr;
+    }
+    if (!o->activeInHierarchy()) {
+        error = "'" + path + "' is not active";
+        return nullptr;
+    }
+    if (!control->enabled()) {
+        error = "the " + std::string(what) + " of '" + path + "' is disabled";
+        return nullptr;
+    }
+    if (!control->interactable()) {
+        error = "'" + path + "' is not interactable";
+        return nullptr;
+    }
+    const ScreenRect r = UILayout::ScreenRectOf(*o);
+    if (r.empty()) {
+        error =
+            "'" + path + "' has no area on the screen (not under a canvas, or scaled to nothing)";
+        return nullptr;
+    }
+    where = useCenter ? r.center() : point;
+    const auto hit = EventSystem::Raycast(where);
+    if (hit.kind != EventSystem::Hit::Kind::Widget || hit.selectable.get() != control) {
+        error = "'" + path + "' is covered by " + Describe(hit);
+        return nullptr;
+    }
+    return control;
+}
+
+CommandResult Click(const std::vector<std::string>& a) {
+    std::string error;
+    Vec2 at;
+    Selectable* s = Reachable<Selectable>(a[0], "button", {}, true, at, error);
+    if (!s) return CommandResult::Fail(error);
+    EventSystem::Tap(at, UIAutomation::kPointerId);
+    return CommandResult::Ok();
+}
+
+CommandResult MoveSlider(const std::vector<std::string>& a) {
+    std::string error;
+    GameObject* o = Automation::Resolve(a[0], error);
+    if (!o) return CommandResult::Fail(error);
+    Slider* probe = o->GetComponent<Slider>();
+    const float v = std::strtof(a[1].c_str(), nullptr);
+    Vec2 point = UILayout::ScreenRectOf(*o).center();
+    if (probe) {
+        const ScreenRect r = UILayout::ScreenRectOf(*o);
+        const float t =
+            probe->maxValue() > probe->minValue()
+                ? math::Clamp01((v - probe->minValue()) / (probe->maxValue() - probe->minValue()))
+                : 0.0f;
+        // Inside the track, where the finger would put the value (never past the far edge).
+        point.x = r.x0 + std::min(t, 0.999f) * r.width();
+    }
+    Vec2 at;
+    Slider* s = Reachable<Slider>(a[0], "slider", point, false, at, error);
+    if (!s) return CommandResult::Fail(error);
+    // The finger lands on the track and ends its drag at the value asked for: one change.
+    s->SetValue(v);
+    return CommandResult::Ok();
+}
+
+CommandResult FlipToggle(const std::vector<std::string>& a) {
+    std::string error;
+    Vec2 at;
+    Toggle* t = Reachable<Toggle>(a[0], "toggle", {}, true, at, error);
+    if (!t) return CommandResult::Fail(error);
+    EventSystem::Tap(at, UIAutomation::kPointerId);
+    return CommandResult::Ok();
+}
+
+CommandResult ChooseOption(const std::vector<std::string>& a) {
+    std::string error;
+    Vec2 at;
+    Dropdown* d = Reachable<Dropdown>(a[0], "dropdown", {}, true, at, error);
+    if (!d) return CommandResult::Fail(error);
+    const long index = std::strtol(a[1].c_str(), nullptr, 10);
+    if (index < 0 || index >= static_cast<long>(d->options.size()))
+        return CommandResult::Fail("dropdown '" + a[0] + "' has no option " + a[1] + " (it has " +
+                                   std::to_string(d->options.size()) + ")");
+    EventSystem::Tap(at, UIAutomation::kPointerId);  // opens the list
+    if (!d->isExpanded()) return CommandResult::Fail("dropdown '" + a[0] + "' did not open");
+    const auto rows = EventSystem::DropdownItemRects(*d);
+    EventSystem::Tap(rows[static_cast<size_t>(index)].center(), UIAutomation::kPointerId);
+    return CommandResult::Ok();
+}
+
+EventValue TextOf(const std::string& path, std::string& error) {
+    GameObject* o = Automation::Resolve(path, error);
+    if (!o) return {};
+    if (const Text* t = o->GetComponent<Text>()) return t->text();
+    if (const Dropdown* d = o->GetComponent<Dropdown>(); d && !d->captionText)
+        return d->captionString();
+    if (const Text* t = o->GetComponentInChildren<Text>(false)) return t->text();
+    if (const Text* t = o->GetComponentInChildren<Text>(true)) return t->text();
+    error = "'" + path + "' has no text";
+    return {};
+}
+
+EventValue InteractableOf(const std::string& path, std::string& error) {
+    GameObject* o = Automation::Resolve(path, error);
+    if (!o) return {};
+    if (const Selectable* s = o->GetComponent<Selectable>()) return s->interactable();
+    error = "'" + path + "' has no button or control";
+    return {};
+}
+
+// A float as the short decimal it was written as (0.3, not 0.30000001192...).
+EventValue Decimal(float v) {
+    char buf[32];
+    const auto r = std::to_chars(buf, buf + sizeof buf, v);
+    return std::strtod(std::string(buf, r.ptr).c_str(), nullptr);
+}
+
+EventValue ValueOf(const std::string& path, std::string& error) {
+    GameObject* o = Automation::Resolve(path, error);
+    if (!o) return {};
+    if (const Slider* s = o->GetComponent<Slider>()) return Decimal(s->value());
+    if (const Toggle* t = o->GetComponent<Toggle>()) return t->isOn();
+    if (const Dropdown* d = o->GetComponent<Dropdown>()) return d->value();
+    error = "'" + path + "' has no slider, toggle or dropdown";
+    return {};
+}
+
+}  // namespace
+
+void UIAutomation::Register() {
+    Automation::RegisterCommand("click", Click);
+    Automation::RegisterCommand("slider", MoveSlider);
+    Automation::RegisterCommand("toggle", FlipToggle);
+    Automation::RegisterCommand("dropdown", ChooseOption);
+    Automation::RegisterQuery("text", TextOf);
+    Automation::RegisterQuery("interactable", InteractableOf);
+    Automation::RegisterQuery("value", ValueOf);
+}
+
+}  // namespace engine
