@@ -3,13 +3,22 @@
 #include "engine/automation/Automation.h"
 #include "engine/automation/EventStream.h"
 #include "engine/core/World.h"
+#include "engine/tween/Tween.h"
 #include "game/shell/SoundManager.h"
 
 namespace game {
 
+namespace {
+void ScalePanel(engine::GameObject* panel, float scale, float seconds) {
+    engine::Tween::ScaleTo(panel, engine::TweenHash{{"scale", engine::Vec3(scale)},
+                                                    {"time", seconds},
+                                                    {"easeType", engine::EaseType::easeOutQuart}});
+}
+}  // namespace
+
 void DialougPopupHandler::DialougPopInit(const std::string& Heading, const std::string& Message) {
     heading_ = Heading;
-    // Scale-in of DialougRef and the two texts go through the UI and tween systems.
+    ScalePanel(DialougRef.get(), 1, ScaleSpeed);
     engine::EventStream::Emit("popup", {{"heading", Heading}, {"message", Message}});
 }
 
@@ -17,6 +26,7 @@ void DialougPopupHandler::Start() {}
 
 void DialougPopupHandler::OkAction() {
     if (SoundManager* sound = SoundManager::soundManager.get()) sound->PlayButtonSound();
+    ScalePanel(DialougRef.get(), 0, ScaleSpeed);
     StartCoroutine("ScaleDown", ScaleDown());
 }
 

@@ -26,6 +26,8 @@ class DialougPopupHandler : public engine::Script {
     float ScaleSpeed = 0.3f;  // s: scale-in, scale-out, and the wait before removal
 
     void DialougPopInit(const std::string& Heading, const std::string& Message);
+    // The OK button's action: click, scale out, then ScaleDown removes the popup.
+    void OkAction();
     engine::Routine ScaleDown();
 
     // The heading this popup was opened with.
@@ -38,8 +40,6 @@ class DialougPopupHandler : public engine::Script {
     void OnDisable() override;
 
   private:
-    void OkAction();
-
     std::string heading_;
 };
 
