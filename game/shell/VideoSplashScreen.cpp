@@ -6,6 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 #include "engine/platform/Platform.h"
+#include "engine/video/VideoPlayer.h"
 #include "game/shell/GameManager.h"
 
 namespace game {
@@ -17,14 +18,6 @@ constexpr std::array<std::pair<const char*, const char*>, 3> kSplashVideos{{
     {"brisko", "brisko.mp4"},
     {"tazel", "tazel.mp4"},
 }};
-
-enum class VideoStatus { Playing, Played, Failed };
-
-// Video player hook: full-screen playback is not part of this build yet, so every video
-// reports played at once.
-VideoStatus PlayVideo(const std::string&) {
-    return VideoStatus::Played;
-}
 }  // namespace
 
 std::string VideoSplashScreen::SplashVideoFor(const std::string& applicationIdentifier) {
@@ -44,9 +37,9 @@ engine::Routine VideoSplashScreen::VideoSplash() {
         // video that cannot be played would hold the game at launch for ever, so a failure
         // is reported once and the splash goes on as if it had played.
         while (true) {
-            const VideoStatus status = PlayVideo(video);
-            if (status == VideoStatus::Played) break;
-            if (status == VideoStatus::Failed) {
+            const engine::VideoStatus status = engine::VideoPlayer::Play(video);
+            if (status == engine::VideoStatus::Played) break;
+            if (status == engine::VideoStatus::Failed) {
                 engine::Log::Warning("VideoSplashScreen: the splash video '" + video +
                                      "' could not be played; going on without it");
                 break;
