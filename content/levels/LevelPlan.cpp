@@ -124,32 +124,47 @@ Setter LightFloat(float LightSettings::*f) {
 
 const std::map<std::string, Setter>& Setters() {
     static const std::map<std::string, Setter> m{
-        {"title", [](LevelSettings& s, const std::string& v) { s.title = v; return std::string(); }},
+        {"title",
+         [](LevelSettings& s, const std::string& v) {
+             s.title = v;
+             return std::string();
+         }},
         {"PrimaryObjectives",
-         [](LevelSettings& s, const std::string& v) { s.PrimaryObjectives = v; return std::string(); }},
+         [](LevelSettings& s, const std::string& v) {
+             s.PrimaryObjectives = v;
+             return std::string();
+         }},
         {"SecondaryObjectives",
          [](LevelSettings& s, const std::string& v) {
              s.SecondaryObjectives.clear();
              std::string rest = v;
-             for (size_t bar; (bar = rest.find('|')) != std::string::npos; rest = rest.substr(bar + 1))
+             for (size_t bar; (bar = rest.find('|')) != std::string::npos;
+                  rest = rest.substr(bar + 1))
                  s.SecondaryObjectives.push_back(Trim(rest.substr(0, bar)));
              s.SecondaryObjectives.push_back(Trim(rest));
              return std::string();
          }},
         {"ContainsCutScene",
          [](LevelSettings& s, const std::string& v) {
-             return ToBool(v, s.ContainsCutScene) ? std::string() : "expected true or false, got '" + v + "'";
+             return ToBool(v, s.ContainsCutScene) ? std::string()
+                                                  : "expected true or false, got '" + v + "'";
          }},
         {"CutSceneDelays",
          [](LevelSettings& s, const std::string& v) {
              const auto w = Words(v);
-             if (w.size() != 9) return "expected nine delays in seconds, got " + std::to_string(w.size());
+             if (w.size() != 9)
+                 return "expected nine delays in seconds, got " + std::to_string(w.size());
              for (size_t i = 0; i < 9; ++i)
                  if (!ToFloat(w[i], s.CutSceneDelays[i]) || s.CutSceneDelays[i] < 0)
-                     return "delay " + std::to_string(i) + " is not a number of seconds: '" + w[i] + "'";
+                     return "delay " + std::to_string(i) + " is not a number of seconds: '" + w[i] +
+                            "'";
              return std::string();
          }},
-        {"ambience", [](LevelSettings& s, const std::string& v) { s.ambience = v; return std::string(); }},
+        {"ambience",
+         [](LevelSettings& s, const std::string& v) {
+             s.ambience = v;
+             return std::string();
+         }},
         {"wallHeight", Float(&LevelSettings::wallHeight)},
         {"ghost.huntPlayer", GhostBool(&GhostSettings::huntPlayer)},
         {"ghost.standWatch", GhostBool(&GhostSettings::standWatch)},
@@ -188,11 +203,15 @@ const std::map<std::string, Setter>& Setters() {
          [](LevelSettings& s, const std::string& v) {
              // wave base amplitude frequency
              const auto w = Words(v);
-             static const std::vector<std::string> waves{"sin", "tri", "sqr", "saw", "inv", "noise"};
+             static const std::vector<std::string> waves{"sin", "tri", "sqr",
+                                                         "saw", "inv", "noise"};
              if (w.size() != 4 || std::find(waves.begin(), waves.end(), w[0]) == waves.end())
-                 return std::string("expected: WAVE BASE AMPLITUDE FREQUENCY, WAVE one of sin tri sqr saw inv noise");
+                 return std::string(
+                     "expected: WAVE BASE AMPLITUDE FREQUENCY, WAVE one of sin tri sqr saw inv "
+                     "noise");
              s.lights.flickerWave = w[0];
-             if (!ToFloat(w[1], s.lights.flickerBase) || !ToFloat(w[2], s.lights.flickerAmplitude) ||
+             if (!ToFloat(w[1], s.lights.flickerBase) ||
+                 !ToFloat(w[2], s.lights.flickerAmplitude) ||
                  !ToFloat(w[3], s.lights.flickerFrequency))
                  return std::string("BASE, AMPLITUDE and FREQUENCY must be numbers");
              return std::string();
@@ -222,7 +241,8 @@ std::vector<GridPos> LevelPlan::Find(char symbol) const {
     std::vector<GridPos> out;
     for (int r = 0; r < height; ++r)
         for (int c = 0; c < width; ++c)
-            if (rows[static_cast<size_t>(r)][static_cast<size_t>(c)] == symbol) out.push_back({c, r});
+            if (rows[static_cast<size_t>(r)][static_cast<size_t>(c)] == symbol)
+                out.push_back({c, r});
     return out;
 }
 
@@ -253,8 +273,10 @@ bool IsWalkable(char symbol) {
         case CellKind::Door:
         case CellKind::BedroomDoor:
         case CellKind::Gate:
-        case CellKind::FrontDoor: return true;
-        default: return false;
+        case CellKind::FrontDoor:
+            return true;
+        default:
+            return false;
     }
 }
 
@@ -284,7 +306,8 @@ bool ParseLevelPlan(const std::string& text, const std::string& fileName, LevelP
         }
         const auto colon = t.find(':');
         if (colon == std::string::npos) {
-            problems.push_back({fileName, number, "expected 'key: value' or 'plan:', got '" + t + "'"});
+            problems.push_back(
+                {fileName, number, "expected 'key: value' or 'plan:', got '" + t + "'"});
             continue;
         }
         const std::string key = Trim(t.substr(0, colon));
@@ -304,7 +327,8 @@ bool ParseLevelPlan(const std::string& text, const std::string& fileName, LevelP
     }
     while (!out.rows.empty() && Trim(out.rows.back()).empty()) out.rows.pop_back();
     if (!inPlan || out.rows.empty()) {
-        problems.push_back({fileName, number, "the file has no floor plan (a line 'plan:' followed by the plan)"});
+        problems.push_back(
+            {fileName, number, "the file has no floor plan (a line 'plan:' followed by the plan)"});
         return false;
     }
     out.height = static_cast<int>(out.rows.size());
@@ -314,8 +338,9 @@ bool ParseLevelPlan(const std::string& text, const std::string& fileName, LevelP
         for (int c = 0; c < out.width; ++c) {
             const char s = out.rows[static_cast<size_t>(r)][static_cast<size_t>(c)];
             if (!LookUpSymbol(s))
-                problems.push_back({fileName, out.firstPlanLine + r,
-                                    std::string("unknown symbol '") + s + "' in column " + std::to_string(c + 1)});
+                problems.push_back(
+                    {fileName, out.firstPlanLine + r,
+                     std::string("unknown symbol '") + s + "' in column " + std::to_string(c + 1)});
         }
     return problems.size() == before;
 }

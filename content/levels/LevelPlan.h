@@ -76,7 +76,7 @@ struct LevelSettings {
 // A level as its designer wrote it: the header of settings and the floor plan.
 // See content/README.md for the symbols.
 struct LevelPlan {
-    std::string file;   // for messages
+    std::string file;  // for messages
     LevelSettings settings;
     std::vector<std::string> rows;  // the plan, one string per row, padded to equal width
     int firstPlanLine = 0;          // file line of rows[0]
@@ -92,7 +92,18 @@ struct LevelPlan {
 };
 
 // What each plan symbol is.
-enum class CellKind { Void, Floor, Yard, Wall, Window, Door, BedroomDoor, Gate, FrontDoor, Furniture };
+enum class CellKind {
+    Void,
+    Floor,
+    Yard,
+    Wall,
+    Window,
+    Door,
+    BedroomDoor,
+    Gate,
+    FrontDoor,
+    Furniture
+};
 
 struct SymbolInfo {
     CellKind kind;

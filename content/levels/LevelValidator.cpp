@@ -10,9 +10,13 @@ namespace {
 
 constexpr GridPos kSteps[4] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
 
-GridPos Add(GridPos a, GridPos b) { return {a.col + b.col, a.row + b.row}; }
+GridPos Add(GridPos a, GridPos b) {
+    return {a.col + b.col, a.row + b.row};
+}
 
-bool IsWallLike(char s) { return s == '#' || s == 'W'; }
+bool IsWallLike(char s) {
+    return s == '#' || s == 'W';
+}
 
 // Cells reachable from `start`, walking between 4-neighbours; `closed` symbols block.
 std::set<GridPos> Reach(const LevelPlan& plan, GridPos start, const std::string& closed) {
@@ -45,7 +49,9 @@ std::string Where(GridPos p) {
 
 std::vector<LevelIssue> ValidateLevelPlan(const LevelPlan& plan) {
     std::vector<LevelIssue> issues;
-    auto fail = [&](int line, std::string reason) { issues.push_back({plan.file, line, std::move(reason)}); };
+    auto fail = [&](int line, std::string reason) {
+        issues.push_back({plan.file, line, std::move(reason)});
+    };
 
     // Objects that must be there exactly once.
     std::string once = "S123456abcdefKkLXgP";
@@ -54,11 +60,13 @@ std::vector<LevelIssue> ValidateLevelPlan(const LevelPlan& plan) {
         const auto all = plan.Find(s);
         if (all.empty()) fail(0, "the plan has no " + Describe(s));
         for (size_t i = 1; i < all.size(); ++i)
-            fail(plan.LineOf(all[i]), Describe(s) + " appears more than once (again at " + Where(all[i]) + ")");
+            fail(plan.LineOf(all[i]),
+                 Describe(s) + " appears more than once (again at " + Where(all[i]) + ")");
     }
     for (char s : std::string("C")) {
         const auto all = plan.Find(s);
-        for (size_t i = 1; i < all.size(); ++i) fail(plan.LineOf(all[i]), Describe(s) + " appears more than once");
+        for (size_t i = 1; i < all.size(); ++i)
+            fail(plan.LineOf(all[i]), Describe(s) + " appears more than once");
     }
     if (plan.Find('B').empty()) fail(0, "the plan has no bedroom door 'B'");
     if (plan.Find('G').empty()) fail(0, "the plan has no main gate 'G'");
@@ -74,15 +82,17 @@ std::vector<LevelIssue> ValidateLevelPlan(const LevelPlan& plan) {
         if (all.empty()) {
             gap = true;
         } else if (gap) {
-            fail(plan.LineOf(all[0]), "waypoint " + Describe(w) + " comes after a missing one: waypoints run m, n, o, ... without gaps");
+            fail(plan.LineOf(all[0]),
+                 "waypoint " + Describe(w) +
+                     " comes after a missing one: waypoints run m, n, o, ... without gaps");
         } else {
             ++routeLength;
         }
     }
     const GhostSettings& ghost = plan.settings.ghost;
     if (routeLength > 0 && ghost.firstWaypoint > routeLength)
-        fail(0, "ghost.firstWaypoint is " + std::to_string(ghost.firstWaypoint) + " but the route has only " +
-                    std::to_string(routeLength) + " waypoints");
+        fail(0, "ghost.firstWaypoint is " + std::to_string(ghost.firstWaypoint) +
+                    " but the route has only " + std::to_string(routeLength) + " waypoints");
 
     // Local shape: spots on walls, doors between walls, nothing open to the void.
     for (int r = 0; r < plan.height; ++r)
@@ -92,20 +102,26 @@ std::vector<LevelIssue> ValidateLevelPlan(const LevelPlan& plan) {
             if (s >= 'a' && s <= 'f') {
                 bool onWall = false;
                 for (GridPos d : kSteps) onWall = onWall || IsWallLike(plan.At(Add(p, d)));
-                if (!onWall) fail(plan.LineOf(p), Describe(s) + " at " + Where(p) + " does not stand against a wall");
+                if (!onWall)
+                    fail(plan.LineOf(p),
+                         Describe(s) + " at " + Where(p) + " does not stand against a wall");
             }
             if (s == 'D' || s == 'B' || s == 'G' || s == 'F') {
-                const bool across = IsWallLike(plan.At(Add(p, {-1, 0}))) && IsWallLike(plan.At(Add(p, {1, 0})));
-                const bool along = IsWallLike(plan.At(Add(p, {0, -1}))) && IsWallLike(plan.At(Add(p, {0, 1})));
+                const bool across =
+                    IsWallLike(plan.At(Add(p, {-1, 0}))) && IsWallLike(plan.At(Add(p, {1, 0})));
+                const bool along =
+                    IsWallLike(plan.At(Add(p, {0, -1}))) && IsWallLike(plan.At(Add(p, {0, 1})));
                 if (!across && !along)
-                    fail(plan.LineOf(p), Describe(s) + " at " + Where(p) + " needs walls on two opposite sides");
+                    fail(plan.LineOf(p),
+                         Describe(s) + " at " + Where(p) + " needs walls on two opposite sides");
             }
             if (IsWalkable(s)) {
                 for (GridPos d : kSteps) {
                     const GridPos n = Add(p, d);
                     if (plan.At(n) == ' ') {
-                        fail(plan.LineOf(p), Describe(s) + " at " + Where(p) +
-                                                 " opens onto nothing: close the house or the grounds with walls");
+                        fail(plan.LineOf(p),
+                             Describe(s) + " at " + Where(p) +
+                                 " opens onto nothing: close the house or the grounds with walls");
                         break;
                     }
                 }
@@ -118,13 +134,18 @@ std::vector<LevelIssue> ValidateLevelPlan(const LevelPlan& plan) {
     const auto locked = Reach(plan, *spawn, "BG");
     const auto keyOpen = Reach(plan, *spawn, "G");
     const auto allOpen = Reach(plan, *spawn, "");
-    auto check = [&](char s, const std::set<GridPos>& area, bool reachable, const std::string& when) {
+    auto check = [&](char s, const std::set<GridPos>& area, bool reachable,
+                     const std::string& when) {
         const auto p = plan.FindOne(s);
         if (!p) return;
         if (area.contains(*p) != reachable)
-            fail(plan.LineOf(*p), Describe(s) + (reachable ? " cannot be reached from the spawn " : " can be reached from the spawn ") + when);
+            fail(plan.LineOf(*p), Describe(s) +
+                                      (reachable ? " cannot be reached from the spawn "
+                                                 : " can be reached from the spawn ") +
+                                      when);
     };
-    for (char s : std::string("123456abcdefKP")) check(s, locked, true, "before the bedroom doors and the gate open");
+    for (char s : std::string("123456abcdefKP"))
+        check(s, locked, true, "before the bedroom doors and the gate open");
     check('k', locked, false, "without the room key: the kid must be behind a bedroom door");
     check('X', locked, false, "without the lock pick: the exit must be behind the gate");
     check('k', keyOpen, true, "once the bedroom doors are open");
@@ -132,7 +153,8 @@ std::vector<LevelIssue> ValidateLevelPlan(const LevelPlan& plan) {
     check('X', keyOpen, false, "without the lock pick: the exit must be behind the gate");
     check('X', allOpen, true, "once the gate is open");
     for (char s : std::string("gMYC")) check(s, allOpen, true, "at all");
-    for (char w = 'm'; w <= 'v'; ++w) check(w, allOpen, true, "at all: the ghost girl could not walk her route");
+    for (char w = 'm'; w <= 'v'; ++w)
+        check(w, allOpen, true, "at all: the ghost girl could not walk her route");
     return issues;
 }
 

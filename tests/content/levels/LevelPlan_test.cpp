@@ -77,7 +77,7 @@ TEST(LevelPlan, ParsesSettingsAndPlan) {
     EXPECT_FLOAT_EQ(plan.settings.ghost.runSpeed, 4.5f);
     EXPECT_EQ(plan.settings.lights.flickerWave, "sqr");
     EXPECT_EQ(plan.width, 3);
-    EXPECT_EQ(plan.rows[1], "#S ");  // short rows are padded with nothing
+    EXPECT_EQ(plan.rows[1], "#S ");    // short rows are padded with nothing
     EXPECT_EQ(plan.firstPlanLine, 8);  // the line after "plan:"
     EXPECT_EQ(plan.LineOf({1, 1}), 9);
 }
@@ -124,18 +124,22 @@ TEST(LevelValidator, RejectsPlansThatCannotBePlayedThrough) {
     const std::string good = kGoodPlan;
     const Case cases[] = {
         {"missing key", ReplaceRow(good, "#56KP.g#", "#56.P.g#"), "no 'K'"},
-        {"two spawns", ReplaceRow(good, "#.kL..m#", "#SkL..m#"), "'S' (player spawn) appears more than once"},
+        {"two spawns", ReplaceRow(good, "#.kL..m#", "#SkL..m#"),
+         "'S' (player spawn) appears more than once"},
         {"kid reachable without the key", ReplaceRow(good, "#,###B####,#", "#,###.####,#"),
          "'k' (the trapped kid) can be reached from the spawn without the room key"},
         {"exit reachable without the gate", ReplaceRow(good, "#####G######", "#####.######"),
          "'X' (exit) can be reached from the spawn without the lock pick"},
-        {"picture behind the bedroom door", ReplaceRow(ReplaceRow(good, "#,#S1234.#,#", "#,#S.234.#,#"), "#.kL..m#", "#1kL..m#"),
+        {"picture behind the bedroom door",
+         ReplaceRow(ReplaceRow(good, "#,#S1234.#,#", "#,#S.234.#,#"), "#.kL..m#", "#1kL..m#"),
          "'1' (picture 1) cannot be reached"},
-        {"spot away from the wall", ReplaceRow(ReplaceRow(good, "#abcdef#", "#.bcdef#"), "#,,,,X,,,,,#", "#,a,,X,,,,,#"),
+        {"spot away from the wall",
+         ReplaceRow(ReplaceRow(good, "#abcdef#", "#.bcdef#"), "#,,,,X,,,,,#", "#,a,,X,,,,,#"),
          "does not stand against a wall"},
         {"house open to nothing", ReplaceRow(good, "#,,,,,,,,,,#\n", "#,,,,,,,,,, \n"),
          "opens onto nothing"},
-        {"door without walls", ReplaceRow(good, "#,###B####,#", "#,##.B.###,#"), "needs walls on two opposite sides"},
+        {"door without walls", ReplaceRow(good, "#,###B####,#", "#,##.B.###,#"),
+         "needs walls on two opposite sides"},
         {"waypoint gap", ReplaceRow(good, "#56KP.g#", "#56KPog#"), "comes after a missing one"},
     };
     for (const Case& c : cases) {
@@ -145,7 +149,8 @@ TEST(LevelValidator, RejectsPlansThatCannotBePlayedThrough) {
 }
 
 TEST(LevelValidator, FirstWaypointMustNameOne) {
-    const std::string text = ReplaceRow(kGoodPlan, "ContainsCutScene: false", "ContainsCutScene: false\nghost.firstWaypoint: 3");
+    const std::string text = ReplaceRow(kGoodPlan, "ContainsCutScene: false",
+                                        "ContainsCutScene: false\nghost.firstWaypoint: 3");
     EXPECT_TRUE(Mentions(Check(text), "ghost.firstWaypoint is 3 but the route has only 1"));
 }
 
