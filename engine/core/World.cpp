@@ -71,9 +71,11 @@ void World::OnComponentAttached(Component& c) {
     GameObject& obj = c.gameObject();
     if (obj.awaitingAwake_ || constructing()) return;  // woken when the build ends
     if (obj.activeInHierarchy()) {
-        Guarded(c, "Awake", [&] { c.Awake(); });
+        // Marked before the call: an Awake that switches its object off and on again must not
+        // be woken a second time by that activation.
         c.awoken_ = true;
         pendingStart_.push_back(&c);
+        Guarded(c, "Awake", [&] { c.Awake(); });
         if (c.enabled_ && obj.activeInHierarchy() && !c.enableNotified_) {
             c.enableNotified_ = true;
             Guarded(c, "OnEnable", [&] { c.OnEnable(); });
