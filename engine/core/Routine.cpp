@@ -28,7 +28,8 @@ Routine::~Routine() {
 namespace {
 RoutineEntry& EntryOf(Routine::Handle h) {
     RoutineEntry* e = h.promise().entry;
-    HH_ASSERT(e != nullptr, "a routine awaited outside the scheduler; start it with StartCoroutine");
+    HH_ASSERT(e != nullptr,
+              "a routine awaited outside the scheduler; start it with StartCoroutine");
     return *e;
 }
 }  // namespace
@@ -58,19 +59,19 @@ void WaitUntil::await_suspend(Routine::Handle h) {
 
 bool Run::await_suspend(Routine::Handle h) {
     RoutineEntry& e = EntryOf(h);
+    if (e.stopped) return true;  // stopped by its own code: start nothing, end at this wait
     RoutineScheduler& s = World::Current().scheduler();
     const RoutineId child_id = s.Start(*e.owner, {}, std::move(child));
     if (!s.IsRunning(child_id)) return false;  // finished in its first step: go straight on
-    e.wait = {};
-    e.wait.kind = RoutineWait::Kind::Child;
-    e.wait.child = child_id;
-    e.wait.suspendFrame = Time::frameCount();
+    s.WaitForChild(e, child_id);
     return true;
 }
 
 // ---------------------------------------------------------------------------------------------
 
-RoutineScheduler::~RoutineScheduler() { StopEverything(); }
+RoutineScheduler::~RoutineScheduler() {
+    StopEverything();
+}
 
 RoutineId RoutineScheduler::Start(Behaviour& owner, const std::string& name, Routine routine) {
     if (!routine.valid()) return 0;
@@ -85,6 +86,14 @@ RoutineId RoutineScheduler::Start(Behaviour& owner, const std::string& name, Rou
     entries_.push_back(std::move(entry));
     Step(e);  // run to the first wait at once
     return e.id;
+}
+
+void RoutineScheduler::WaitForChild(RoutineEntry& parent, RoutineId child) {
+    parent.wait = {};
+    parent.wait.kind = RoutineWait::Kind::Child;
+    parent.wait.child = child;
+    parent.wait.suspendFrame = Time::frameCount();
+    if (auto it = byId_.find(child); it != byId_.end()) it->second->waitingParent = parent.id;
 }
 
 void RoutineScheduler::Release(RoutineEntry& e) {
@@ -138,14 +147,18 @@ bool RoutineScheduler::IsDue(const RoutineEntry& e) const {
     if (Time::frameCount() <= w.suspendFrame) return false;
     switch (w.kind) {
         case RoutineWait::Kind::None:
-        case RoutineWait::Kind::Frame: return true;
-        case RoutineWait::Kind::Seconds: return Time::ticks() >= w.dueTick;
+        case RoutineWait::Kind::Frame:
+            return true;
+        case RoutineWait::Kind::Seconds:
+            return Time::ticks() >= w.dueTick;
         case RoutineWait::Kind::Until: {
             bool ready = false;
-            World::Current().Guarded(*e.owner, "WaitUntil", [&] { ready = !w.predicate || w.predicate(); });
+            World::Current().Guarded(*e.owner, "WaitUntil",
+                                     [&] { ready = !w.predicate || w.predicate(); });
             return ready;
         }
-        case RoutineWait::Kind::Child: return !IsRunning(w.child);
+        case RoutineWait::Kind::Child:
+            return !IsRunning(w.child);
     }
     return false;
 }
@@ -164,7 +177,8 @@ void RoutineScheduler::Step(RoutineEntry& e) {
             try {
                 std::rethrow_exception(error);
             } catch (const std::exception& ex) {
-                World::ReportException(*e.owner, e.name.empty() ? "routine" : e.name.c_str(), ex.what());
+                World::ReportException(*e.owner, e.name.empty() ? "routine" : e.name.c_str(),
+                                       ex.what());
             } catch (...) {
                 World::ReportException(*e.owner, e.name.empty() ? "routine" : e.name.c_str(),
                                        "unknown exception");
@@ -172,9 +186,21 @@ void RoutineScheduler::Step(RoutineEntry& e) {
         }
         e.finished = true;
         Release(e);
+        ResumeWaitingParent(e);
     } else if (e.stopped) {
         Release(e);  // stopped by its own code; free it now that it has suspended
     }
+}
+
+void RoutineScheduler::ResumeWaitingParent(const RoutineEntry& child) {
+    // The parent goes on at once, as if the child's code had been its own: a chain of nested
+    // waits adds up to exactly the sum of its waits, with no frame lost per level.
+    auto it = byId_.find(child.waitingParent);
+    if (it == byId_.end()) return;
+    RoutineEntry& parent = *it->second;
+    if (parent.stopped || parent.finished || parent.running > 0) return;
+    if (parent.wait.kind != RoutineWait::Kind::Child || parent.wait.child != child.id) return;
+    Step(parent);
 }
 
 void RoutineScheduler::ResumeDue() {

@@ -17,8 +17,8 @@ class Behaviour;
 struct RoutineWait {
     enum class Kind { None, Seconds, Frame, Until, Child };
     Kind kind = Kind::None;
-    int64_t dueTick = 0;       // Seconds: resume once the scaled clock reaches it
-    int64_t suspendFrame = 0;  // never resume in the frame that suspended
+    int64_t dueTick = 0;              // Seconds: resume once the scaled clock reaches it
+    int64_t suspendFrame = 0;         // never resume in the frame that suspended
     std::function<bool()> predicate;  // Until
     RoutineId child = 0;              // Child
 };
@@ -29,6 +29,7 @@ struct RoutineEntry {
     std::string name;
     Routine::Handle handle;
     RoutineWait wait;
+    RoutineId waitingParent = 0;  // a routine suspended in Run(this one), resumed when it ends
     bool stopped = false;
     bool finished = false;
     int running = 0;  // > 0 while its code is executing (possibly nested)
@@ -37,7 +38,7 @@ struct RoutineEntry {
 // Runs timed routines in the order they were started. Routines due at the same moment resume in
 // start order, so runs are repeatable.
 class RoutineScheduler {
-public:
+  public:
     RoutineScheduler() = default;
     ~RoutineScheduler();
 
@@ -48,6 +49,8 @@ public:
     void StopEverything();
     bool IsRunning(RoutineId id) const;
     size_t activeCount() const;
+    // Run(child): `parent` resumes in the same step in which the child ends.
+    void WaitForChild(RoutineEntry& parent, RoutineId child);
 
     // Resumes every routine whose wait is over. Routines started during the pass begin on
     // their own (up to the first wait) and are considered from the next pass on.
@@ -56,9 +59,10 @@ public:
     // The routine whose code is running now, or null.
     RoutineEntry* current() const { return current_; }
 
-private:
+  private:
     bool IsDue(const RoutineEntry& e) const;
     void Step(RoutineEntry& e);
+    void ResumeWaitingParent(const RoutineEntry& child);
     void Release(RoutineEntry& e);
     void Compact();
 

@@ -34,7 +34,9 @@ World& World::Current() {
     return *current;
 }
 
-bool World::HasCurrent() { return current != nullptr; }
+bool World::HasCurrent() {
+    return current != nullptr;
+}
 
 void World::ReportException(const Component& c, const char* hook, const char* what) {
     Log::Error("Exception in " + c.typeName() + "." + hook + " on '" + c.gameObject().name() +
@@ -293,12 +295,12 @@ void World::FlushDestroyed() {
         std::erase_if(pendingStart_, [](Component* c) { return c->destroyPending_; });
         for (auto& o : objects_) {
             if (o->destroyPending_) continue;
-            std::erase_if(o->components_, [](const std::unique_ptr<Component>& c) {
-                return c->destroyPending_;
-            });
+            std::erase_if(o->components_,
+                          [](const std::unique_ptr<Component>& c) { return c->destroyPending_; });
         }
         // Children are detached from a destroyed parent only when the parent itself stays.
-        std::erase_if(objects_, [](const std::unique_ptr<GameObject>& o) { return o->destroyPending_; });
+        std::erase_if(objects_,
+                      [](const std::unique_ptr<GameObject>& o) { return o->destroyPending_; });
     }
 }
 
@@ -331,7 +333,8 @@ bool World::ApplyPendingSceneLoad() {
     for (auto& p : pendingLoads_) --p.delayFrames;
 
     for (auto& o : objects_)
-        if (!o->transform_.parent() && !o->dontDestroyOnLoad_ && !o->destroyPending_) MarkDestroy(*o);
+        if (!o->transform_.parent() && !o->dontDestroyOnLoad_ && !o->destroyPending_)
+            MarkDestroy(*o);
     FlushDestroyed();
     std::erase_if(delayed_, [](const Delayed& d) { return Object::Resolve(d.object) == nullptr; });
 

@@ -41,9 +41,13 @@ void EngineFixture::TearDown() {
     engine::Automation::ClearRegistrations();
 }
 
-void EngineFixture::Launch() { engine_ = std::make_unique<engine::Engine>(config); }
+void EngineFixture::Launch() {
+    engine_ = std::make_unique<engine::Engine>(config);
+}
 
-void EngineFixture::Shutdown() { engine_.reset(); }
+void EngineFixture::Shutdown() {
+    engine_.reset();
+}
 
 void EngineFixture::Relaunch() {
     Shutdown();

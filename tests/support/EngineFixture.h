@@ -23,7 +23,7 @@ namespace support {
 //
 // Change `config` in the test's constructor to launch with a data directory or another seed.
 class EngineFixture : public ::testing::Test {
-protected:
+  protected:
     EngineFixture();
     ~EngineFixture() override;
 
@@ -53,7 +53,7 @@ protected:
 
     engine::EngineConfig config;
 
-private:
+  private:
     static void Capture(const std::string& line, void* self);
     void Launch();
     void Shutdown();

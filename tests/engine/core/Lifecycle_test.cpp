@@ -5,19 +5,19 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Probe.h"
 #include "engine/core/Template.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
-#include "engine/core/Probe.h"
 #include "support/EngineFixture.h"
 
 namespace {
 
-using ::testing::ElementsAre;
 using coretest::Probe;
+using ::testing::ElementsAre;
 
 class LifecycleTest : public support::EngineFixture {
-protected:
+  protected:
     std::vector<std::string> log;
 
     // Takes the log so far and starts a new one.
@@ -49,8 +49,8 @@ TEST_F(LifecycleTest, TemplateWakesWholeHierarchyDuringInstantiateAfterTheBuild)
     EXPECT_THAT(Take(), ElementsAre("root.Start", "child.Start", "root.Update", "child.Update",
                                     "root.LateUpdate", "child.LateUpdate"));
     RunFrames(1);
-    EXPECT_THAT(Take(), ElementsAre("root.Update", "child.Update", "root.LateUpdate",
-                                    "child.LateUpdate"));
+    EXPECT_THAT(Take(),
+                ElementsAre("root.Update", "child.Update", "root.LateUpdate", "child.LateUpdate"));
 }
 
 TEST_F(LifecycleTest, FrameRunsFixedStepsThenUpdateThenRoutinesThenLateUpdateThenDestruction) {
@@ -171,7 +171,7 @@ TEST_F(LifecycleTest, DisabledComponentGetsNoFrameCallsAndStartsWhenFirstEnabled
 
 // Awake that switches its own object off and on again (a common "reset" in authored content).
 class Blinker : public Probe {
-public:
+  public:
     using Probe::Probe;
     void Awake() override {
         Probe::Awake();
@@ -183,7 +183,8 @@ public:
 TEST_F(LifecycleTest, ReactivationInsideAwakeDoesNotWakeTwice) {
     engine::CreateGameObject("Blinker").AddComponent<Blinker>(log, "b");
     RunFrames(1);
-    EXPECT_THAT(Take(), ElementsAre("b.Awake", "b.OnEnable", "b.Start", "b.Update", "b.LateUpdate"));
+    EXPECT_THAT(Take(),
+                ElementsAre("b.Awake", "b.OnEnable", "b.Start", "b.Update", "b.LateUpdate"));
 }
 
 }  // namespace

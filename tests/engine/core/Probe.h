@@ -12,7 +12,7 @@ namespace coretest {
 // runs an optional action in any of them. FixedUpdate is logged only when asked: frames make
 // many steps.
 class Probe : public engine::Script {
-public:
+  public:
     using Action = std::function<void(Probe&)>;
 
     Probe(std::vector<std::string>& log, std::string label) : log_(log), label_(std::move(label)) {}
@@ -42,7 +42,7 @@ public:
 
     void Note(const std::string& what) { log_.push_back(label_ + "." + what); }
 
-private:
+  private:
     void Hook(const char* name, const Action& action) {
         log_.push_back(label_ + "." + name);
         if (action) action(*this);
