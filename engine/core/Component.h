@@ -17,7 +17,7 @@ class Collider;
 // An exception escaping a hook is caught by the world, logged with the object and component,
 // and the frame goes on.
 class Component : public Object {
-public:
+  public:
     ~Component() override;
 
     GameObject& gameObject() const { return *owner_; }
@@ -50,10 +50,10 @@ public:
     virtual void OnTriggerStay(Collider& /*other*/) {}
     virtual void OnTriggerExit(Collider& /*other*/) {}
 
-protected:
+  protected:
     Component() = default;
 
-private:
+  private:
     friend class GameObject;
     friend class World;
 
@@ -63,6 +63,7 @@ private:
     bool enableNotified_ = false;  // OnEnable ran without a matching OnDisable yet
     bool started_ = false;         // Start has run
     bool destroyPending_ = false;
+    bool destroyed_ = false;  // its destroy hooks have run; freed at the end of the flush round
 };
 
 }  // namespace engine

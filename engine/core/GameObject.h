@@ -16,7 +16,7 @@ namespace engine {
 // A scene object: a name, a tag, a layer, an active flag, a transform and components. The
 // world owns every game object; code refers to one across frames only through Ref<GameObject>.
 class GameObject : public Object {
-public:
+  public:
     ~GameObject() override;
 
     const std::string& name() const { return name_; }
@@ -91,7 +91,7 @@ public:
     // Engine use: recompute cached activity after a re-parent.
     void OnHierarchyActiveMayHaveChanged(bool wasActiveInHierarchy);
 
-private:
+  private:
     friend class World;
     friend void DontDestroyOnLoad(GameObject& object);
     explicit GameObject(std::string name);
@@ -112,6 +112,7 @@ private:
     bool activeSelf_ = true;
     bool activeInHierarchy_ = true;
     bool destroyPending_ = false;
+    bool destroyed_ = false;  // its destroy hooks have run; freed at the end of the flush round
     bool dontDestroyOnLoad_ = false;  // meaningful on roots
     bool awaitingAwake_ = false;      // created inside a template build, not yet awoken
     Transform transform_{*this};
@@ -125,7 +126,9 @@ GameObject& CreateGameObject(std::string name, Transform* parent = nullptr);
 // `delaySeconds` of scaled game time.
 void Destroy(GameObject* object, double delaySeconds = 0);
 void Destroy(Component* component);
-inline void Destroy(GameObject& object, double delaySeconds = 0) { Destroy(&object, delaySeconds); }
+inline void Destroy(GameObject& object, double delaySeconds = 0) {
+    Destroy(&object, delaySeconds);
+}
 
 // Keeps the object's root (and everything under it) alive across scene loads.
 void DontDestroyOnLoad(GameObject& object);

@@ -240,67 +240,68 @@ void World::ProcessDelayedDestroys() {
         if (auto* o = static_cast<GameObject*>(Object::Resolve(d.object))) MarkDestroy(*o);
 }
 
-void World::DestroyComponentNow(Component& c) {
-    if (auto* b = dynamic_cast<Behaviour*>(&c)) scheduler_.StopAll(*b);
-    if (c.enableNotified_) {
-        c.enableNotified_ = false;
-        Guarded(c, "OnDisable", [&] { c.OnDisable(); });
-    }
-    if (c.awoken_) Guarded(c, "OnDestroy", [&] { c.OnDestroy(); });
-}
-
-void World::DestroyNow(GameObject& root) {
-    // Children with their parent: disable the whole tree first, then destroy hooks, then free.
-    std::vector<GameObject*> tree;
-    CollectSubtree(root, tree);
-    for (GameObject* o : tree) {
-        o->destroyPending_ = true;
-        for (size_t i = 0; i < o->components_.size(); ++i) {
-            Component& c = *o->components_[i];
-            if (auto* b = dynamic_cast<Behaviour*>(&c)) scheduler_.StopAll(*b);
-            if (c.enableNotified_) {
-                c.enableNotified_ = false;
-                Guarded(c, "OnDisable", [&] { c.OnDisable(); });
-            }
-        }
-    }
-    for (GameObject* o : tree)
-        for (size_t i = 0; i < o->components_.size(); ++i) {
-            Component& c = *o->components_[i];
-            c.destroyPending_ = true;
-            if (c.awoken_) Guarded(c, "OnDestroy", [&] { c.OnDestroy(); });
-        }
-    root.transform_.DetachFromParent();
-}
-
 void World::FlushDestroyed() {
-    if (destroyQueue_.empty() && componentDestroyQueue_.empty()) return;
-    // OnDestroy may destroy more: repeat until quiet.
+    // OnDisable and OnDestroy may destroy more: repeat until quiet. Each round frees only what
+    // it ran the hooks of; anything marked by those hooks waits for the next round (freeing it
+    // with this one would skip its hooks and leave it queued after being freed).
     while (!destroyQueue_.empty() || !componentDestroyQueue_.empty()) {
         std::vector<Component*> comps;
         comps.swap(componentDestroyQueue_);
-        for (Component* c : comps)
-            if (!c->gameObject().destroyPending_) DestroyComponentNow(*c);
         std::vector<GameObject*> objs;
         objs.swap(destroyQueue_);
+
+        // Whole trees go with their root; an object under a queued ancestor goes with that one.
+        std::vector<GameObject*> roots;
+        std::vector<GameObject*> doomed;
         for (GameObject* o : objs) {
-            // An object whose ancestor is also queued goes with that ancestor.
             bool underQueued = false;
             for (Transform* p = o->transform_.parent(); p; p = p->parent())
                 if (p->gameObject().destroyPending_) underQueued = true;
-            if (!underQueued || !o->transform_.parent()) DestroyNow(*o);
+            if (underQueued) continue;
+            roots.push_back(o);
+            CollectSubtree(*o, doomed);
         }
-        // Free what is gone: components first (their owners may stay), then objects.
-        std::erase_if(components_, [](Component* c) { return c->destroyPending_; });
-        std::erase_if(pendingStart_, [](Component* c) { return c->destroyPending_; });
+        std::vector<Component*> going;
+        for (Component* c : comps)
+            if (!c->gameObject().destroyPending_) going.push_back(c);
+        for (GameObject* o : doomed) {
+            o->destroyPending_ = true;
+            for (const auto& c : o->components_) going.push_back(c.get());
+        }
+
+        // Everything going is disabled before anything is destroyed, so no OnDestroy finds a
+        // neighbour of the same round still enabled (a scene load disables the whole scene first).
+        for (Component* c : going) {
+            c->destroyPending_ = true;
+            if (auto* b = dynamic_cast<Behaviour*>(c)) scheduler_.StopAll(*b);
+            if (c->enableNotified_) {
+                c->enableNotified_ = false;
+                Guarded(*c, "OnDisable", [&] { c->OnDisable(); });
+            }
+        }
+        for (Component* c : going)
+            if (c->awoken_) Guarded(*c, "OnDestroy", [&] { c->OnDestroy(); });
+
+        // Free this round. Objects parented under a doomed tree by the hooks go with it.
+        for (Component* c : going) c->destroyed_ = true;
+        for (GameObject* root : roots) {
+            std::vector<GameObject*> tree;
+            CollectSubtree(*root, tree);
+            for (GameObject* o : tree) {
+                o->destroyPending_ = true;
+                o->destroyed_ = true;
+            }
+            root->transform_.DetachFromParent();
+        }
+        auto gone = [](Component* c) { return c->destroyed_ || c->gameObject().destroyed_; };
+        std::erase_if(components_, gone);
+        std::erase_if(pendingStart_, gone);
         for (auto& o : objects_) {
-            if (o->destroyPending_) continue;
+            if (o->destroyed_) continue;
             std::erase_if(o->components_,
-                          [](const std::unique_ptr<Component>& c) { return c->destroyPending_; });
+                          [](const std::unique_ptr<Component>& c) { return c->destroyed_; });
         }
-        // Children are detached from a destroyed parent only when the parent itself stays.
-        std::erase_if(objects_,
-                      [](const std::unique_ptr<GameObject>& o) { return o->destroyPending_; });
+        std::erase_if(objects_, [](const std::unique_ptr<GameObject>& o) { return o->destroyed_; });
     }
 }
 

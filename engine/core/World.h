@@ -20,7 +20,7 @@ struct AsyncOperation;
 // (the engine's, or a test's); World::Current() reaches it. The frame order itself lives in
 // Engine::RunFrame, which calls these passes.
 class World {
-public:
+  public:
     World();
     ~World();
     World(const World&) = delete;
@@ -89,10 +89,8 @@ public:
     }
     static void ReportException(const Component& c, const char* hook, const char* what);
 
-private:
+  private:
     void AwakenAndEnable(GameObject& object);
-    void DestroyNow(GameObject& object);
-    void DestroyComponentNow(Component& c);
     void CollectSubtree(GameObject& root, std::vector<GameObject*>& out);
 
     std::vector<std::unique_ptr<GameObject>> objects_;
