@@ -1,5 +1,7 @@
 #include "engine/core/Random.h"
 
+#include <algorithm>
+
 namespace engine {
 
 namespace {
@@ -25,14 +27,20 @@ void Random::Seed(uint64_t seed) {
     rng.Next();
 }
 
-uint32_t Random::NextUInt() { return rng.Next(); }
+uint32_t Random::NextUInt() {
+    return rng.Next();
+}
 
 float Random::value() {
     // 24 random bits over 2^24 - 1 reaches both 0 and 1 exactly.
     return static_cast<float>(rng.Next() >> 8) / static_cast<float>((1u << 24) - 1);
 }
 
-float Random::Range(float min, float max) { return min + (max - min) * value(); }
+float Random::Range(float min, float max) {
+    const float v = min + (max - min) * value();
+    // Rounding can carry min + (max - min) past max (ends of opposite sign): stay inside.
+    return std::clamp(v, std::min(min, max), std::max(min, max));
+}
 
 int Random::Range(int min, int max) {
     if (max <= min) return min;
