@@ -84,7 +84,8 @@ std::vector<std::string> EngineFixture::LogMessages(const std::string& level) co
     return out;
 }
 
-bool EngineFixture::Logged(const std::string& level, const std::vector<std::string>& parts) const {
+bool EngineFixture::Logged(const std::string& level,
+                           std::initializer_list<std::string_view> parts) const {
     for (const auto& msg : LogMessages(level)) {
         bool all = true;
         for (const auto& p : parts) all = all && msg.find(p) != std::string::npos;

@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/runtime/Engine.h"
@@ -18,7 +20,7 @@ namespace support {
 //   TEST_F(MyTest, Something) {
 //       auto& obj = engine::CreateGameObject("Box");
 //       RunFrames(3);
-//       EXPECT_TRUE(Logged("warning", "Box"));
+//       EXPECT_TRUE(Logged("warning", {"Box", "missing"}));
 //   }
 //
 // Change `config` in the test's constructor to launch with a data directory or another seed.
@@ -46,10 +48,7 @@ class EngineFixture : public ::testing::Test {
     // The "msg" of every log event of `level` ("info", "warning", "error").
     std::vector<std::string> LogMessages(const std::string& level) const;
     // True when a log line of `level` contains every one of `parts`.
-    bool Logged(const std::string& level, const std::vector<std::string>& parts) const;
-    bool Logged(const std::string& level, const std::string& part) const {
-        return Logged(level, std::vector<std::string>{part});
-    }
+    bool Logged(const std::string& level, std::initializer_list<std::string_view> parts) const;
 
     engine::EngineConfig config;
 
