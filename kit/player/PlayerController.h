@@ -1,0 +1,108 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Math.h"
+#include "engine/core/Ref.h"
+
+namespace kit {
+
+class Usable;
+class Npc;
+
+// The player's body and senses: movement, look, lean, sprint, footsteps, flashlight and the
+// use action. Sits on the player's root object beside Player; the root's origin is at the feet.
+//
+// What the NPCs read from it: bodyHeight() (and the body collider once physics is in), the
+// lean object leanObj (a placement that moves sideways when the player leans) and its
+// collider, the signed lean amount leanAmt, the sprint flag sprintActive and the drop
+// timestamp dropTime.
+//
+// Input: the axes "Joystick Move Y" / "Joystick Move X" and W, A, S, D or the arrow keys move;
+// "Look X" / "Look Y" (degrees this frame) turn, scaled by the look sensitivity and flipped
+// vertically by the invert setting (preference keys kPrefLookSensitivity, kPrefInvertLook);
+// LeftShift sprints; Q and E lean; Space uses; F switches the flashlight.
+class PlayerController : public engine::Script {
+  public:
+    // Preference keys of the look settings (float multiplier, default 1; int 0 or 1).
+    static constexpr const char* kPrefLookSensitivity = "LookSensitivity";
+    static constexpr const char* kPrefInvertLook = "InvertLook";
+
+    // --- authored ---
+    float walkSpeed = 3;           // m/s
+    float sprintSpeed = 6;         // m/s
+    float height = 1.8f;           // m, the body capsule, caps included
+    float radius = 0.3f;           // m, the body capsule
+    float eyeHeight = 1.6f;        // m above the feet, where the view sits
+    float leanDistance = 0.45f;    // m the view moves sideways at full lean
+    float leanRoll = 14;           // degrees the view rolls at full lean
+    float leanSpeed = 4;           // lean amount per second while moving to the wanted lean
+    float reach = 2.5f;            // m, the use action's reach from the view
+    float pitchLimit = 85;         // degrees up or down
+    float walkStepTime = 0.55f;    // s between footsteps walking
+    float sprintStepTime = 0.34f;  // s between footsteps sprinting
+    float footStepVol = 0.5f;
+    // The lean object (a child of the root, the view hangs below it) and the view (camera).
+    engine::Ref<engine::GameObject> leanObj;
+    engine::Ref<engine::GameObject> viewObj;
+    // The flashlight object below the view; switched by activating it.
+    engine::Ref<engine::GameObject> flashlight;
+
+    // --- state the NPCs and the screen read ---
+    bool sprintActive = false;  // sprinting this frame (wanted, and moving)
+    float leanAmt = 0;          // -1 (full left) .. 1 (full right)
+    float dropTime = -16;       // game-clock s the player last let go of a carried object
+    float bodyHeight() const { return height; }
+    float pitch() const { return pitch_; }  // degrees, positive looks down
+    float yaw() const;                      // degrees about world up
+
+    // --- controls (automation, on-screen buttons) ---
+    // Sprint held on or off until changed (the keyboard's LeftShift adds to it).
+    void SetSprint(bool on) { sprintWanted_ = on; }
+    // Lean wanted, clamped to -1..1, until changed (Q/E add to it while held).
+    void SetLean(float amount);
+    void ToggleFlashlight();
+    bool flashlightOn() const;
+    // Faces a world point: yaw on the body, pitch on the view.
+    void LookAt(const engine::Vec3& point);
+    // Puts the feet at `position` at once.
+    void Teleport(const engine::Vec3& position);
+    // A scripted walk (automation's "player walk"): the body follows these world points in
+    // order at walking (or sprinting) speed, as if the stick were held, so walls and floors
+    // still hold it. Ends at the last point, or gives up with a warning when it makes no
+    // headway for stuckTime seconds. An empty list, a teleport or death end it.
+    void WalkPath(std::vector<engine::Vec3> points);
+    void StopWalking() { path_.clear(); }
+    bool walking() const { return !path_.empty(); }
+    float stuckTime = 3;  // s without headway before a scripted walk gives up
+
+    // World position of the view (the ray origin of the use action).
+    engine::Vec3 viewPosition() const;
+    engine::Vec3 viewForward() const;
+
+    void Awake() override;
+    void Update() override;
+
+  private:
+    void Look();
+    void Lean(float dt);
+    void Move(float dt);
+    void Footsteps(float dt, bool moved);
+    engine::Vec3 PathDirection(float dt);
+    void ApplySettings();
+
+    float pitch_ = 0;
+    float lookSensitivity_ = 1;
+    bool invertLook_ = false;
+    bool sprintWanted_ = false;
+    float leanWanted_ = 0;
+    float stepTimer_ = 0;
+    std::vector<engine::Vec3> path_;  // remaining points of a scripted walk
+    float bestPathDistance_ = 0;      // nearest the body came to the next point
+    float stuckFor_ = 0;              // s since it last came nearer
+};
+
+}  // namespace kit

@@ -1,0 +1,9 @@
+#include "kit/player/Usable.h"
+
+namespace kit {
+
+void Usable::PickUpItem() {
+    onUse.Invoke();
+}
+
+}  // namespace kit
