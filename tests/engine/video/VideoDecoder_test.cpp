@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -138,5 +140,59 @@ TEST(VideoDecoder, UnreadableFilesFailWithAReason) {
         EXPECT_FALSE(decoder.NextPicture(picture)) << name;
     }
 }
+
+// The brand splash videos that the build generates.
+class SplashVideo : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(SplashVideo, IsAShortTitleCardWithSound) {
+    const std::string path = engine::VideoPlayer::folder() + "/" + GetParam();
+    ASSERT_TRUE(std::filesystem::exists(path)) << path << " was not generated";
+    VideoDecoder decoder;
+    ASSERT_TRUE(decoder.Open(path)) << decoder.error();
+    EXPECT_EQ(decoder.width(), 1280);
+    EXPECT_EQ(decoder.height(), 720);
+    EXPECT_GE(decoder.duration(), 2.5);
+    EXPECT_LE(decoder.duration(), 3.5);
+    EXPECT_TRUE(decoder.hasAudio());
+
+    VideoPicture picture;
+    int pictures = 0;
+    double lastTime = -1.0;
+    std::vector<double> mean;  // brightness of each picture, 0..255
+    int brightest = 0;         // the brightest pixel of the clip
+    std::vector<int16_t> pcm;
+    while (decoder.NextPicture(picture)) {
+        EXPECT_GT(picture.time, lastTime);
+        lastTime = picture.time;
+        ++pictures;
+        double sum = 0.0;
+        size_t n = 0;
+        for (size_t i = 0; i < picture.rgba.size(); i += 4 * 7, ++n) {
+            const int lum = (picture.rgba[i] + picture.rgba[i + 1] + picture.rgba[i + 2]) / 3;
+            sum += lum;
+            brightest = std::max(brightest, lum);
+        }
+        mean.push_back(sum / static_cast<double>(n));
+    }
+    decoder.TakeAudio(pcm);
+    EXPECT_EQ(decoder.error(), "");
+    EXPECT_NEAR(pictures, decoder.duration() * decoder.frameRate(), 1.5);
+    // A title card with a bright mark and name that fades in from black and out to black.
+    ASSERT_FALSE(mean.empty());
+    const double peakMean = *std::max_element(mean.begin(), mean.end());
+    EXPECT_GT(brightest, 200);
+    EXPECT_LT(mean.front(), peakMean * 0.25);
+    EXPECT_LT(mean.back(), peakMean * 0.25);
+    int peak = 0;
+    for (int16_t s : pcm) peak = std::max(peak, std::abs(static_cast<int>(s)));
+    EXPECT_GT(peak, 3000) << "the sting is silent";
+}
+
+INSTANTIATE_TEST_SUITE_P(Brands, SplashVideo,
+                         ::testing::Values("vantoro.mp4", "brisko.mp4", "tazel.mp4"),
+                         [](const auto& info) {
+                             std::string n = info.param;
+                             return n.substr(0, n.find('.'));
+                         });
 
 }  // namespace
