@@ -19,7 +19,9 @@ class MenuHandlerTest : public ShellTest {
         ShellTest::SetUp();
         content::RegisterContent();
         engine_->Boot(0);
-        for (int i = 0; i < 30 && engine::SceneManager::activeSceneIndex() != 1; ++i) Frames(1);
+        // The brand splash video plays first (a few seconds).
+        for (int i = 0; i < 60 * 10 && engine::SceneManager::activeSceneIndex() != 1; ++i)
+            Frames(1);
         ASSERT_EQ(engine::SceneManager::activeSceneIndex(), 1);
         ASSERT_NE(MenuHandler::menuHandler.get(), nullptr);
     }
