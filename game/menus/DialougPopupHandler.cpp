@@ -4,6 +4,8 @@
 #include "engine/automation/EventStream.h"
 #include "engine/core/World.h"
 #include "engine/tween/Tween.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
 #include "game/shell/SoundManager.h"
 
 namespace game {
@@ -19,10 +21,14 @@ void ScalePanel(engine::GameObject* panel, float scale, float seconds) {
 void DialougPopupHandler::DialougPopInit(const std::string& Heading, const std::string& Message) {
     heading_ = Heading;
     ScalePanel(DialougRef.get(), 1, ScaleSpeed);
+    if (engine::Text* heading = HeadingText.get()) heading->SetText(Heading);
+    if (engine::Text* message = MessageText.get()) message->SetText(Message);
     engine::EventStream::Emit("popup", {{"heading", Heading}, {"message", Message}});
 }
 
-void DialougPopupHandler::Start() {}
+void DialougPopupHandler::Start() {
+    if (engine::Button* ok = OkBtn.get()) ok->onClick.Add([this] { OkAction(); });
+}
 
 void DialougPopupHandler::OkAction() {
     if (SoundManager* sound = SoundManager::soundManager.get()) sound->PlayButtonSound();

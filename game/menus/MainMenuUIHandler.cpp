@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/input/Input.h"
+#include "engine/ui/Button.h"
 #include "game/shell/GameConstants.h"
 #include "game/shell/GameManager.h"
 #include "game/shell/MenuHandler.h"
@@ -46,7 +47,15 @@ void MainMenuUIHandler::Awake() {
 }
 
 void MainMenuUIHandler::Start() {
-    // Click handlers are added here once the UI widgets are in this build.
+    auto wire = [](const engine::Ref<engine::Button>& button, engine::ActionList::Action action) {
+        if (engine::Button* b = button.get()) b->onClick.Add(std::move(action));
+    };
+    wire(PlayBtn, [this] { PlayAction(); });
+    wire(RateUsBtn, [this] { RateUsAction(); });
+    wire(MoreAppsBtn, [this] { MoreAppsAction(); });
+    wire(SettingsBtn, [this] { SettingsAction(); });
+    wire(ShopBtn, [this] { ShopAction(); });
+    wire(CharacterSelectionBtn, [this] { CharacterSelectionAction(); });
     StartCoroutine("ShowBackMenuAds", ShowBackMenuAds());
 }
 

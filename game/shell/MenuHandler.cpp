@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Math.h"
 #include "engine/core/Resources.h"
+#include "engine/ui/Button.h"
 #include "game/shell/GameConstants.h"
 #include "game/shell/GameManager.h"
 #include "game/shell/SoundManager.h"
@@ -66,9 +67,9 @@ void MenuHandler::InitLevelSelection() {
         GameConstants::LevelsUnlockedPrefs, GameConstants::TotalLevelsUnlocked);
     // Only ever enables: the buttons of locked levels keep what the template gave them.
     for (int i = 0; i < GameConstants::TotalLevelsUnlocked; ++i) {
-        if (i < GameConstants::TotalLevelsInGame && i < static_cast<int>(Levels.size())) {
-            // Level buttons become interactable here once the UI widgets are in this build.
-        }
+        if (i >= GameConstants::TotalLevelsInGame || i >= static_cast<int>(Levels.size())) break;
+        if (engine::Button* level = Levels[static_cast<size_t>(i)].get())
+            level->SetInteractable(true);
     }
 }
 

@@ -1,8 +1,12 @@
 #include "game/shell/MenuHandler.h"
 
+#include <string>
+#include <vector>
+
 #include "content/Content.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
+#include "engine/ui/Button.h"
 #include "game/menus/MainMenuUIHandler.h"
 #include "game/shell/GameManager.h"
 #include "tests/game/shell/ShellTestFixture.h"
@@ -104,6 +108,42 @@ TEST_F(MenuHandlerTest, HideAndShowButtonsSwitchEveryInLevelButton) {
     menu().showButtons();
     EXPECT_TRUE(a.activeSelf());
     EXPECT_TRUE(b.activeSelf());
+}
+
+TEST_F(MenuHandlerTest, InitLevelSelectionOnlyEverEnablesTheUnlockedLevels) {
+    std::vector<engine::Ref<engine::Button>> levels;
+    for (int i = 0; i < GameConstants::TotalLevelsInGame; ++i) {
+        auto found = engine::Automation::FindAll("Level Selection/Levels" + std::to_string(i));
+        ASSERT_EQ(found.size(), 1u);
+        levels.emplace_back(found[0]->GetComponent<engine::Button>());
+        ASSERT_FALSE(levels.back()->interactable()) << "level buttons start locked";
+    }
+    menu().SetLevels(levels);
+    auto enabled = [&] {
+        int n = 0;
+        for (auto& b : levels) n += b->interactable() ? 1 : 0;
+        return n;
+    };
+
+    menu().InitLevelSelection();  // fresh install: the default is the in-memory 1
+    EXPECT_EQ(GameConstants::TotalLevelsUnlocked, 1);
+    EXPECT_EQ(enabled(), 1);
+    EXPECT_TRUE(levels[0]->interactable());
+
+    GameConstants::SavePrefsData(GameConstants::LevelsUnlockedPrefs, 3);
+    menu().InitLevelSelection();
+    EXPECT_EQ(enabled(), 3);
+    EXPECT_FALSE(levels[3]->interactable());
+
+    // After the last level is won the store holds 11: exactly the ten buttons there are.
+    GameConstants::SavePrefsData(GameConstants::LevelsUnlockedPrefs, 11);
+    menu().InitLevelSelection();
+    EXPECT_EQ(GameConstants::TotalLevelsUnlocked, 11);
+    EXPECT_EQ(enabled(), 10);
+
+    GameConstants::SavePrefsData(GameConstants::LevelsUnlockedPrefs, 2);
+    menu().InitLevelSelection();
+    EXPECT_EQ(enabled(), 10) << "a lower count disables nothing";
 }
 
 }  // namespace

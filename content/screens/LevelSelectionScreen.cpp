@@ -1,0 +1,33 @@
+#include "content/screens/LevelSelectionScreen.h"
+
+#include <string>
+
+#include "content/ui/WidgetBuilder.h"
+#include "engine/core/GameObject.h"
+#include "engine/ui/Button.h"
+#include "game/shell/GameConstants.h"
+
+namespace content {
+
+using W = WidgetBuilder;
+
+engine::GameObject& BuildLevelSelectionScreen(engine::GameObject& screen) {
+    engine::GameObject& levels = W::Fill(screen, "Level Selection");
+    W::Label(W::Place(levels, "Title", {0.5f, 1}, {0, -90}, {900, 90}), "CHOOSE A HOUSE", 56);
+    // Two rows of five houses, numbered from 1 as a player counts them.
+    for (int i = 0; i < game::GameConstants::TotalLevelsInGame; ++i) {
+        const engine::Vec2 at{-400.0f + 200.0f * static_cast<float>(i % 5),
+                              90.0f - 170.0f * static_cast<float>(i / 5)};
+        engine::GameObject& b =
+            W::Place(levels, "Levels" + std::to_string(i), {0.5f, 0.5f}, at, {150, 130});
+        W::MakeButton(b, std::to_string(i + 1), W::Palette::kSoot, 44).SetInteractable(false);
+    }
+    W::MakeButton(W::Place(levels, "BackBtn", {0, 0}, {130, 70}, {200, 70}), "BACK",
+                  W::Palette::kSoot);
+    W::MakeButton(W::Place(levels, "RewardedBtn", {1, 0}, {-220, 70}, {380, 70}),
+                  "UNLOCK NEXT  \u25B6 VIDEO", W::Palette::kBlood, 26);
+    levels.SetActive(false);
+    return levels;
+}
+
+}  // namespace content
