@@ -74,7 +74,7 @@ struct VideoDecoder::Impl {
         return false;
     }
 
-    bool OpenVideo() {
+    bool OpenVideo(int threads) {
         const AVCodec* codec = nullptr;
         videoStream = av_find_best_stream(format, AVMEDIA_TYPE_VIDEO, -1, -1, &codec, 0);
         if (videoStream < 0 || codec == nullptr) return Fail("no decodable video stream");
@@ -84,6 +84,10 @@ struct VideoDecoder::Impl {
         int rc = avcodec_parameters_to_context(video, stream->codecpar);
         if (rc < 0) return Fail("bad video parameters: " + AvError(rc));
         video->pkt_timebase = stream->time_base;
+        // With threads, pictures are decoded ahead so the frame pays little for them; the
+        // pictures so held back come out when the decoder is drained at the end.
+        video->thread_count = std::max(1, threads);
+        if (threads > 1) video->thread_type = FF_THREAD_FRAME | FF_THREAD_SLICE;
         rc = avcodec_open2(video, codec, nullptr);
         if (rc < 0) return Fail("cannot open the video decoder: " + AvError(rc));
         if (video->width <= 0 || video->height <= 0) return Fail("video has no picture size");
@@ -260,7 +264,7 @@ bool VideoDecoder::Open(const std::string& path, Options options) {
     if (d.packet == nullptr || d.frame == nullptr || d.audioFrame == nullptr) {
         return d.Fail("out of memory");
     }
-    if (!d.OpenVideo()) return false;
+    if (!d.OpenVideo(options.threads)) return false;
     if (options.audio) d.OpenAudio();
     if (d.durationSeconds <= 0.0) d.MeasureDuration();
     return true;

@@ -23,6 +23,7 @@ class VideoDecoder {
   public:
     struct Options {
         bool audio = true;  // decode the sound track when there is one
+        int threads = 1;    // decoding threads; more decode ahead (playback), one starts fastest
     };
 
     VideoDecoder();

@@ -99,6 +99,7 @@ struct VideoPlayer::State {
         decoder = std::make_unique<VideoDecoder>();
         VideoDecoder::Options options;
         options.audio = decode;
+        options.threads = decode ? 3 : 1;
         if (!decoder->Open(path, options)) return Fail(name, decoder->error() + " (" + path + ")");
         // The first picture is decoded in every mode, so a file whose video cannot be decoded
         // fails headless too instead of passing for played.

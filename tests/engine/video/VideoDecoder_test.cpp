@@ -22,7 +22,11 @@ using testclips::ClipDef;
 struct DecodeCase {
     const char* name;
     ClipDef clip;
+    int threads = 1;  // threaded decoders hold more pictures back
 };
+void PrintTo(const DecodeCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class GeneratedClipDecodes : public ::testing::TestWithParam<DecodeCase> {};
 
@@ -36,7 +40,9 @@ TEST_P(GeneratedClipDecodes, EveryPictureInOrderAtItsSize) {
     ASSERT_EQ(testclips::MakeClip(path, clip), "");
 
     VideoDecoder decoder;
-    ASSERT_TRUE(decoder.Open(path)) << decoder.error();
+    VideoDecoder::Options options;
+    options.threads = GetParam().threads;
+    ASSERT_TRUE(decoder.Open(path, options)) << decoder.error();
     EXPECT_EQ(decoder.width(), clip.width);
     EXPECT_EQ(decoder.height(), clip.height);
     EXPECT_NEAR(decoder.frameRate(), clip.fps, 1e-6);
@@ -73,6 +79,7 @@ INSTANTIATE_TEST_SUITE_P(
     Clips, GeneratedClipDecodes,
     ::testing::Values(DecodeCase{"BPictures", ClipDef{98, 54, 24, 23, 2, 0}},
                       DecodeCase{"ThreeBPicturesShortClip", ClipDef{64, 36, 30, 7, 3, 0}},
+                      DecodeCase{"BPicturesThreeThreads", ClipDef{98, 54, 24, 23, 2, 0}, 3},
                       DecodeCase{"NoBPictures", ClipDef{160, 90, 25, 20, 0, 0}},
                       DecodeCase{"WithSound", ClipDef{98, 54, 24, 24, 2, 48000}}),
     [](const auto& info) { return std::string(info.param.name); });

@@ -178,6 +178,9 @@ struct BadFile {
     const char* name;
     bool decode;
 };
+void PrintTo(const BadFile& f, std::ostream* os) {
+    *os << f.label;
+}
 
 class UnplayableVideo : public VideoPlayerTest, public ::testing::WithParamInterface<BadFile> {
   protected:
