@@ -3,6 +3,7 @@
 #include "content/screens/GameplayScreen.h"
 #include "content/screens/MainMenuScreen.h"
 #include "engine/core/GameObject.h"
+#include "engine/ui/EventSystem.h"
 #include "game/shell/MenuHandler.h"
 #include "game/shell/SoundManager.h"
 #include "game/shell/StartManager.h"
@@ -13,6 +14,7 @@ void BuildMainScene() {
     // Created before the menu shell, whose creation already starts the menu music.
     engine::CreateGameObject("SoundManager").AddComponent<game::SoundManager>();
     engine::CreateGameObject("StartManager").AddComponent<game::StartManager>();
+    engine::CreateGameObject("EventSystem").AddComponent<engine::EventSystem>();
 
     auto& menu = engine::CreateGameObject("MenuHandler").AddComponent<game::MenuHandler>();
     menu.MainMenuCanvas = MainMenuScreen();
