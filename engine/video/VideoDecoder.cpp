@@ -167,7 +167,7 @@ struct VideoDecoder::Impl {
         avformat_seek_file(format, -1, INT64_MIN, 0, 0, 0);
     }
 
-    void DecodeAudioPacket(const AVPacket* pkt) {
+    void DecodeAudioPacket(const AVPacket* pkt, bool capped = true) {
         if (audio == nullptr) return;
         if (avcodec_send_packet(audio, pkt) < 0) return;  // a damaged sound packet is skipped
         while (avcodec_receive_frame(audio, audioFrame) >= 0) {
@@ -195,7 +195,7 @@ struct VideoDecoder::Impl {
             }
         }
         const size_t cap = kMaxHeldSeconds * static_cast<size_t>(outRate) * outChannels;
-        if (pcm.size() > cap) pcm.erase(pcm.begin(), pcm.begin() + (pcm.size() - cap));
+        if (capped && pcm.size() > cap) pcm.erase(pcm.begin(), pcm.begin() + (pcm.size() - cap));
     }
 
     // Feeds the decoders until the video decoder may have a picture; false when the input is
@@ -293,6 +293,20 @@ int VideoDecoder::channels() const {
 }
 const std::string& VideoDecoder::error() const {
     return impl_->error;
+}
+
+void VideoDecoder::ReadAllAudio(std::vector<int16_t>& out) {
+    Impl& d = *impl_;
+    if (d.audio != nullptr && !d.inputEnded) {
+        // Nothing is held back here: the whole track goes to the caller.
+        while (av_read_frame(d.format, d.packet) >= 0) {
+            if (d.packet->stream_index == d.audioStream) d.DecodeAudioPacket(d.packet, false);
+            av_packet_unref(d.packet);
+        }
+        d.inputEnded = true;
+        d.DecodeAudioPacket(nullptr, false);
+    }
+    TakeAudio(out);
 }
 
 void VideoDecoder::TakeAudio(std::vector<int16_t>& out) {

@@ -52,6 +52,9 @@ class VideoDecoder {
     int channels() const;    // 1 or 2; 0 without sound
     // Moves the PCM decoded so far (interleaved samples) onto the end of `out`.
     void TakeAudio(std::vector<int16_t>& out);
+    // Reads the rest of the file for its sound alone (video packets are passed over undecoded)
+    // and moves all of it onto the end of `out`: a short clip's whole track in one go.
+    void ReadAllAudio(std::vector<int16_t>& out);
 
     // Why the last call failed; empty when it did not.
     const std::string& error() const;

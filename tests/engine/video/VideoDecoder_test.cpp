@@ -108,6 +108,13 @@ TEST(VideoDecoder, SoundComesOutAsPcmOfTheClipsLength) {
     for (int16_t s : pcm) peak = std::max<int16_t>(peak, static_cast<int16_t>(std::abs(s)));
     EXPECT_GT(peak, 6000);
     EXPECT_LT(peak, 14000);
+
+    // The whole track read in one go is the same sound.
+    VideoDecoder whole;
+    ASSERT_TRUE(whole.Open(path));
+    std::vector<int16_t> all;
+    whole.ReadAllAudio(all);
+    EXPECT_EQ(all, pcm);
 }
 
 TEST(VideoDecoder, WithoutSoundWhenAskedNot) {
