@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/runtime/Engine.h"
+#include "support/EventCapture.h"
 
 namespace support {
 
@@ -43,22 +44,22 @@ class EngineFixture : public ::testing::Test {
     void Relaunch();
 
     // Every event line (JSON) emitted since SetUp or ClearEvents.
-    const std::vector<std::string>& events() const { return events_; }
-    void ClearEvents() { events_.clear(); }
+    const std::vector<std::string>& events() const { return capture_->lines(); }
+    void ClearEvents() { capture_->Clear(); }
     // The "msg" of every log event of `level` ("info", "warning", "error").
-    std::vector<std::string> LogMessages(const std::string& level) const;
+    std::vector<std::string> LogMessages(const std::string& level) const {
+        return capture_->LogMessages(level);
+    }
     // True when a log line of `level` contains every one of `parts`.
-    bool Logged(const std::string& level, std::initializer_list<std::string_view> parts) const;
+    bool Logged(const std::string& level, std::initializer_list<std::string_view> parts) const {
+        return capture_->CountLogs(level, parts) > 0;
+    }
 
     engine::EngineConfig config;
 
   private:
-    static void Capture(const std::string& line, void* self);
-    void Launch();
-    void Shutdown();
-
+    std::unique_ptr<EventCapture> capture_;
     std::unique_ptr<engine::Engine> engine_;
-    std::vector<std::string> events_;
 };
 
 }  // namespace support
