@@ -21,7 +21,9 @@ using Value = std::variant<int32_t, float, std::string>;
 
 PreferenceStore* theInstance = nullptr;
 
-Kind KindOf(const Value& v) { return static_cast<Kind>(v.index()); }
+Kind KindOf(const Value& v) {
+    return static_cast<Kind>(v.index());
+}
 
 // A statement that finalizes itself.
 struct Stmt {
@@ -32,6 +34,13 @@ struct Stmt {
     ~Stmt() { sqlite3_finalize(s); }
     explicit operator bool() const { return s != nullptr; }
 };
+
+// Text of a column with its stored length: a value may hold any byte, NUL included.
+std::string ColumnText(sqlite3_stmt* s, int column) {
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(s, column));
+    if (!text) return {};
+    return std::string(text, static_cast<size_t>(sqlite3_column_bytes(s, column)));
+}
 
 bool Exec(sqlite3* db, const char* sql) {
     return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
@@ -65,9 +74,69 @@ struct PreferenceStore::Impl {
         return true;
     }
 
+    // Opening fails either because the file is not a store this build can read (it is moved
+    // aside) or because the device refused (locked by another run, I/O error, disk full): then
+    // the file stays where it is, untouched, and this run keeps its preferences in memory.
+    enum class OpenResult { Ok, Unreadable, Refused };
+    std::string lastError;
+
+    OpenResult Classify(sqlite3* handle) {
+        const int rc = sqlite3_errcode(handle) & 0xff;
+        lastError = sqlite3_errmsg(handle);
+        const bool refused = rc == SQLITE_BUSY || rc == SQLITE_LOCKED || rc == SQLITE_IOERR ||
+                             rc == SQLITE_CANTOPEN || rc == SQLITE_READONLY || rc == SQLITE_FULL ||
+                             rc == SQLITE_PERM || rc == SQLITE_NOMEM || rc == SQLITE_AUTH;
+        return refused ? OpenResult::Refused : OpenResult::Unreadable;
+    }
+
+    // Checks the database file on its own, read-only and ignoring its -wal and -shm: a normal
+    // open would replay, rewrite and on close delete those, so a store found unreadable could
+    // no longer be moved aside as it was found.
+    OpenResult CheckFileAlone(const std::string& file) {
+        std::error_code ec;
+        if (!fs::exists(file, ec)) return OpenResult::Ok;
+        std::string uri = "file:";
+        for (const char c : file) {
+            if (c == '%' || c == '?' || c == '#') {
+                static const char* hex = "0123456789ABCDEF";
+                uri += '%';
+                uri += hex[static_cast<unsigned char>(c) >> 4];
+                uri += hex[static_cast<unsigned char>(c) & 15];
+            } else {
+                uri += c;
+            }
+        }
+        uri += "?immutable=1";
+        sqlite3* handle = nullptr;
+        const int flags = SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX;
+        OpenResult result = OpenResult::Ok;
+        if (sqlite3_open_v2(uri.c_str(), &handle, flags, nullptr) != SQLITE_OK) {
+            result = handle ? Classify(handle) : OpenResult::Refused;
+        } else if (!Healthy(handle)) {
+            result = Classify(handle);
+        }
+        sqlite3_close(handle);
+        return result;
+    }
+
+    OpenResult Open(const std::string& file) {
+        if (const OpenResult r = CheckFileAlone(file); r != OpenResult::Ok) return r;
+        if (!OpenAt(file)) {
+            lastError = "cannot open the file";
+            return OpenResult::Refused;
+        }
+        sqlite3_busy_timeout(db, 2000);  // another launch closing the store: give it a moment
+        if (Healthy(db) && Prepare() && Load()) return OpenResult::Ok;
+        const OpenResult r = Classify(db);
+        sqlite3_close(db);
+        db = nullptr;
+        cache.clear();
+        return r;
+    }
+
     // A garbage file opens fine and fails on the first statement, so check it up front.
-    bool Healthy() {
-        Stmt check(db, "PRAGMA quick_check");
+    static bool Healthy(sqlite3* handle) {
+        Stmt check(handle, "PRAGMA quick_check");
         if (!check) return false;
         if (sqlite3_step(check.s) != SQLITE_ROW) return false;
         const unsigned char* text = sqlite3_column_text(check.s, 0);
@@ -88,17 +157,19 @@ struct PreferenceStore::Impl {
         if (!q) return false;
         int rc;
         while ((rc = sqlite3_step(q.s)) == SQLITE_ROW) {
-            const char* key = reinterpret_cast<const char*>(sqlite3_column_text(q.s, 0));
-            if (!key) continue;
+            const std::string key = ColumnText(q.s, 0);
             switch (static_cast<Kind>(sqlite3_column_int(q.s, 1))) {
-                case Kind::Int: cache[key] = static_cast<int32_t>(sqlite3_column_int(q.s, 2)); break;
-                case Kind::Float: cache[key] = static_cast<float>(sqlite3_column_double(q.s, 2)); break;
-                case Kind::String: {
-                    const unsigned char* t = sqlite3_column_text(q.s, 2);
-                    cache[key] = std::string(t ? reinterpret_cast<const char*>(t) : "");
+                case Kind::Int:
+                    cache[key] = static_cast<int32_t>(sqlite3_column_int(q.s, 2));
                     break;
-                }
-                default: break;  // a kind this build does not know: ignore the row
+                case Kind::Float:
+                    cache[key] = static_cast<float>(sqlite3_column_double(q.s, 2));
+                    break;
+                case Kind::String:
+                    cache[key] = ColumnText(q.s, 2);
+                    break;
+                default:
+                    break;  // a kind this build does not know: ignore the row
             }
         }
         return rc == SQLITE_DONE;
@@ -108,8 +179,11 @@ struct PreferenceStore::Impl {
         const auto stamp = std::chrono::duration_cast<std::chrono::seconds>(
                                std::chrono::system_clock::now().time_since_epoch())
                                .count();
-        const std::string aside = file + ".corrupt-" + std::to_string(stamp);
         std::error_code ec;
+        // Never over an earlier copy: a store that breaks twice in a second keeps both.
+        std::string aside = file + ".corrupt-" + std::to_string(stamp);
+        for (int n = 2; fs::exists(aside, ec) || fs::exists(aside + "-wal", ec); ++n)
+            aside = file + ".corrupt-" + std::to_string(stamp) + "-" + std::to_string(n);
         for (const char* suffix : {"", "-wal", "-shm"}) {
             if (fs::exists(file + suffix, ec)) fs::rename(file + suffix, aside + suffix, ec);
         }
@@ -134,25 +208,29 @@ struct PreferenceStore::Impl {
         bool ok = Exec(db, "BEGIN IMMEDIATE");
         if (ok && pendingDeleteAll) ok = Exec(db, "DELETE FROM prefs");
         if (ok) {
-            Stmt put(db, "INSERT INTO prefs(key, kind, value) VALUES(?1, ?2, ?3) "
-                         "ON CONFLICT(key) DO UPDATE SET kind = excluded.kind, value = excluded.value");
+            Stmt put(db,
+                     "INSERT INTO prefs(key, kind, value) VALUES(?1, ?2, ?3) "
+                     "ON CONFLICT(key) DO UPDATE SET kind = excluded.kind, value = excluded.value");
             Stmt del(db, "DELETE FROM prefs WHERE key = ?1");
             ok = put && del;
             for (auto it = pending.begin(); ok && it != pending.end(); ++it) {
                 const std::string& key = it->first;
                 if (!it->second) {
-                    sqlite3_bind_text(del.s, 1, key.c_str(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+                    sqlite3_bind_text(del.s, 1, key.c_str(), static_cast<int>(key.size()),
+                                      SQLITE_TRANSIENT);
                     ok = sqlite3_step(del.s) == SQLITE_DONE;
                     sqlite3_reset(del.s);
                     continue;
                 }
                 const Value& v = *it->second;
-                sqlite3_bind_text(put.s, 1, key.c_str(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+                sqlite3_bind_text(put.s, 1, key.c_str(), static_cast<int>(key.size()),
+                                  SQLITE_TRANSIENT);
                 sqlite3_bind_int(put.s, 2, static_cast<int>(KindOf(v)));
                 if (const auto* i = std::get_if<int32_t>(&v)) sqlite3_bind_int(put.s, 3, *i);
                 if (const auto* f = std::get_if<float>(&v)) sqlite3_bind_double(put.s, 3, *f);
                 if (const auto* s = std::get_if<std::string>(&v))
-                    sqlite3_bind_text(put.s, 3, s->c_str(), static_cast<int>(s->size()), SQLITE_TRANSIENT);
+                    sqlite3_bind_text(put.s, 3, s->c_str(), static_cast<int>(s->size()),
+                                      SQLITE_TRANSIENT);
                 ok = sqlite3_step(put.s) == SQLITE_DONE;
                 sqlite3_reset(put.s);
             }
@@ -178,28 +256,30 @@ PreferenceStore::PreferenceStore(const std::string& dataDir) : impl_(std::make_u
     fs::create_directories(dataDir, ec);
     const std::string file = (fs::path(dataDir) / "prefs.db").string();
     impl_->path = file;
-    const bool writable = !ec && fs::is_directory(dataDir, ec) && ::access(dataDir.c_str(), W_OK) == 0;
+    bool writable = !ec && fs::is_directory(dataDir, ec) && ::access(dataDir.c_str(), W_OK) == 0;
+    std::string unwritable = dataDir;
+    // A store file that cannot be written would open read-only and fail every commit.
+    if (writable && fs::exists(file, ec) && ::access(file.c_str(), R_OK | W_OK) != 0) {
+        writable = false;
+        unwritable = file;
+    }
     if (!writable) {
-        Log::Error("The data directory '" + dataDir +
-                   "' cannot be written: progress and settings will not be kept this run. "
-                   "Choose another one with --data-dir.");
+        Log::Error("Preferences cannot be saved: '" + unwritable +
+                   "' cannot be written, so progress and settings will not be kept this run. "
+                   "Choose another data directory with --data-dir.");
         return;
     }
-    bool ok = impl_->OpenAt(file) && impl_->Healthy() && impl_->Prepare() && impl_->Load();
-    if (!ok) {
-        if (impl_->db) {
-            sqlite3_close(impl_->db);
-            impl_->db = nullptr;
-        }
-        impl_->cache.clear();
-        impl_->MoveAside(file);
-        ok = impl_->OpenAt(file) && impl_->Prepare() && impl_->Load();
-        if (!ok) {
-            Log::Error("Preferences store '" + file + "' cannot be created: progress will not be kept this run");
-            if (impl_->db) sqlite3_close(impl_->db);
-            impl_->db = nullptr;
+    switch (impl_->Open(file)) {
+        case Impl::OpenResult::Ok:
+            break;
+        case Impl::OpenResult::Unreadable:
+            impl_->MoveAside(file);
+            if (impl_->Open(file) == Impl::OpenResult::Ok) break;
+            [[fallthrough]];
+        case Impl::OpenResult::Refused:
+            Log::Error("Preferences store '" + file + "' cannot be opened (" + impl_->lastError +
+                       "): progress and settings will not be kept this run");
             return;
-        }
     }
     impl_->memory = false;
 }
@@ -209,8 +289,12 @@ PreferenceStore::~PreferenceStore() {
     if (theInstance == this) theInstance = nullptr;
 }
 
-PreferenceStore* PreferenceStore::instance() { return theInstance; }
-void PreferenceStore::SetInstance(PreferenceStore* store) { theInstance = store; }
+PreferenceStore* PreferenceStore::instance() {
+    return theInstance;
+}
+void PreferenceStore::SetInstance(PreferenceStore* store) {
+    theInstance = store;
+}
 
 int32_t PreferenceStore::GetInt(std::string_view key, int32_t def) const {
     auto it = impl_->cache.find(key);
@@ -233,15 +317,20 @@ std::string PreferenceStore::GetString(std::string_view key, std::string_view de
     return v ? *v : std::string(def);
 }
 
-bool PreferenceStore::HasKey(std::string_view key) const { return impl_->cache.contains(key); }
+bool PreferenceStore::HasKey(std::string_view key) const {
+    return impl_->cache.contains(key);
+}
 
 std::optional<std::string> PreferenceStore::TypeOf(std::string_view key) const {
     auto it = impl_->cache.find(key);
     if (it == impl_->cache.end()) return std::nullopt;
     switch (KindOf(it->second)) {
-        case Kind::Int: return "int";
-        case Kind::Float: return "float";
-        case Kind::String: return "string";
+        case Kind::Int:
+            return "int";
+        case Kind::Float:
+            return "float";
+        case Kind::String:
+            return "string";
     }
     return std::nullopt;
 }
@@ -273,10 +362,20 @@ void PreferenceStore::DeleteAll() {
     impl_->pendingDeleteAll = true;
 }
 
-void PreferenceStore::Save() { impl_->Commit(true); }
-void PreferenceStore::CommitPending() { impl_->Commit(false); }
-bool PreferenceStore::hasPending() const { return !impl_->pending.empty() || impl_->pendingDeleteAll; }
-bool PreferenceStore::inMemory() const { return impl_->memory; }
-const std::string& PreferenceStore::path() const { return impl_->path; }
+void PreferenceStore::Save() {
+    impl_->Commit(true);
+}
+void PreferenceStore::CommitPending() {
+    impl_->Commit(false);
+}
+bool PreferenceStore::hasPending() const {
+    return !impl_->pending.empty() || impl_->pendingDeleteAll;
+}
+bool PreferenceStore::inMemory() const {
+    return impl_->memory;
+}
+const std::string& PreferenceStore::path() const {
+    return impl_->path;
+}
 
 }  // namespace engine
