@@ -25,8 +25,10 @@
 
 namespace {
 
+// SIGTERM / SIGINT: the frame loop (or the script) stops after the current frame and the game
+// exits normally, so everything pending is saved. Holds the signal number, 0 when none came.
 volatile std::sig_atomic_t terminateRequested = 0;
-void OnTerminate(int) { terminateRequested = 1; }
+void OnTerminate(int signal) { terminateRequested = signal; }
 
 const char* kUsage =
     "usage: hollowhouse [options]\n"
@@ -218,8 +220,15 @@ int main(int argc, char** argv) {
 
         if (!lines.empty() || !args.script.empty()) {
             engine::ScriptRunner runner(lines, args.scriptStart);
+            runner.SetInterruptFlag(&terminateRequested);
             const auto result = runner.Run(engine);
             exitCode = result.exitCode;
+            if (result.outcome == engine::ScriptRunner::Outcome::Interrupted) {
+                // Not a verdict on the script: it did not run to its end.
+                std::fprintf(stderr, "hollowhouse: stopped by signal %d before the script ended\n",
+                             static_cast<int>(terminateRequested));
+                exitCode = 128 + terminateRequested;
+            }
             if (result.outcome == engine::ScriptRunner::Outcome::Restart) {
                 relaunch = true;
                 resumeAt = static_cast<size_t>(result.resumeLine);

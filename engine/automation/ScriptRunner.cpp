@@ -51,7 +51,8 @@ bool Compare(const EventValue& actual, const std::string& op, const EventValue& 
 }
 
 std::string MissingSubsystem(const std::string& word) {
-    return "'" + word + "' cannot act in this build: the subsystem that answers it is not there yet";
+    return "'" + word +
+           "' cannot act in this build: the subsystem that answers it is not there yet";
 }
 
 bool Query(const ScriptCheck& check, EventValue& value, std::string& error) {
@@ -78,7 +79,8 @@ long FramesFor(double seconds) {
 }  // namespace
 
 ScriptRunner::Result ScriptRunner::Fail(int code, const ScriptLine& line, const std::string& why) {
-    std::fprintf(stderr, "script line %d: %s\n    %s\n", line.number, why.c_str(), line.text.c_str());
+    std::fprintf(stderr, "script line %d: %s\n    %s\n", line.number, why.c_str(),
+                 line.text.c_str());
     EventStream::Flush();
     Result r;
     r.outcome = code == 1 ? Outcome::ExpectFailed : Outcome::Error;
@@ -86,12 +88,14 @@ ScriptRunner::Result ScriptRunner::Fail(int code, const ScriptLine& line, const 
     return r;
 }
 
-bool ScriptRunner::RunFrames(Engine& engine, long frames) {
-    for (long i = 0; i < frames; ++i) {
-        if (Platform::quitRequested()) return false;
-        engine.RunFrame();
-    }
-    return !Platform::quitRequested();
+bool ScriptRunner::Stopped() const {
+    return Platform::quitRequested() || (interrupt_ && *interrupt_);
+}
+
+ScriptRunner::Result ScriptRunner::StoppedResult() const {
+    Result r;
+    r.outcome = interrupt_ && *interrupt_ ? Outcome::Interrupted : Outcome::Quit;
+    return r;
 }
 
 ScriptRunner::Result ScriptRunner::Run(Engine& engine) {
@@ -103,23 +107,24 @@ ScriptRunner::Result ScriptRunner::Run(Engine& engine) {
     // Held keys are released after their time by a wrapper around RunFrames' frames.
     auto runFrames = [&](long frames) -> bool {
         for (long i = 0; i < frames; ++i) {
-            if (Platform::quitRequested()) return false;
+            if (Stopped()) return false;
             engine.RunFrame();
             for (auto& h : holds)
                 if (--h.framesLeft == 0) Input::SetKeyHeld(h.key, false);
             std::erase_if(holds, [](const Hold& h) { return h.framesLeft <= 0; });
         }
-        return !Platform::quitRequested();
+        return !Stopped();
     };
 
     while (next_ < lines_.size()) {
+        if (Stopped()) return StoppedResult();
         const ScriptLine& line = lines_[next_++];
         const std::string& c = line.command;
         const auto& a = line.args;
         if (c == "wait" || c == "frames") {
             const long n = c == "wait" ? FramesFor(std::strtod(a[0].c_str(), nullptr))
                                        : std::strtol(a[0].c_str(), nullptr, 10);
-            if (!runFrames(n)) return {Outcome::Quit, 0, 0};
+            if (!runFrames(n)) return StoppedResult();
         } else if (c == "print" || c == "expect" || c == "until") {
             ScriptCheck check;
             std::string error;
@@ -132,9 +137,11 @@ ScriptRunner::Result ScriptRunner::Run(Engine& engine) {
                     if (!Query(check, v, error)) return Fail(2, line, error);
                     if (Compare(v, check.op, expected)) break;
                     if (waited >= limit)
-                        return Fail(1, line, "not true within " + a.back() + " s: " + check.what +
-                                                 (check.arg.empty() ? "" : " " + check.arg) + " is " + v.ToJson());
-                    if (!runFrames(1)) return {Outcome::Quit, 0, 0};
+                        return Fail(1, line,
+                                    "not true within " + a.back() + " s: " + check.what +
+                                        (check.arg.empty() ? "" : " " + check.arg) + " is " +
+                                        v.ToJson());
+                    if (!runFrames(1)) return StoppedResult();
                 }
                 continue;
             }
@@ -142,8 +149,9 @@ ScriptRunner::Result ScriptRunner::Run(Engine& engine) {
             if (!Query(check, v, error)) return Fail(2, line, error);
             EmitPrint(check, v);
             if (c == "expect" && !Compare(v, check.op, ParseValue(check.value)))
-                return Fail(1, line, "expected " + check.what + (check.arg.empty() ? "" : " " + check.arg) +
-                                         " " + check.op + " " + check.value + ", got " + v.ToJson());
+                return Fail(1, line,
+                            "expected " + check.what + (check.arg.empty() ? "" : " " + check.arg) +
+                                " " + check.op + " " + check.value + ", got " + v.ToJson());
         } else if (c == "hold") {
             auto k = KeyFromName(a[0]);
             if (!k) return Fail(2, line, "unknown key '" + a[0] + "'");

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <csignal>
 #include <string>
 #include <vector>
 
@@ -12,29 +13,37 @@ class Engine;
 // Runs a parsed script against the running engine: its waits run frames, its checks read the
 // game through the automation queries.
 class ScriptRunner {
-public:
-    enum class Outcome { Finished, ExpectFailed, Error, Restart, Quit };
+  public:
+    // Interrupted: the interrupt flag was raised (SIGTERM); the script did not run to its end.
+    enum class Outcome { Finished, ExpectFailed, Error, Restart, Quit, Interrupted };
     struct Result {
         Outcome outcome = Outcome::Finished;
-        int exitCode = 0;      // 0 finished, 1 an expect or until failed, 2 a command could not act
-        int resumeLine = 0;    // Restart: the index of the line to continue with
+        int exitCode = 0;    // 0 finished, 1 an expect or until failed, 2 a command could not act
+        int resumeLine = 0;  // Restart: the index of the line to continue with
     };
 
     ScriptRunner(std::vector<ScriptLine> lines, size_t startIndex = 0)
         : lines_(std::move(lines)), next_(startIndex) {}
 
-    // Runs until the script ends, fails, asks for a restart or the game quits by itself.
+    // Runs until the script ends, fails, asks for a restart, the game quits by itself or the
+    // interrupt flag is raised.
     Result Run(Engine& engine);
+
+    // A flag that a signal handler raises (SIGTERM, SIGINT): the run stops after the current
+    // frame with Outcome::Interrupted, and the caller exits normally.
+    void SetInterruptFlag(const volatile std::sig_atomic_t* flag) { interrupt_ = flag; }
 
     // Frames per game second for waits (1/60 s frames).
     static constexpr int kFramesPerSecond = 60;
 
-private:
+  private:
     Result Fail(int code, const ScriptLine& line, const std::string& why);
-    bool RunFrames(Engine& engine, long frames);  // false when the game quit
+    bool Stopped() const;  // the game quit or the interrupt flag is up
+    Result StoppedResult() const;
 
     std::vector<ScriptLine> lines_;
     size_t next_;
+    const volatile std::sig_atomic_t* interrupt_ = nullptr;
 };
 
 }  // namespace engine
