@@ -1,17 +1,697 @@
 #include "engine/physics/PhysicsWorld.h"
 
+#include <btBulletCollisionCommon.h>
+
+#include <algorithm>
+#include <cmath>
+#include <unordered_set>
+
+#include "engine/core/Assert.h"
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/TriangleMesh.h"
+
 namespace engine {
 
 namespace {
+
 PhysicsWorld* theWorld = nullptr;
+
+// Bullet filter groups. Bullet pairs two objects only when each one's group is in the other's
+// mask. The only pairs the broadphase keeps are the ones trigger callbacks need: solids never
+// pair with solids (movers sweep, they do not collide), static never pairs with static.
+constexpr int kStaticSolid = 1 << 0;
+constexpr int kMovingSolid = 1 << 1;
+constexpr int kStaticTrigger = 1 << 2;
+constexpr int kMovingTrigger = 1 << 3;
+
+int GroupOf(const ColliderDef& d) {
+    if (d.isTrigger) return d.isStatic ? kStaticTrigger : kMovingTrigger;
+    return d.isStatic ? kStaticSolid : kMovingSolid;
 }
 
-PhysicsWorld::PhysicsWorld() { theWorld = this; }
+int MaskOf(int group) {
+    switch (group) {
+        case kStaticSolid:
+            return kMovingTrigger;
+        case kMovingSolid:
+            return kStaticTrigger | kMovingTrigger;
+        case kStaticTrigger:
+            return kMovingSolid | kMovingTrigger;
+        default:
+            return kStaticSolid | kMovingSolid | kStaticTrigger | kMovingTrigger;
+    }
+}
+
+btVector3 ToBt(const Vec3& v) {
+    return {v.x, v.y, v.z};
+}
+Vec3 FromBt(const btVector3& v) {
+    return {v.x(), v.y(), v.z()};
+}
+btQuaternion ToBt(const Quat& q) {
+    return {q.x, q.y, q.z, q.w};
+}
+
+uint64_t Mix(uint64_t a, uint64_t b) {
+    return a * 0x9E3779B97F4A7C15ull ^ (b + (a << 6) + (a >> 2));
+}
+
+struct IdPair {
+    uint64_t lo, hi;
+    bool operator==(const IdPair&) const = default;
+};
+struct IdPairHash {
+    size_t operator()(const IdPair& p) const { return static_cast<size_t>(Mix(p.lo, p.hi)); }
+};
+IdPair MakeIdPair(uint64_t a, uint64_t b) {
+    return a < b ? IdPair{a, b} : IdPair{b, a};
+}
+
+}  // namespace
+
+// A collider's presence in the Bullet world, owned by the physics world while registered.
+struct PhysicsBody {
+    Collider* collider = nullptr;
+    uint64_t id = 0;  // the collider's instance id
+    btCollisionObject object;
+    std::unique_ptr<btCollisionShape> shape;
+    std::unique_ptr<btTriangleIndexVertexArray> meshData;
+    std::shared_ptr<const TriangleMesh> mesh;  // keeps the arrays meshData points into alive
+    uint64_t transformVersion = 0;
+    Vec3 scale{1};
+    int group = 0;
+    int mask = 0;
+};
+
+namespace {
+
+PhysicsBody* BodyOf(const btCollisionObject* o) {
+    return static_cast<PhysicsBody*>(o->getUserPointer());
+}
+PhysicsBody* BodyOf(const btBroadphaseProxy* p) {
+    return BodyOf(static_cast<const btCollisionObject*>(p->m_clientObject));
+}
+
+// A trigger contact between two colliders, lower instance id first.
+struct Overlap {
+    uint64_t lo, hi;
+    Handle a, b;  // colliders `lo` and `hi`
+    bool operator<(const Overlap& o) const { return lo != o.lo ? lo < o.lo : hi < o.hi; }
+    bool Same(const Overlap& o) const { return lo == o.lo && hi == o.hi; }
+};
+
+Overlap MakeOverlap(const Collider& x, const Collider& y) {
+    if (x.instanceId() < y.instanceId())
+        return {x.instanceId(), y.instanceId(), x.handle(), y.handle()};
+    return {y.instanceId(), x.instanceId(), y.handle(), x.handle()};
+}
+
+enum class TriggerKind { Enter, Stay, Exit };
+
+}  // namespace
+
+struct PhysicsWorld::Impl {
+    btDefaultCollisionConfiguration config;
+    btCollisionDispatcher dispatcher{&config};
+    btDbvtBroadphase broadphase;
+    btCollisionWorld world{&dispatcher, &broadphase, &config};
+
+    struct Filter : btOverlapFilterCallback {
+        Impl* impl = nullptr;
+        bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
+            if (!(p0->m_collisionFilterGroup & p1->m_collisionFilterMask) ||
+                !(p1->m_collisionFilterGroup & p0->m_collisionFilterMask))
+                return false;
+            const PhysicsBody* a = BodyOf(p0);
+            const PhysicsBody* b = BodyOf(p1);
+            // Colliders of one object never touch each other.
+            if (&a->collider->gameObject() == &b->collider->gameObject()) return false;
+            return !impl->IsIgnored(a->id, b->id);
+        }
+    } filter;
+
+    std::vector<std::unique_ptr<PhysicsBody>> bodies;  // registration order
+    std::vector<PhysicsBody*> moving;                  // the non-static ones, synced per query
+    std::vector<PhysicsBody*> recentStatics;           // static ones registered since the last step
+    std::unordered_set<IdPair, IdPairHash> ignored;
+    std::vector<Overlap> overlaps;      // trigger contacts as last dispatched, sorted
+    std::vector<Overlap> fresh;         // as found by the last step, sorted
+    std::vector<Overlap> pendingExits;  // colliders that left the world since the last dispatch
+    bool stepped = false;               // fresh holds a step not yet dispatched
+
+    Impl() {
+        filter.impl = this;
+        broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&filter);
+        // Only bodies that moved get new bounds (SyncBody); the rest stay where they are.
+        world.setForceUpdateAllAabbs(false);
+    }
+    ~Impl() {
+        for (auto& b : bodies) {
+            world.removeCollisionObject(&b->object);
+            b->collider->body_ = nullptr;
+        }
+    }
+
+    // What a capsule query may touch: solids only, not its own hierarchy, not what it ignores.
+    bool CapsuleMayTouch(const CapsuleQuery& q, const PhysicsBody& b) const {
+        const Collider& c = *b.collider;
+        if (c.isTrigger() || &c == q.self) return false;
+        if (!((q.layerMask >> c.gameObject().layer()) & 1u)) return false;
+        if (q.ignoreObject && c.transform().IsChildOf(q.ignoreObject->transform())) return false;
+        return !(q.self && IsIgnored(q.self->instanceId(), b.id));
+    }
+
+    bool IsIgnored(uint64_t a, uint64_t b) const {
+        return !ignored.empty() && ignored.count(MakeIdPair(a, b)) > 0;
+    }
+
+    void BuildShape(PhysicsBody& body, const ColliderDef& d, const Vec3& scale) {
+        body.meshData.reset();
+        body.mesh.reset();
+        switch (d.shape) {
+            case ColliderShape::Box: {
+                const Vec3 half = glm::max(d.size * 0.5f, Vec3(1e-3f));
+                body.shape = std::make_unique<btBoxShape>(ToBt(half));
+                // A box's margin sits inside its extents; keep it small for thin walls.
+                body.shape->setMargin(std::min(0.01f, std::min(half.x, std::min(half.y, half.z))));
+                body.shape->setLocalScaling(ToBt(scale));
+                break;
+            }
+            case ColliderShape::Sphere: {
+                body.shape = std::make_unique<btSphereShape>(std::max(d.radius, 1e-3f));
+                const float s = std::max(scale.x, std::max(scale.y, scale.z));
+                body.shape->setLocalScaling(btVector3(s, s, s));
+                break;
+            }
+            case ColliderShape::Capsule: {
+                const float r = std::max(d.radius, 1e-3f);
+                body.shape = std::make_unique<btCapsuleShape>(r, std::max(0.f, d.height - 2 * r));
+                const float sr = std::max(scale.x, scale.z);
+                body.shape->setLocalScaling(btVector3(sr, scale.y, sr));
+                break;
+            }
+            case ColliderShape::Mesh: {
+                if (!d.mesh || d.mesh->empty()) {
+                    // Nothing to collide with; a tiny box keeps the body valid.
+                    body.shape = std::make_unique<btBoxShape>(btVector3(1e-3f, 1e-3f, 1e-3f));
+                    break;
+                }
+                body.mesh = d.mesh;
+                btIndexedMesh part;
+                part.m_numTriangles = static_cast<int>(d.mesh->triangleCount());
+                part.m_triangleIndexBase =
+                    reinterpret_cast<const unsigned char*>(d.mesh->indices.data());
+                part.m_triangleIndexStride = 3 * sizeof(uint32_t);
+                part.m_numVertices = static_cast<int>(d.mesh->vertices.size());
+                part.m_vertexBase = reinterpret_cast<const unsigned char*>(d.mesh->vertices.data());
+                part.m_vertexStride = sizeof(Vec3);
+                part.m_indexType = PHY_INTEGER;
+                part.m_vertexType = PHY_FLOAT;
+                body.meshData = std::make_unique<btTriangleIndexVertexArray>();
+                body.meshData->addIndexedMesh(part, PHY_INTEGER);
+                auto shape = std::make_unique<btBvhTriangleMeshShape>(body.meshData.get(), true);
+                if (scale != Vec3(1)) shape->setLocalScaling(ToBt(scale));
+                body.shape = std::move(shape);
+                break;
+            }
+        }
+        body.scale = scale;
+        body.object.setCollisionShape(body.shape.get());
+    }
+
+    static Vec3 ScaleOf(const Collider& c) { return glm::abs(c.transform().lossyScale()); }
+
+    void PlaceBody(PhysicsBody& body) {
+        const Transform& t = body.collider->transform();
+        const Quat rot = t.rotation();
+        const Vec3 origin = t.position() + rot * (body.collider->center() * body.scale);
+        body.object.setWorldTransform(btTransform(ToBt(rot), ToBt(origin)));
+        body.transformVersion = t.version();
+    }
+
+    // Follows the collider's object if it moved since the last sync.
+    void SyncBody(PhysicsBody& body) {
+        const Transform& t = body.collider->transform();
+        if (t.version() == body.transformVersion) return;
+        const Vec3 scale = ScaleOf(*body.collider);
+        if (scale != body.scale) {
+            if (body.collider->shape() == ColliderShape::Mesh) {
+                body.shape->setLocalScaling(ToBt(scale));
+                body.scale = scale;
+            } else {
+                BuildShape(body, body.collider->def(), scale);
+            }
+        }
+        PlaceBody(body);
+        world.updateSingleAabb(&body.object);
+    }
+
+    // Before a query: what moves, and static geometry placed since the last step (a level
+    // being built), are where their objects are now.
+    void SyncMoving() {
+        for (PhysicsBody* b : moving) SyncBody(*b);
+        for (PhysicsBody* b : recentStatics) SyncBody(*b);
+    }
+
+    // Whether the shapes truly overlap: the broadphase only knows bounding boxes.
+    bool Touching(PhysicsBody& a, PhysicsBody& b) {
+        struct Probe : btCollisionWorld::ContactResultCallback {
+            bool touching = false;
+            btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper*, int, int,
+                                     const btCollisionObjectWrapper*, int, int) override {
+                if (cp.getDistance() < 0) touching = true;
+                return 0;
+            }
+        } probe;
+        world.contactPairTest(&a.object, &b.object, probe);
+        return probe.touching;
+    }
+
+    void FindOverlaps() {
+        fresh.clear();
+        btBroadphasePairArray& pairs =
+            broadphase.getOverlappingPairCache()->getOverlappingPairArray();
+        for (int i = 0; i < pairs.size(); ++i) {
+            PhysicsBody* a = BodyOf(pairs[i].m_pProxy0);
+            PhysicsBody* b = BodyOf(pairs[i].m_pProxy1);
+            if (!a->collider->isTrigger() && !b->collider->isTrigger()) continue;
+            if (!TestAabbAgainstAabb2(a->object.getBroadphaseHandle()->m_aabbMin,
+                                      a->object.getBroadphaseHandle()->m_aabbMax,
+                                      b->object.getBroadphaseHandle()->m_aabbMin,
+                                      b->object.getBroadphaseHandle()->m_aabbMax))
+                continue;  // a stale pair the broadphase has not cleaned up yet
+            if (Touching(*a, *b)) fresh.push_back(MakeOverlap(*a->collider, *b->collider));
+        }
+        std::sort(fresh.begin(), fresh.end());
+    }
+
+    // Takes the collider's contacts out of the current sets; they become exits.
+    void StripContacts(uint64_t id) {
+        auto involves = [id](const Overlap& o) { return o.lo == id || o.hi == id; };
+        for (const Overlap& o : overlaps)
+            if (involves(o)) pendingExits.push_back(o);
+        std::erase_if(overlaps, involves);
+        std::erase_if(fresh, involves);
+    }
+};
+
+namespace {
+
+Collider* ResolveCollider(Handle h) {
+    return static_cast<Collider*>(Object::Resolve(h));
+}
+
+// Calls the hook on every enabled component of `self`'s object, with `other`.
+void Notify(TriggerKind kind, Collider& self, Collider& other) {
+    GameObject& obj = self.gameObject();
+    if (obj.isDestroyPending() || !obj.activeInHierarchy() || !World::HasCurrent()) return;
+    // A snapshot: a callback may add or remove components.
+    std::vector<Ref<Component>> targets;
+    targets.reserve(obj.components().size());
+    for (const auto& c : obj.components()) targets.emplace_back(c.get());
+    World& world = World::Current();
+    for (const Ref<Component>& ref : targets) {
+        Component* c = ref.get();
+        if (!c || !c->isActiveAndEnabled() || obj.isDestroyPending()) continue;
+        switch (kind) {
+            case TriggerKind::Enter:
+                world.Guarded(*c, "OnTriggerEnter", [&] { c->OnTriggerEnter(other); });
+                break;
+            case TriggerKind::Stay:
+                world.Guarded(*c, "OnTriggerStay", [&] { c->OnTriggerStay(other); });
+                break;
+            case TriggerKind::Exit:
+                world.Guarded(*c, "OnTriggerExit", [&] { c->OnTriggerExit(other); });
+                break;
+        }
+    }
+}
+
+}  // namespace
+
+PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>()) {
+    theWorld = this;
+}
+
 PhysicsWorld::~PhysicsWorld() {
     if (theWorld == this) theWorld = nullptr;
 }
-PhysicsWorld* PhysicsWorld::instance() { return theWorld; }
-void PhysicsWorld::Step(float) {}
-void PhysicsWorld::DispatchTriggers() {}
+
+PhysicsWorld* PhysicsWorld::instance() {
+    return theWorld;
+}
+
+size_t PhysicsWorld::colliderCount() const {
+    return impl_->bodies.size();
+}
+
+// --- colliders -------------------------------------------------------------------------------
+
+void PhysicsWorld::Register(Collider& c) {
+    if (c.body_) return;
+    Impl& m = *impl_;
+    auto body = std::make_unique<PhysicsBody>();
+    body->collider = &c;
+    body->id = c.instanceId();
+    m.BuildShape(*body, c.def(), Impl::ScaleOf(c));
+    body->object.setUserPointer(body.get());
+    int flags =
+        c.isStatic() ? btCollisionObject::CF_STATIC_OBJECT : btCollisionObject::CF_KINEMATIC_OBJECT;
+    if (c.isTrigger()) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+    body->object.setCollisionFlags(flags);
+    body->group = GroupOf(c.def());
+    body->mask = MaskOf(body->group);
+    m.PlaceBody(*body);
+    // Always with a group and a mask: without them Bullet files the object as static.
+    m.world.addCollisionObject(&body->object, body->group, body->mask);
+    c.body_ = body.get();
+    (c.isStatic() ? m.recentStatics : m.moving).push_back(body.get());
+    m.bodies.push_back(std::move(body));
+}
+
+void PhysicsWorld::Unregister(Collider& c) {
+    if (!c.body_) return;
+    Impl& m = *impl_;
+    PhysicsBody* body = c.body_;
+    m.StripContacts(body->id);
+    m.world.removeCollisionObject(&body->object);
+    std::erase(m.moving, body);
+    std::erase(m.recentStatics, body);
+    std::erase_if(m.bodies,
+                  [body](const std::unique_ptr<PhysicsBody>& b) { return b.get() == body; });
+    c.body_ = nullptr;
+}
+
+void PhysicsWorld::Forget(Collider& c) {
+    Unregister(c);
+    Impl& m = *impl_;
+    const uint64_t id = c.instanceId();
+    // Its exits cannot wait for the next dispatch: by then it is gone. The other side hears
+    // them now, while this collider still exists.
+    std::vector<Overlap> due;
+    std::erase_if(m.pendingExits, [&](const Overlap& o) {
+        if (o.lo != id && o.hi != id) return false;
+        due.push_back(o);
+        return true;
+    });
+    for (const Overlap& o : due) {
+        Collider* a = ResolveCollider(o.a);
+        Collider* b = ResolveCollider(o.b);
+        if (!a || !b) continue;
+        Collider& other = a == &c ? *b : *a;
+        Notify(TriggerKind::Exit, other, c);
+    }
+    std::erase_if(m.ignored, [id](const IdPair& p) { return p.lo == id || p.hi == id; });
+}
+
+void PhysicsWorld::Rebuild(Collider& c) {
+    if (!c.body_) return;
+    Impl& m = *impl_;
+    PhysicsBody& body = *c.body_;
+    const bool wasStatic = !(body.group & (kMovingSolid | kMovingTrigger));
+    m.world.removeCollisionObject(&body.object);
+    m.BuildShape(body, c.def(), Impl::ScaleOf(c));
+    int flags =
+        c.isStatic() ? btCollisionObject::CF_STATIC_OBJECT : btCollisionObject::CF_KINEMATIC_OBJECT;
+    if (c.isTrigger()) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+    body.object.setCollisionFlags(flags);
+    body.group = GroupOf(c.def());
+    body.mask = MaskOf(body.group);
+    m.PlaceBody(body);
+    m.world.addCollisionObject(&body.object, body.group, body.mask);
+    if (wasStatic != c.isStatic()) {
+        if (c.isStatic()) {
+            std::erase(m.moving, &body);
+        } else {
+            std::erase(m.recentStatics, &body);
+            m.moving.push_back(&body);
+        }
+    }
+}
+
+void PhysicsWorld::IgnoreCollision(const Collider& a, const Collider& b, bool ignore) {
+    Impl& m = *impl_;
+    const IdPair key = MakeIdPair(a.instanceId(), b.instanceId());
+    if (ignore) {
+        if (!m.ignored.insert(key).second) return;
+        if (a.body_ && b.body_)
+            m.broadphase.getOverlappingPairCache()->removeOverlappingPair(
+                a.body_->object.getBroadphaseHandle(), b.body_->object.getBroadphaseHandle(),
+                &m.dispatcher);
+    } else {
+        if (m.ignored.erase(key) == 0) return;
+        // The broadphase only finds pairs as bounds change: re-adding one of them makes it
+        // look again.
+        if (a.body_ && b.body_) {
+            PhysicsBody& body = *a.body_;
+            m.world.removeCollisionObject(&body.object);
+            m.world.addCollisionObject(&body.object, body.group, body.mask);
+        }
+    }
+}
+
+bool PhysicsWorld::IsCollisionIgnored(const Collider& a, const Collider& b) const {
+    return impl_->IsIgnored(a.instanceId(), b.instanceId());
+}
+
+// --- stepping and triggers ---------------------------------------------------------------------
+
+void PhysicsWorld::Step(float /*dt*/) {
+    Impl& m = *impl_;
+    // Bodies are kinematic or static: a step is bringing them to their objects and finding
+    // what overlaps. Nothing is integrated, so `dt` does not matter here.
+    for (auto& b : m.bodies) m.SyncBody(*b);
+    m.recentStatics.clear();
+    m.world.computeOverlappingPairs();
+    m.FindOverlaps();
+    m.stepped = true;
+}
+
+void PhysicsWorld::DispatchTriggers() {
+    Impl& m = *impl_;
+    struct Event {
+        TriggerKind kind;
+        Handle a, b;
+    };
+    std::vector<Event> events;
+    for (const Overlap& o : m.pendingExits) events.push_back({TriggerKind::Exit, o.a, o.b});
+    m.pendingExits.clear();
+    if (m.stepped) {
+        // Sorted sets: one merge walk gives exits, enters and stays.
+        std::vector<Event> enters, stays;
+        size_t i = 0, j = 0;
+        while (i < m.overlaps.size() || j < m.fresh.size()) {
+            if (j == m.fresh.size() || (i < m.overlaps.size() && m.overlaps[i] < m.fresh[j])) {
+                events.push_back({TriggerKind::Exit, m.overlaps[i].a, m.overlaps[i].b});
+                ++i;
+            } else if (i == m.overlaps.size() || m.fresh[j] < m.overlaps[i]) {
+                enters.push_back({TriggerKind::Enter, m.fresh[j].a, m.fresh[j].b});
+                ++j;
+            } else {
+                stays.push_back({TriggerKind::Stay, m.fresh[j].a, m.fresh[j].b});
+                ++i;
+                ++j;
+            }
+        }
+        events.insert(events.end(), enters.begin(), enters.end());
+        events.insert(events.end(), stays.begin(), stays.end());
+        m.overlaps = m.fresh;
+        m.stepped = false;
+    }
+    for (const Event& e : events) {
+        Collider* a = ResolveCollider(e.a);
+        Collider* b = ResolveCollider(e.b);
+        if (!a || !b) continue;
+        // A collider that left the world during this dispatch hears its exit next time, so
+        // its enter and stay are not sent now.
+        if (e.kind != TriggerKind::Exit && (!a->body_ || !b->body_)) continue;
+        Notify(e.kind, *a, *b);
+        Notify(e.kind, *b, *a);
+    }
+}
+
+// --- queries ---------------------------------------------------------------------------------
+
+std::vector<RaycastHit> PhysicsWorld::RaycastAll(const Vec3& origin, const Vec3& direction,
+                                                 float distance, uint32_t layerMask,
+                                                 bool hitTriggers) const {
+    std::vector<RaycastHit> out;
+    RaycastAll(origin, direction, distance, layerMask, hitTriggers, out);
+    return out;
+}
+
+void PhysicsWorld::RaycastAll(const Vec3& origin, const Vec3& direction, float distance,
+                              uint32_t layerMask, bool hitTriggers,
+                              std::vector<RaycastHit>& out) const {
+    out.clear();
+    const float len = glm::length(direction);
+    if (!(len > 1e-6f) || !(distance > 0) || !std::isfinite(len)) return;
+    Impl& m = *impl_;
+    m.SyncMoving();
+    const Vec3 dir = direction / len;
+    distance = std::min(distance, 1e5f);
+    const btVector3 from = ToBt(origin);
+    const btVector3 to = ToBt(origin + dir * distance);
+
+    struct RawHit {
+        PhysicsBody* body;
+        float fraction;
+        btVector3 normal;
+    };
+    struct AllHits : btCollisionWorld::RayResultCallback {
+        uint32_t layerMask = kAllLayers;
+        bool hitTriggers = false;
+        std::vector<RawHit> hits;
+        bool needsCollision(btBroadphaseProxy* proxy) const override {
+            const Collider& c = *BodyOf(proxy)->collider;
+            if (c.isTrigger() && !hitTriggers) return false;
+            return (layerMask >> c.gameObject().layer()) & 1u;
+        }
+        btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorld) override {
+            const btVector3 n =
+                normalInWorld
+                    ? r.m_hitNormalLocal
+                    : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+            hits.push_back({BodyOf(r.m_collisionObject), r.m_hitFraction, n});
+            m_collisionObject = r.m_collisionObject;
+            return m_closestHitFraction;  // stays 1: every hit along the ray
+        }
+    } cb;
+    cb.layerMask = layerMask;
+    cb.hitTriggers = hitTriggers;
+    m.world.rayTest(from, to, cb);
+
+    // Bullet reports in traversal order and may report one mesh twice where the ray crosses a
+    // shared edge: sort, then keep each collider's nearest hit only.
+    std::sort(cb.hits.begin(), cb.hits.end(), [](const RawHit& a, const RawHit& b) {
+        return a.fraction != b.fraction ? a.fraction < b.fraction : a.body->id < b.body->id;
+    });
+    out.reserve(cb.hits.size());
+    for (size_t i = 0; i < cb.hits.size(); ++i) {
+        const RawHit& h = cb.hits[i];
+        bool seen = false;
+        for (size_t k = 0; k < i && !seen; ++k) seen = cb.hits[k].body == h.body;
+        if (seen) continue;
+        RaycastHit hit;
+        hit.collider = h.body->collider;
+        hit.gameObject = &h.body->collider->gameObject();
+        hit.distance = h.fraction * distance;
+        hit.point = origin + dir * hit.distance;
+        Vec3 n = math::Normalized(FromBt(h.normal));
+        if (glm::dot(n, dir) > 0) n = -n;  // a back face: report the side the ray came from
+        hit.normal = n;
+        out.push_back(hit);
+    }
+}
+
+namespace {
+
+btCapsuleShape MakeCapsule(const CapsuleQuery& q) {
+    const float r = std::max(q.radius, 1e-3f);
+    return btCapsuleShape(r, std::max(0.f, q.height - 2 * r));
+}
+
+}  // namespace
+
+bool PhysicsWorld::CapsuleCast(const CapsuleQuery& q, const Vec3& motion, ShapeCastHit& hit) const {
+    const float len = glm::length(motion);
+    if (!(len > 1e-7f) || !std::isfinite(len)) return false;
+    Impl& m = *impl_;
+    m.SyncMoving();
+    const Vec3 dir = motion / len;
+    struct Sweep : btCollisionWorld::ConvexResultCallback {
+        const Impl* m = nullptr;
+        const CapsuleQuery* q = nullptr;
+        btVector3 dir;
+        PhysicsBody* body = nullptr;
+        btVector3 normal, point;
+        bool needsCollision(btBroadphaseProxy* proxy) const override {
+            return m->CapsuleMayTouch(*q, *BodyOf(proxy));
+        }
+        btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r,
+                                 bool normalInWorld) override {
+            btVector3 n = normalInWorld ? r.m_hitNormalLocal
+                                        : r.m_hitCollisionObject->getWorldTransform().getBasis() *
+                                              r.m_hitNormalLocal;
+            // A surface the capsule moves away from (or along) does not stop it; this is what
+            // lets a capsule resting against a wall walk off it.
+            if (n.dot(dir) > -1e-4f) return m_closestHitFraction;
+            if (r.m_hitFraction < m_closestHitFraction) {
+                m_closestHitFraction = r.m_hitFraction;
+                body = BodyOf(r.m_hitCollisionObject);
+                normal = n;
+                point = r.m_hitPointLocal;
+            }
+            return m_closestHitFraction;
+        }
+    } cb;
+    cb.m = &m;
+    cb.q = &q;
+    cb.dir = ToBt(dir);
+    const btCapsuleShape shape = MakeCapsule(q);
+    const btTransform from(btQuaternion::getIdentity(), ToBt(q.center));
+    const btTransform to(btQuaternion::getIdentity(), ToBt(q.center + motion));
+    m.world.convexSweepTest(&shape, from, to, cb, 0);
+    if (!cb.body) return false;
+    hit.collider = cb.body->collider;
+    hit.distance = cb.m_closestHitFraction * len;
+    hit.normal = math::Normalized(FromBt(cb.normal));
+    hit.point = FromBt(cb.point);
+    return true;
+}
+
+Vec3 PhysicsWorld::ComputePenetration(const CapsuleQuery& q) const {
+    Impl& m = *impl_;
+    m.SyncMoving();
+    btCapsuleShape shape = MakeCapsule(q);
+    btCollisionObject probe;
+    probe.setCollisionShape(&shape);
+    struct Contacts : btCollisionWorld::ContactResultCallback {
+        const Impl* m = nullptr;
+        const CapsuleQuery* q = nullptr;
+        const btCollisionObject* probe = nullptr;
+        btVector3 push{0, 0, 0};
+        btScalar deepest = 0;
+        bool needsCollision(btBroadphaseProxy* proxy) const override {
+            return m->CapsuleMayTouch(*q, *BodyOf(proxy));
+        }
+        btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int,
+                                 const btCollisionObjectWrapper*, int, int) override {
+            const btScalar d = cp.getDistance();
+            if (d >= 0 || -d <= deepest) return 0;
+            deepest = -d;
+            // The normal is on the second object, pointing at the first.
+            const btVector3 n =
+                w0->getCollisionObject() == probe ? cp.m_normalWorldOnB : -cp.m_normalWorldOnB;
+            push = n * -d;
+            return 0;
+        }
+    };
+    Vec3 center = q.center;
+    Vec3 total(0);
+    // One contact at a time, deepest first, a few rounds: pushing out of one wall may push
+    // into another in a corner.
+    for (int round = 0; round < 4; ++round) {
+        probe.setWorldTransform(btTransform(btQuaternion::getIdentity(), ToBt(center)));
+        Contacts cb;
+        cb.m = &m;
+        cb.q = &q;
+        cb.probe = &probe;
+        m.world.contactTest(&probe, cb);
+        if (cb.deepest <= 1e-5f) break;
+        const Vec3 push = FromBt(cb.push);
+        center += push;
+        total += push;
+    }
+    return total;
+}
+
+void PhysicsWorld::CollectStaticGeometry(TriangleMesh& out) const {
+    for (const auto& b : impl_->bodies)
+        if (b->collider->isStatic() && !b->collider->isTrigger())
+            b->collider->AppendWorldTriangles(out);
+}
 
 }  // namespace engine
