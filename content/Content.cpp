@@ -8,11 +8,13 @@
 #include "engine/core/Resources.h"
 #include "engine/core/SceneManager.h"
 #include "game/menus/DialougPopupHandler.h"
+#include "game/shell/GameConstants.h"
 #include "game/shell/GameManager.h"
 
 namespace content {
 
 void RegisterContent() {
+    game::GameConstants::ApplyLaunchOptions();
     engine::Resources::Register(LoadingScreenTemplate());
     engine::Resources::Register(DialougPopupTemplate());
 
@@ -21,6 +23,7 @@ void RegisterContent() {
     engine::SceneManager::Register(1, "Main", BuildMainScene);
     engine::SceneManager::Register(2, "Loader", BuildLoaderScene);
 
+    game::GameConstants::RegisterAutomation();
     game::GameManager::RegisterAutomation();
     game::DialougPopupHandler::RegisterAutomation();
 }

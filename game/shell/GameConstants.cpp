@@ -1,6 +1,8 @@
 #include "game/shell/GameConstants.h"
 
+#include "engine/automation/Automation.h"
 #include "engine/prefs/PreferenceStore.h"
+#include "engine/runtime/LaunchOptions.h"
 
 namespace game {
 
@@ -9,6 +11,17 @@ engine::PreferenceStore* Store() {
     return engine::PreferenceStore::instance();
 }
 }  // namespace
+
+void GameConstants::ApplyLaunchOptions() {
+    const int level = engine::LaunchOptions::Get().level;
+    if (level >= 0 && level < TotalLevelsInGame) CurrentLevel = level;
+}
+
+void GameConstants::RegisterAutomation() {
+    engine::Automation::RegisterQuery(
+        "level",
+        [](const std::string&, std::string&) -> engine::EventValue { return CurrentLevel; });
+}
 
 std::string GameConstants::UnlockedCharacterKey(int index) {
     return "UnlockedCharacter" + std::to_string(index);

@@ -29,6 +29,11 @@ struct GameConstants {
     // in decimal, nothing between ("UnlockedCharacter10").
     static std::string UnlockedCharacterKey(int index);
 
+    // The launch values that the command line may set (--level N), and the `level` automation
+    // query (CurrentLevel).
+    static void ApplyLaunchOptions();
+    static void RegisterAutomation();
+
     // Store `value` under `Prefs`, then flush the store.
     static void SavePrefsData(const std::string& Prefs, int value);
     static void SavePrefsData(const std::string& Prefs, float value);
