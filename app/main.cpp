@@ -22,6 +22,7 @@
 #include "engine/platform/Platform.h"
 #include "engine/runtime/Engine.h"
 #include "engine/runtime/LaunchOptions.h"
+#include "kit/automation/KitAutomation.h"
 
 namespace {
 
@@ -215,6 +216,7 @@ int main(int argc, char** argv) {
         config.seed = args.launch.seed;
         engine::Engine engine(config);
         engine::Automation::RegisterEngineCommands();
+        kit::RegisterAutomation();
         content::RegisterContent();
         engine.Boot(0);
 

@@ -89,6 +89,7 @@ engine::Routine Player::DeathRoutine() {
         const float fall = engine::math::Clamp01(t / std::max(deathFallTime, 0.01f));
         const float eased = 1 - (1 - fall) * (1 - fall);
         darkness_ = engine::math::Clamp01(t / std::max(deathFadeTime, 0.01f));
+        ShowDarkness();
         if (engine::GameObject* v = viewObj.get()) {
             engine::Vec3 p = viewRestPosition_;
             p.y = viewRestPosition_.y + (0.15f - viewRestPosition_.y) * eased;
@@ -101,6 +102,14 @@ engine::Routine Player::DeathRoutine() {
     }
 }
 
+void Player::ShowDarkness() {
+    engine::Image* image = deathFade.get();
+    if (!image) return;
+    if (darkness_ > 0 && !image->gameObject().activeSelf()) image->gameObject().SetActive(true);
+    image->color.a = darkness_;
+    if (darkness_ <= 0 && image->gameObject().activeSelf()) image->gameObject().SetActive(false);
+}
+
 void Player::Revive() {
     StopCoroutine("DeathRoutine");
     if (dead_) {
@@ -111,6 +120,7 @@ void Player::Revive() {
     }
     dead_ = false;
     darkness_ = 0;
+    ShowDarkness();
     hitPoints = maxHitPoints;
 }
 

@@ -6,6 +6,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
+#include "engine/ui/Image.h"
 
 namespace kit {
 
@@ -22,6 +23,9 @@ class Player : public engine::Script {
     bool invulnerable = false;  // while true, ApplyDamage takes nothing at all
     // The view object that falls on death (the lean object or camera); optional.
     engine::Ref<engine::GameObject> viewObj;
+    // A full-screen dark image that the death shows and thickens (the gameplay screen's);
+    // optional: screenDarkness() says the same for whoever draws it otherwise.
+    engine::Ref<engine::Image> deathFade;
     float deathFallTime = 1.2f;  // s the view takes to fall to the floor
     float deathFadeTime = 2.0f;  // s the screen takes to go fully dark
 
@@ -52,6 +56,7 @@ class Player : public engine::Script {
   private:
     void Die();
     engine::Routine DeathRoutine();
+    void ShowDarkness();
 
     bool dead_ = false;
     float darkness_ = 0;

@@ -6,6 +6,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
+#include "engine/physics/CharacterMover.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "kit/player/Player.h"
 
@@ -34,6 +36,15 @@ void PlayerController::ApplySettings() {
     const float s = prefs->GetFloat(kPrefLookSensitivity, 1.0f);
     lookSensitivity_ = std::isfinite(s) ? std::clamp(s, 0.05f, 10.0f) : 1.0f;
     invertLook_ = prefs->GetInt(kPrefInvertLook, 0) != 0;
+}
+
+engine::Collider* PlayerController::bodyCollider() const {
+    return mover.get();
+}
+
+float PlayerController::bodyHeight() const {
+    const engine::CharacterMover* m = mover.get();
+    return m ? m->moverDef().height : height;
 }
 
 float PlayerController::yaw() const {
@@ -80,6 +91,7 @@ void PlayerController::LookAt(const Vec3& point) {
 void PlayerController::Teleport(const Vec3& position) {
     path_.clear();
     transform().SetPosition(position);
+    if (engine::CharacterMover* m = mover.get()) m->SetVerticalSpeed(0);
 }
 
 void PlayerController::WalkPath(std::vector<Vec3> points) {
@@ -116,7 +128,10 @@ Vec3 PlayerController::PathDirection(float dt) {
 }
 
 void PlayerController::Update() {
-    const float dt = engine::Time::deltaTime();
+    Step(engine::Time::deltaTime());
+}
+
+void PlayerController::Step(float dt) {
     const Player* player = gameObject().GetComponent<Player>();
     const bool dead = player && player->isDead();
     ApplySettings();
@@ -151,7 +166,22 @@ void PlayerController::Lean(float dt) {
     wanted = std::clamp(wanted, -1.0f, 1.0f);
     leanAmt = engine::math::MoveTowards(leanAmt, wanted, leanSpeed * dt);
     if (engine::GameObject* l = leanObj.get()) {
-        l->transform().SetLocalPosition({leanAmt * leanDistance, eyeHeight, 0});
+        float offset = leanAmt * leanDistance;
+        // The head stops at a wall instead of poking through it.
+        const engine::PhysicsWorld* physics = engine::PhysicsWorld::instance();
+        if (physics && std::abs(offset) > 1e-3f) {
+            constexpr float kHeadRadius = 0.2f;
+            const Vec3 eye = transform().TransformPoint({0, eyeHeight, 0});
+            const Vec3 side = transform().right() * (offset > 0 ? 1.0f : -1.0f);
+            for (const auto& hit : physics->RaycastAll(eye, side, std::abs(offset) + kHeadRadius)) {
+                const engine::GameObject* o = hit.gameObject.get();
+                if (!o || o->transform().IsChildOf(transform())) continue;
+                const float room = std::max(hit.distance - kHeadRadius, 0.0f);
+                offset = offset > 0 ? std::min(offset, room) : std::max(offset, -room);
+                break;
+            }
+        }
+        l->transform().SetLocalPosition({offset, eyeHeight, 0});
         // Leaning right rolls the view clockwise (negative about forward).
         l->transform().SetLocalRotation(
             engine::math::AngleAxis(-leanAmt * leanRoll, engine::math::kForward));
@@ -182,7 +212,12 @@ void PlayerController::Move(float dt) {
     const float speed = sprintActive ? sprintSpeed : walkSpeed;
     const Vec3 motion =
         moving ? engine::math::Normalized(wish) * std::min(amount * speed * dt, limit) : Vec3(0);
-    if (moving) transform().Translate(motion);
+    if (engine::CharacterMover* m = mover.get()) {
+        // The mover keeps the body out of walls and on the floor, at any frame length.
+        m->SimpleMove(dt > 0 ? motion / dt : Vec3(0), dt);
+    } else if (moving) {
+        transform().Translate(motion);
+    }
     Footsteps(dt, moving);
 }
 

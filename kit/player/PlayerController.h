@@ -8,18 +8,20 @@
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 
-namespace kit {
+namespace engine {
+class CharacterMover;
+class Collider;
+}  // namespace engine
 
-class Usable;
-class Npc;
+namespace kit {
 
 // The player's body and senses: movement, look, lean, sprint, footsteps, flashlight and the
 // use action. Sits on the player's root object beside Player; the root's origin is at the feet.
 //
-// What the NPCs read from it: bodyHeight() (and the body collider once physics is in), the
-// lean object leanObj (a placement that moves sideways when the player leans) and its
-// collider, the signed lean amount leanAmt, the sprint flag sprintActive and the drop
-// timestamp dropTime.
+// What the NPCs read from it: the body collider bodyCollider() (the capsule character mover)
+// and bodyHeight(), the lean object leanObj (a placement that moves sideways when the player
+// leans) and its collider leanCol, the signed lean amount leanAmt, the sprint flag
+// sprintActive and the drop timestamp dropTime.
 //
 // Input: the axes "Joystick Move Y" / "Joystick Move X" and W, A, S, D or the arrow keys move;
 // "Look X" / "Look Y" (degrees this frame) turn, scaled by the look sensitivity and flipped
@@ -50,12 +52,17 @@ class PlayerController : public engine::Script {
     engine::Ref<engine::GameObject> viewObj;
     // The flashlight object below the view; switched by activating it.
     engine::Ref<engine::GameObject> flashlight;
+    // The body: a capsule character mover on the root. Without one the body moves freely.
+    engine::Ref<engine::CharacterMover> mover;
+    // The lean object's collider (a small sphere round the head), which rays see.
+    engine::Ref<engine::Collider> leanCol;
 
     // --- state the NPCs and the screen read ---
     bool sprintActive = false;  // sprinting this frame (wanted, and moving)
     float leanAmt = 0;          // -1 (full left) .. 1 (full right)
     float dropTime = -16;       // game-clock s the player last let go of a carried object
-    float bodyHeight() const { return height; }
+    engine::Collider* bodyCollider() const;
+    float bodyHeight() const;  // m, the body collider's height (the authored one without it)
     float pitch() const { return pitch_; }  // degrees, positive looks down
     float yaw() const;                      // degrees about world up
 
@@ -82,6 +89,9 @@ class PlayerController : public engine::Script {
     // World position of the view (the ray origin of the use action).
     engine::Vec3 viewPosition() const;
     engine::Vec3 viewForward() const;
+
+    // One frame of control over `dt` seconds (Update passes the frame's delta time).
+    void Step(float dt);
 
     void Awake() override;
     void Update() override;

@@ -5,9 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/physics/Collider.h"
 #include "engine/runtime/Engine.h"
 #include "kit/player/Player.h"
 
@@ -33,6 +35,18 @@ class KitFixture : public ::testing::Test {
     void RunSeconds(double s) { RunFrames(static_cast<int>(s * 60 + 0.5)); }
 
     engine::Engine& eng() { return *engine_; }
+
+    // A static solid box: floors and walls. `center` and `size` in metres.
+    engine::GameObject& MakeBox(const std::string& name, engine::Vec3 center, engine::Vec3 size) {
+        auto& o = engine::CreateGameObject(name);
+        o.transform().SetPosition(center);
+        auto def = engine::colliders::Box(size);
+        def.isStatic = true;
+        o.AddComponent<engine::Collider>(def);
+        return o;
+    }
+    // A floor 100 m across whose top is at y = 0.
+    engine::GameObject& MakeFloor() { return MakeBox("Floor", {0, -0.5f, 0}, {100, 1, 100}); }
 
     int deaths = 0;  // calls of the death hook
 

@@ -24,6 +24,7 @@ class NpcAttackTest : public kittest::KitFixture {
   protected:
     void SetUp() override {
         KitFixture::SetUp();
+        MakeFloor();
         auto& p = engine::CreateGameObject("Player");
         kit::BuildPlayer(p);
         player = p.GetComponent<kit::Player>();
@@ -58,8 +59,8 @@ TEST_F(NpcAttackTest, HurtsOnlyInReachAndInFront) {
     };
     for (const Case& c : cases) {
         player->Revive();
-        PlacePlayer(c.at);
         NextAllowedFire();
+        PlacePlayer(c.at);
         const bool hurt = attack->Fire();
         EXPECT_EQ(hurt, c.hurts) << c.what;
         EXPECT_FLOAT_EQ(player->hitPoints, c.hurts ? 66 : 100) << c.what;

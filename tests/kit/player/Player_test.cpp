@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "engine/core/GameObject.h"
+#include "engine/ui/Image.h"
 #include "kit/KitFixture.h"
 #include "kit/player/Player.h"
 #include "kit/player/PlayerBuilder.h"
@@ -99,6 +100,11 @@ TEST_F(PlayerTest, WithoutAHookADeathStillHappens) {
 TEST_F(PlayerTest, TheViewFallsAndTheScreenDarkensOverGameTime) {
     engine::GameObject* view = player->viewObj.get();
     ASSERT_NE(view, nullptr);
+    auto& fadeObj = engine::CreateGameObject("FadeImage");
+    auto& fade = fadeObj.AddComponent<engine::Image>();
+    fade.color = {0, 0, 0, 0};
+    fadeObj.SetActive(false);
+    player->deathFade = &fade;
     const float eye = view->transform().localPosition().y;
     EXPECT_GT(eye, 1);
     player->ApplyDamage(200);
@@ -108,7 +114,10 @@ TEST_F(PlayerTest, TheViewFallsAndTheScreenDarkensOverGameTime) {
     EXPECT_GT(midDark, 0.1f);
     EXPECT_LT(midDark, 0.9f);
     EXPECT_LT(view->transform().localPosition().y, eye);
+    EXPECT_TRUE(fadeObj.activeSelf());
+    EXPECT_FLOAT_EQ(fade.color.a, midDark);
     RunSeconds(3);
+    EXPECT_FLOAT_EQ(fade.color.a, 1);
     EXPECT_FLOAT_EQ(player->screenDarkness(), 1);
     EXPECT_LT(view->transform().localPosition().y, 0.3f);
 
@@ -116,6 +125,7 @@ TEST_F(PlayerTest, TheViewFallsAndTheScreenDarkensOverGameTime) {
     player->Revive();
     EXPECT_EQ(player->screenDarkness(), 0);
     EXPECT_FLOAT_EQ(view->transform().localPosition().y, eye);
+    EXPECT_FALSE(fadeObj.activeSelf());
 }
 
 TEST_F(PlayerTest, TheBodyStopsObeyingOnDeath) {

@@ -1,0 +1,150 @@
+// Automation's "player" command and query, as a script drives them.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/automation/Automation.h"
+#include "engine/core/GameObject.h"
+#include "engine/physics/Collider.h"
+#include "kit/KitFixture.h"
+#include "kit/automation/KitAutomation.h"
+#include "kit/player/Player.h"
+#include "kit/player/PlayerBuilder.h"
+#include "kit/player/PlayerController.h"
+#include "kit/player/Usable.h"
+
+namespace {
+
+using engine::EventValue;
+
+class KitAutomationTest : public kittest::KitFixture {
+  protected:
+    void SetUp() override {
+        KitFixture::SetUp();
+        engine::Automation::ClearRegistrations();
+        kit::RegisterAutomation();
+        MakeFloor();
+    }
+    void TearDown() override {
+        engine::Automation::ClearRegistrations();
+        KitFixture::TearDown();
+    }
+    void MakePlayer() {
+        auto& p = engine::CreateGameObject("Player");
+        kit::BuildPlayer(p);
+        controller = p.GetComponent<kit::PlayerController>();
+        RunFrames(5);
+    }
+    engine::CommandResult Command(std::vector<std::string> args) {
+        const auto* c = engine::Automation::FindCommand("player");
+        EXPECT_NE(c, nullptr);
+        return (*c)(args);
+    }
+    EventValue Query(const std::string& arg, std::string* error = nullptr) {
+        const auto* q = engine::Automation::FindQuery("player");
+        std::string e;
+        EventValue v = (*q)(arg, e);
+        if (error)
+            *error = e;
+        else
+            EXPECT_EQ(e, "") << arg;
+        return v;
+    }
+    kit::Usable& MakeUsable(const std::string& name, engine::Vec3 at, int* uses) {
+        auto& o = engine::CreateGameObject(name);
+        o.transform().SetPosition(at);
+        o.AddComponent<engine::Collider>(engine::colliders::Box({0.3f, 0.3f, 0.3f}));
+        auto& u = o.AddComponent<kit::Usable>();
+        u.onUse.Add([uses] { ++*uses; });
+        return u;
+    }
+
+    kit::PlayerController* controller = nullptr;
+};
+
+TEST_F(KitAutomationTest, WithoutAPlayerEverythingSaysSo) {
+    EXPECT_FALSE(Command({"sprint", "on"}).ok);
+    std::string error;
+    Query("", &error);
+    EXPECT_NE(error.find("no player"), std::string::npos);
+}
+
+TEST_F(KitAutomationTest, TheQueryGivesPositionHitPointsAndInvulnerability) {
+    MakePlayer();
+    const EventValue all = Query("");
+    ASSERT_TRUE(all.isObject());
+    ASSERT_EQ(all.asObject().size(), 3u);
+    EXPECT_EQ(all.asObject()[0].first, "position");
+    EXPECT_EQ(all.asObject()[1].first, "hp");
+    EXPECT_EQ(all.asObject()[2].first, "invulnerable");
+    EXPECT_EQ(Query("hp"), EventValue(100.0f));
+    EXPECT_EQ(Query("invulnerable"), EventValue(false));
+    kit::Player::current()->invulnerable = true;
+    EXPECT_EQ(Query("invulnerable"), EventValue(true));
+    EXPECT_EQ(Query("position").asList().size(), 3u);
+    std::string error;
+    Query("colour", &error);
+    EXPECT_NE(error.find("no field"), std::string::npos);
+}
+
+TEST_F(KitAutomationTest, GotoLookSprintAndLean) {
+    MakePlayer();
+    auto& spot = engine::CreateGameObject("Spawn");
+    spot.transform().SetPosition({5, 0, -2});
+    ASSERT_TRUE(Command({"goto", "Spawn"}).ok);
+    EXPECT_NEAR(Query("x").asNumber(), 5, 1e-4);
+    EXPECT_NEAR(Query("z").asNumber(), -2, 1e-4);
+
+    auto& mark = engine::CreateGameObject("Mark");
+    mark.transform().SetPosition({5, 1.6f, 8});
+    ASSERT_TRUE(Command({"look", "Mark"}).ok);
+    EXPECT_NEAR(controller->yaw(), 0, 0.01f);
+
+    ASSERT_TRUE(Command({"sprint", "on"}).ok);
+    ASSERT_TRUE(Command({"lean", "-1"}).ok);
+    RunSeconds(1);
+    EXPECT_EQ(Query("lean"), EventValue(-1.0f));
+    EXPECT_FALSE(Command({"lean", "left"}).ok);
+    EXPECT_FALSE(Command({"goto", "Nowhere"}).ok);
+    EXPECT_FALSE(Command({"fly"}).ok);
+}
+
+TEST_F(KitAutomationTest, WalkReturnsAtOnceAndWalksOverTheFollowingFrames) {
+    MakePlayer();
+    auto& door = engine::CreateGameObject("Door");
+    door.transform().SetPosition({0, 0, 4});
+    ASSERT_TRUE(Command({"walk", "Door"}).ok);
+    EXPECT_EQ(Query("walking"), EventValue(true));
+    EXPECT_NEAR(Query("z").asNumber(), 0, 0.01);
+    RunSeconds(2.5);
+    EXPECT_EQ(Query("walking"), EventValue(false));
+    EXPECT_NEAR(Query("z").asNumber(), 4, 0.2);
+}
+
+TEST_F(KitAutomationTest, UseTakesWhatIsFacedOrANamedUsableWithinReach) {
+    MakePlayer();
+    int faced = 0, named = 0, far = 0;
+    MakeUsable("PickUpPic1", {0, 1.6f, 1.5f}, &faced);
+    MakeUsable("PickUpPic2", {1.5f, 1.2f, 0}, &named);
+    MakeUsable("PickUpPic3", {0, 1.6f, -6}, &far);
+    RunFrames(1);
+    EXPECT_EQ(Query("usable"), EventValue("PickUpPic1"));
+    ASSERT_TRUE(Command({"use"}).ok);
+    ASSERT_TRUE(Command({"use", "PickUpPic2"}).ok);
+    const auto tooFar = Command({"use", "PickUpPic3"});
+    EXPECT_FALSE(tooFar.ok);
+    EXPECT_NE(tooFar.error.find("out of reach"), std::string::npos) << tooFar.error;
+    EXPECT_EQ(faced, 1);
+    EXPECT_EQ(named, 1);
+    EXPECT_EQ(far, 0);
+
+    controller->LookAt({0, 1.6f, -6});
+    RunFrames(1);
+    const auto nothing = Command({"use"});
+    EXPECT_FALSE(nothing.ok);
+    EXPECT_NE(nothing.error.find("nothing usable"), std::string::npos) << nothing.error;
+}
+
+}  // namespace
