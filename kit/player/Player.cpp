@@ -7,6 +7,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
+#include "kit/audio/ClipAtPoint.h"
 
 namespace kit {
 
@@ -76,6 +77,11 @@ void Player::Die() {
     } else {
         engine::Log::WarningOnce("kit.Player.noDeathHook",
                                  "Player died but no death hook is installed; the level goes on");
+    }
+    if (deathSound) {
+        ClipAtPointDef def;
+        def.spatialBlend = 0;  // the player's own fall, heard as close as it gets
+        PlayClipAt(deathSound, transform().position(), def);
     }
     // The routine needs an active object; a death while inactive still counts, unseen.
     if (gameObject().activeInHierarchy()) StartCoroutine("DeathRoutine", DeathRoutine());

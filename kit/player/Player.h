@@ -1,12 +1,17 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
 #include "engine/ui/Image.h"
+
+namespace engine {
+class AudioClip;
+}
 
 namespace kit {
 
@@ -26,8 +31,9 @@ class Player : public engine::Script {
     // A full-screen dark image that the death shows and thickens (the gameplay screen's);
     // optional: screenDarkness() says the same for whoever draws it otherwise.
     engine::Ref<engine::Image> deathFade;
-    float deathFallTime = 1.2f;  // s the view takes to fall to the floor
-    float deathFadeTime = 2.0f;  // s the screen takes to go fully dark
+    std::shared_ptr<engine::AudioClip> deathSound;  // played once as the player falls; optional
+    float deathFallTime = 1.2f;                     // s the view takes to fall to the floor
+    float deathFadeTime = 2.0f;                     // s the screen takes to go fully dark
 
     // The player that automation and the NPCs act on: the last one enabled that still lives.
     static Player* current();

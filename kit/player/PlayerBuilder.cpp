@@ -1,10 +1,13 @@
 #include "kit/player/PlayerBuilder.h"
 
+#include "engine/audio/AudioListener.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
 #include "engine/physics/CharacterMover.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
+#include "kit/audio/PlayerSounds.h"
 #include "kit/player/MainCamera.h"
 #include "kit/player/Player.h"
 #include "kit/player/PlayerController.h"
@@ -23,6 +26,13 @@ void BuildPlayer(engine::GameObject& root) {
     body.height = controller.height;
     body.center = {0, controller.height / 2, 0};
     controller.mover = &root.AddComponent<engine::CharacterMover>(body);
+    engine::AudioSourceDef steps;
+    steps.volume = controller.footStepVol;
+    steps.spatialBlend = 0;  // the player's own feet
+    steps.dopplerLevel = 0;
+    controller.footstepsFx = &root.AddComponent<engine::AudioSource>(steps);
+    controller.footSteps = PlayerSounds::Footsteps();
+    player.deathSound = PlayerSounds::Death();
 
     auto& lean = engine::CreateGameObject("leanObj", &root.transform());
     lean.transform().SetLocalPosition({0, controller.eyeHeight, 0});
@@ -31,6 +41,7 @@ void BuildPlayer(engine::GameObject& root) {
     view.SetTag(MainCamera::kTag);
     auto& camera = view.AddComponent<MainCamera>();
     view.AddComponent<engine::Camera>();
+    view.AddComponent<engine::AudioListener>();
     auto& weapons = engine::CreateGameObject("weaponObj", &view.transform());
     weapons.AddComponent<WeaponSet>();
     auto& light = engine::CreateGameObject("flashlight", &view.transform());

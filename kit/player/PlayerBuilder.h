@@ -6,11 +6,13 @@ class GameObject;
 
 namespace kit {
 
-// Fills `root` with the first-person player: Player, PlayerController, UseAction and the body
-// (a capsule CharacterMover) on the root (tag "Player", origin at the feet), and below it
+// Fills `root` with the first-person player: Player, PlayerController, UseAction, the body
+// (a capsule CharacterMover) and the footstep source on the root (tag "Player", origin at the
+// feet), with the kit's own footfall and death sounds, and below it
 //   leanObj                    the lean object with its sphere collider, at eye height, moved
 //                              sideways by leaning
-//     MainCamera               the view (MainCamera and the engine's Camera, tag "MainCamera"),
+//     MainCamera               the view (MainCamera, the engine's Camera and the
+//                              AudioListener, tag "MainCamera"),
 //                              pitched by looking
 //       weaponObj              the WeaponSet, empty hands
 //       flashlight             a spot light, switched off at first

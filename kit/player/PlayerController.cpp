@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"
+#include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/physics/CharacterMover.h"
@@ -229,6 +232,15 @@ void PlayerController::Footsteps(float dt, bool moved) {
     stepTimer_ -= dt;
     if (stepTimer_ > 0) return;
     stepTimer_ = sprintActive ? sprintStepTime : walkStepTime;
+    // Only feet on the floor make a sound.
+    if (const engine::CharacterMover* m = mover.get(); m && !m->isGrounded()) return;
+    engine::AudioSource* source = footstepsFx.get();
+    if (!source || footSteps.empty()) return;
+    const int pick = engine::Random::Range(0, static_cast<int>(footSteps.size()));
+    if (const auto& clip = footSteps[static_cast<size_t>(pick)]) {
+        source->volume = footStepVol;
+        source->PlayOneShot(clip);
+    }
 }
 
 }  // namespace kit

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,8 @@
 #include "engine/core/Ref.h"
 
 namespace engine {
+class AudioClip;
+class AudioSource;
 class CharacterMover;
 class Collider;
 }  // namespace engine
@@ -56,6 +59,9 @@ class PlayerController : public engine::Script {
     engine::Ref<engine::CharacterMover> mover;
     // The lean object's collider (a small sphere round the head), which rays see.
     engine::Ref<engine::Collider> leanCol;
+    // Footfalls, one picked at random per step, played on footstepsFx; none plays nothing.
+    std::vector<std::shared_ptr<engine::AudioClip>> footSteps;
+    engine::Ref<engine::AudioSource> footstepsFx;
 
     // --- state the NPCs and the screen read ---
     bool sprintActive = false;  // sprinting this frame (wanted, and moving)

@@ -8,6 +8,7 @@
 #include <string>
 #include <tuple>
 
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
@@ -137,6 +138,25 @@ TEST_F(PlayerControllerTest, AWallStopsTheHeadButNotTheLeanAmount) {
     RunSeconds(1);
     EXPECT_FLOAT_EQ(controller->leanAmt, 1);
     EXPECT_LE(controller->leanObj->transform().position().x, 0.3f - 0.2f + 1e-3f);
+}
+
+TEST_F(PlayerControllerTest, FootstepsFollowThePace) {
+    auto steps = [] {
+        int n = 0;
+        for (int i = 1; i <= 4; ++i)
+            n += engine::AudioSystem::instance()->PlayCountOf("player_footstep_" +
+                                                              std::to_string(i));
+        return n;
+    };
+    RunSeconds(2);
+    EXPECT_EQ(steps(), 0);  // standing still
+    engine::Input::SetAxis("Joystick Move Y", 1);
+    RunSeconds(2.2);
+    const int walked = steps();
+    EXPECT_NEAR(walked, 2.2 / controller->walkStepTime, 1.01);
+    controller->SetSprint(true);
+    RunSeconds(2.2);
+    EXPECT_NEAR(steps() - walked, 2.2 / controller->sprintStepTime, 1.01);
 }
 
 TEST_F(PlayerControllerTest, TheFlashlightSwitches) {

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Image.h"
 #include "kit/KitFixture.h"
@@ -45,6 +46,7 @@ TEST_F(PlayerTest, ThreeHitsKillAndTheHookRunsOncePerDeath) {
     }
     EXPECT_EQ(deaths, 1);
     EXPECT_EQ(player->hitPoints, 0);
+    EXPECT_EQ(engine::AudioSystem::instance()->PlayCountOf("player_death"), 1);
 
     // A new life counts its own death.
     player->Revive();
