@@ -5,9 +5,11 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Math.h"
 #include "engine/core/Time.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "kit/npc/Npc.h"
 #include "kit/npc/NpcDamage.h"
 #include "kit/player/Player.h"
+#include "kit/player/PlayerController.h"
 
 namespace kit {
 
@@ -21,6 +23,22 @@ float FlatAngle(const engine::Vec3& forward, const engine::Vec3& from, const eng
     return engine::math::Angle(f, d);
 }
 }  // namespace
+
+bool NpcAttack::ClearWay(const engine::GameObject& victim, const engine::Vec3& at) const {
+    const engine::PhysicsWorld* physics = engine::PhysicsWorld::instance();
+    if (!physics) return true;
+    const Npc* npc = gameObject().GetComponent<Npc>();
+    const engine::Vec3 eye =
+        transform().position() + transform().up() * (npc ? npc->AimHeight() : 0.4f);
+    const engine::Vec3 d = at - eye;
+    const float distance = glm::length(d);
+    for (const engine::RaycastHit& hit : physics->RaycastAll(eye, d, distance, blockMask)) {
+        const engine::GameObject* o = hit.gameObject.get();
+        if (!o || o->transform().IsChildOf(transform())) continue;  // its own body
+        return o->transform().IsChildOf(victim.transform());
+    }
+    return true;
+}
 
 bool NpcAttack::Fire() {
     if (!enabled()) return false;
@@ -40,7 +58,10 @@ bool NpcAttack::Fire() {
     if (npc && npc->TargetAIComponent) {
         Npc* victim = npc->TargetAIComponent.get();
         NpcDamage* dmg = victim->gameObject().GetComponent<NpcDamage>();
-        if (!dmg || !inFront(victim->transform().position())) return false;
+        const engine::Vec3 at =
+            victim->transform().position() + victim->transform().up() * victim->AimHeight();
+        if (!dmg || !inFront(victim->transform().position()) || !ClearWay(victim->gameObject(), at))
+            return false;
         dmg->ApplyDamage(damage, &gameObject());
         ++hits_;
         return true;
@@ -48,6 +69,10 @@ bool NpcAttack::Fire() {
     Player* player = Player::current();
     if (!player || !player->gameObject().activeInHierarchy()) return false;
     if (!inFront(player->transform().position())) return false;
+    const PlayerController* pc = player->gameObject().GetComponent<PlayerController>();
+    const engine::Vec3 chest = player->transform().position() +
+                               player->transform().up() * ((pc ? pc->bodyHeight() : 1.8f) * 0.25f);
+    if (!ClearWay(player->gameObject(), chest)) return false;
     if (player->ApplyDamage(damage) <= 0) return false;  // invulnerable or already dead
     ++hits_;
     return true;

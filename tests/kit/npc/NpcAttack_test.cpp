@@ -67,6 +67,17 @@ TEST_F(NpcAttackTest, HurtsOnlyInReachAndInFront) {
     }
 }
 
+TEST_F(NpcAttackTest, AWallBetweenThemStopsTheHit) {
+    PlacePlayer({0, 0, 4});
+    auto& wall = MakeBox("Wall", {0, 1.5f, 2}, {4, 3, 0.2f});
+    EXPECT_FALSE(attack->Fire());
+    EXPECT_EQ(player->hitPoints, 100);
+    engine::Destroy(wall);
+    NextAllowedFire();
+    PlacePlayer({0, 0, 4});
+    EXPECT_TRUE(attack->Fire());
+}
+
 TEST_F(NpcAttackTest, TheNpcsReachIsTheDefaultAndAnOwnRangeOverridesIt) {
     PlacePlayer({0, 0, 8});
     npc->reach = 5;
@@ -126,7 +137,7 @@ TEST_F(NpcAttackTest, TurnsOnAnotherNpcItIsAfter) {
     auto& damage = o.AddComponent<kit::NpcDamage>();
     npc->target = &o;
     npc->TargetAIComponent = &other;
-    PlacePlayer({0, 0, 2});  // in front too, but not what the NPC is after
+    PlacePlayer({0.8f, 0, 6});  // in front too, but not what the NPC is after
     RunSeconds(0.5);
     EXPECT_TRUE(attack->Fire());
     EXPECT_EQ(player->hitPoints, 100);
