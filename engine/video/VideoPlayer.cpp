@@ -4,10 +4,16 @@
 #include <set>
 #include <utility>
 
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/automation/EventStream.h"
 #include "engine/core/Assert.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Ref.h"
 #include "engine/core/Time.h"
+#include "engine/core/World.h"
 #include "engine/video/VideoDecoder.h"
 
 namespace engine {
@@ -16,11 +22,13 @@ namespace {
 
 VideoPlayer* thePlayer = nullptr;
 
-// Unheard sound is dropped beyond this many seconds.
-constexpr size_t kMaxHeldAudioSeconds = 4;
-
 std::string DefaultFolder() {
     return std::string(HH_ASSET_DIR) + "/video";
+}
+
+std::string Stem(const std::string& name) {
+    const size_t dot = name.rfind('.');
+    return dot == std::string::npos || dot == 0 ? name : name.substr(0, dot);
 }
 
 // Names come from content; a name is a file in the video folder and never a path elsewhere.
@@ -49,9 +57,7 @@ struct VideoPlayer::State {
     bool decoderEnded = false;
     uint64_t serial = 0;
 
-    std::vector<int16_t> audio;
-    int audioRate = 0;
-    int audioChannels = 0;
+    Ref<GameObject> sound;  // the object whose audio source plays the clip's sound
 
     std::set<std::string, std::less<>> warned;  // files already reported as unplayable
 
@@ -60,8 +66,8 @@ struct VideoPlayer::State {
         shown = VideoPicture{};
         next = VideoPicture{};
         haveShown = haveNext = decoderEnded = false;
-        audio.clear();
-        audioRate = audioChannels = 0;
+        if (GameObject* holder = sound.get()) Destroy(holder);  // its source stops with it
+        sound.reset();
     }
 
     void Warn(const std::string& name, const std::string& why) {
@@ -98,7 +104,7 @@ struct VideoPlayer::State {
         const std::string path = folder + "/" + name;
         decoder = std::make_unique<VideoDecoder>();
         VideoDecoder::Options options;
-        options.audio = decode;
+        options.audio = false;  // the sound is read separately, whole (StartSound)
         options.threads = decode ? 3 : 1;
         if (!decoder->Open(path, options)) return Fail(name, decoder->error() + " (" + path + ")");
         // The first picture is decoded in every mode, so a file whose video cannot be decoded
@@ -116,13 +122,32 @@ struct VideoPlayer::State {
         if (decode) {
             haveShown = true;
             serial++;
-            audioRate = decoder->sampleRate();
-            audioChannels = decoder->channels();
+            StartSound(name, path);
         } else {
             decoder.reset();  // timing needs nothing more from the file
         }
         EventStream::Emit("video", {{"file", name}});
         return status;
+    }
+
+    // The sound track is short: it is read whole and played as one clip, on the game clock
+    // like the pictures, from an audio source heard alike everywhere. The source's object is
+    // kept across scene loads so a load during the video does not cut it off.
+    void StartSound(const std::string& name, const std::string& path) {
+        if (AudioSystem::instance() == nullptr || !World::HasCurrent()) return;
+        VideoDecoder track;
+        if (!track.Open(path) || !track.hasAudio()) return;
+        std::vector<int16_t> pcm;
+        track.ReadAllAudio(pcm);
+        if (pcm.empty()) return;
+        AudioSourceDef def;
+        def.clip = AudioClip::FromSamples(Stem(name), std::move(pcm), track.channels(),
+                                          track.sampleRate());
+        def.spatialBlend = 0;
+        GameObject& holder = CreateGameObject("Video Sound");
+        DontDestroyOnLoad(holder);
+        holder.AddComponent<AudioSource>(def).Play();
+        sound = &holder;
     }
 
     void Advance() {
@@ -148,10 +173,6 @@ struct VideoPlayer::State {
             haveShown = true;
             serial++;
         }
-        decoder->TakeAudio(audio);
-        const size_t cap = kMaxHeldAudioSeconds * static_cast<size_t>(audioRate) *
-                           static_cast<size_t>(audioChannels);
-        if (audio.size() > cap) audio.erase(audio.begin(), audio.begin() + (audio.size() - cap));
     }
 };
 
@@ -224,21 +245,8 @@ bool VideoPlayer::CurrentFrame(VideoFrameView& out) {
     return true;
 }
 
-int VideoPlayer::audioSampleRate() {
-    return thePlayer != nullptr ? thePlayer->state_->audioRate : 0;
-}
-int VideoPlayer::audioChannels() {
-    return thePlayer != nullptr ? thePlayer->state_->audioChannels : 0;
-}
-
-size_t VideoPlayer::TakeAudio(std::vector<int16_t>& out) {
-    if (thePlayer == nullptr) return 0;
-    State& s = *thePlayer->state_;
-    if (s.audioChannels == 0 || s.audio.empty()) return 0;
-    const size_t frames = s.audio.size() / static_cast<size_t>(s.audioChannels);
-    out.insert(out.end(), s.audio.begin(), s.audio.end());
-    s.audio.clear();
-    return frames;
+GameObject* VideoPlayer::soundObject() {
+    return thePlayer != nullptr ? thePlayer->state_->sound.get() : nullptr;
 }
 
 void VideoPlayer::SetFolder(const std::string& folder) {

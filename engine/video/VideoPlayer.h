@@ -1,12 +1,12 @@
 #pragma once
 
-#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
-#include <vector>
 
 namespace engine {
+
+class GameObject;
 
 enum class VideoStatus {
     Idle,     // nothing asked for yet, or the last result was already reported
@@ -29,9 +29,10 @@ struct VideoFrameView {
 // folder (assets/video/ of the build). Playback advances on the game clock (scaled, so it
 // stands still at time scale 0), so a run with the same inputs ends a video on the same frame.
 //
-// Headless, nothing is drawn or heard: the file is opened and its first picture decoded (so a
-// broken file fails the same way in both modes), and the video counts as played once its
-// duration has passed on the game clock. Every start writes the automation event
+// In a window the pictures are decoded as the clock reaches them and the clip's sound plays
+// through the audio system. Headless, nothing is drawn or heard: the file is opened and its first
+// picture decoded (so a broken file fails the same way in both modes), and the video counts as
+// played once its duration has passed on the game clock. Every start writes the automation event
 // {"ev":"video","file":NAME}.
 //
 // One player belongs to the engine; the static calls act on it.
@@ -66,14 +67,9 @@ class VideoPlayer {
     // or before the first picture is decoded).
     static bool CurrentFrame(VideoFrameView& out);
 
-    // The clip's sound, decoded as playback advances: 16-bit signed PCM, interleaved, at
-    // audioSampleRate() Hz with audioChannels() channels (0 and 0 when the clip has none or
-    // nothing plays). TakeAudio appends what was decoded since the last call to `out` and
-    // returns the number of sample frames appended. Held for at most a few seconds if nobody
-    // takes it.
-    static int audioSampleRate();
-    static int audioChannels();
-    static size_t TakeAudio(std::vector<int16_t>& out);
+    // The object whose audio source plays the current video's sound ("Video Sound", kept
+    // across scene loads); null headless, without sound, or when nothing plays.
+    static GameObject* soundObject();
 
     // Where named files are looked up; tests point it at a folder of their own. An empty
     // string restores the build's asset folder.

@@ -8,8 +8,12 @@
 #include <string>
 #include <vector>
 
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/automation/EventStream.h"
 #include "engine/automation/EventValue.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/runtime/Engine.h"
@@ -246,16 +250,12 @@ TEST_F(VideoPlayerTest, DecodedPicturesFollowTheGameClock) {
     const std::string name = MakeClip("clock.mp4", clip);
     const int64_t start = Time::ticks();
     ASSERT_EQ(VideoPlayer::Play(name), VideoStatus::Playing);
-    EXPECT_GT(VideoPlayer::audioSampleRate(), 0);
-    EXPECT_EQ(VideoPlayer::audioChannels(), 2);
 
     std::vector<int> shown;
-    std::vector<int16_t> pcm;
     uint64_t lastSerial = 0;
     int last = -1;
     while (VideoPlayer::Play(name) == VideoStatus::Playing) {
         engine_->RunFrame();
-        VideoPlayer::TakeAudio(pcm);
         engine::VideoFrameView view;
         if (!VideoPlayer::CurrentFrame(view)) {
             EXPECT_NE(VideoPlayer::status(), VideoStatus::Playing);
@@ -278,10 +278,55 @@ TEST_F(VideoPlayerTest, DecodedPicturesFollowTheGameClock) {
     ASSERT_FALSE(shown.empty());
     EXPECT_EQ(shown.back(), clip.pictures - 1);
     EXPECT_GE(shown.size(), static_cast<size_t>(clip.pictures) - 1);
-    // The clip's sound was handed out as it played.
-    const double seconds = static_cast<double>(pcm.size()) / 2 / 48000;
-    EXPECT_GT(seconds, 0.8);
-    EXPECT_LT(seconds, 1.1);
+}
+
+// In a window the clip's sound plays, whole, from a source heard everywhere, and goes when the
+// video does.
+TEST_F(VideoPlayerTest, DecodedVideoPlaysItsSoundUntilItEnds) {
+    EventLog events;
+    engine_->video().SetDecoding(true);
+    const std::string name = MakeClip("tone.mp4", ClipDef{98, 54, 24, 24, 2, 48000});
+    ASSERT_EQ(VideoPlayer::Play(name), VideoStatus::Playing);
+    engine::GameObject* holder = VideoPlayer::soundObject();
+    ASSERT_NE(holder, nullptr);
+    auto* source = holder->GetComponent<engine::AudioSource>();
+    ASSERT_NE(source, nullptr);
+    EXPECT_TRUE(source->isPlaying());
+    EXPECT_EQ(source->spatialBlend, 0.0f);
+    ASSERT_NE(source->clip, nullptr);
+    EXPECT_NEAR(source->clip->length(), 1.0, 0.05);
+    EXPECT_EQ(engine::AudioSystem::instance()->PlayCountOf("tone"), 1);
+    const auto sounds = events.Named("sound");
+    ASSERT_EQ(sounds.size(), 1u);
+    EXPECT_EQ(EventLog::Field(sounds[0], "clip").asString(), "tone");
+
+    VideoStatus result;
+    PlayToTheEnd(*engine_, name, result, 1000);
+    EXPECT_EQ(result, VideoStatus::Played);
+    EXPECT_EQ(VideoPlayer::soundObject(), nullptr);
+    engine_->RunFrame();
+    EXPECT_EQ(engine_->world().Find("Video Sound", true), nullptr);
+    EXPECT_EQ(engine::AudioSystem::instance()->PlayCountOf("tone"), 1) << "played once";
+
+    // Stopping a video stops its sound at once.
+    ASSERT_EQ(VideoPlayer::Play(name), VideoStatus::Playing);
+    ASSERT_NE(VideoPlayer::soundObject(), nullptr);
+    VideoPlayer::Stop();
+    EXPECT_EQ(VideoPlayer::soundObject(), nullptr);
+    engine_->RunFrame();
+    EXPECT_EQ(engine_->world().Find("Video Sound", true), nullptr);
+    EXPECT_EQ(engine::AudioSystem::instance()->voiceCount(), 0u);
+}
+
+TEST_F(VideoPlayerTest, SilentAndHeadlessVideosMakeNoSound) {
+    const std::string tone = MakeClip("tone.mp4", ClipDef{98, 54, 24, 24, 2, 48000});
+    const std::string silent = MakeClip("silent.mp4", ClipDef{});
+    ASSERT_EQ(VideoPlayer::Play(tone), VideoStatus::Playing);  // headless: timing only
+    EXPECT_EQ(VideoPlayer::soundObject(), nullptr);
+    engine_->video().SetDecoding(true);
+    ASSERT_EQ(VideoPlayer::Play(silent), VideoStatus::Playing);
+    EXPECT_EQ(VideoPlayer::soundObject(), nullptr);
+    EXPECT_EQ(engine::AudioSystem::instance()->playCount(), 0);
 }
 
 }  // namespace
