@@ -19,8 +19,47 @@ bool IsNumber(const std::string& s) {
 
 const std::set<std::string> kOps{"==", "!=", "<", "<=", ">", ">=", "contains"};
 
-// Splits a line into words; a word in double quotes may hold spaces and JSON string escapes.
-bool Tokenize(const std::string& line, std::vector<std::string>& words, std::string& error) {
+// A whole number >= 0.
+bool IsCount(const std::string& s) {
+    if (s.empty() || s.size() > 12) return false;
+    for (const char c : s)
+        if (c < '0' || c > '9') return false;
+    return true;
+}
+
+bool IsNonNegative(const std::string& s) {
+    return IsNumber(s) && std::strtod(s.c_str(), nullptr) >= 0;
+}
+
+// End of a JSON array or object that starts at `i` (the index after its closing bracket), or
+// npos when it does not close on this line. Brackets inside strings do not count.
+size_t JsonEnd(const std::string& line, size_t i) {
+    int depth = 0;
+    bool inString = false, escaped = false;
+    for (; i < line.size(); ++i) {
+        const char c = line[i];
+        if (inString) {
+            if (escaped)
+                escaped = false;
+            else if (c == '\\')
+                escaped = true;
+            else if (c == '"')
+                inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            ++depth;
+        } else if ((c == ']' || c == '}') && --depth == 0) {
+            return i + 1;
+        }
+    }
+    return std::string::npos;
+}
+
+// Splits a line into words; a word in double quotes may hold spaces and JSON string escapes,
+// and a JSON array or object ([...], {...}) is one word even with spaces inside.
+bool Tokenize(const std::string& line, std::vector<std::string>& words, std::vector<bool>& quoted,
+              std::string& error) {
     size_t i = 0;
     while (i < line.size()) {
         while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
@@ -48,15 +87,30 @@ bool Tokenize(const std::string& line, std::vector<std::string>& words, std::str
                 return false;
             }
             words.push_back(v.asString());
+            quoted.push_back(true);
             i = j + 1;
             if (i < line.size() && line[i] != ' ' && line[i] != '\t') {
                 error = "a quoted argument must be followed by a space";
                 return false;
             }
+        } else if (line[i] == '[' || line[i] == '{') {
+            const size_t j = JsonEnd(line, i);
+            if (j == std::string::npos) {
+                error = "unclosed " + std::string(line[i] == '[' ? "[" : "{");
+                return false;
+            }
+            if (j < line.size() && line[j] != ' ' && line[j] != '\t') {
+                error = "a JSON value must be followed by a space";
+                return false;
+            }
+            words.push_back(line.substr(i, j - i));
+            quoted.push_back(false);
+            i = j;
         } else {
             size_t j = i;
             while (j < line.size() && line[j] != ' ' && line[j] != '\t') ++j;
             words.push_back(line.substr(i, j - i));
+            quoted.push_back(false);
             i = j;
         }
     }
@@ -65,14 +119,22 @@ bool Tokenize(const std::string& line, std::vector<std::string>& words, std::str
 
 const std::map<std::string, QueryArg>& Queries() {
     static const std::map<std::string, QueryArg> q{
-        {"state", QueryArg::None},        {"previous-state", QueryArg::None},
-        {"scene", QueryArg::None},        {"active", QueryArg::Required},
-        {"exists", QueryArg::Required},   {"text", QueryArg::Required},
-        {"interactable", QueryArg::Required}, {"value", QueryArg::Required},
-        {"prefs", QueryArg::Required},    {"coins", QueryArg::None},
-        {"level", QueryArg::None},        {"counter", QueryArg::None},
-        {"player", QueryArg::Optional},   {"dialogs", QueryArg::None},
-        {"popups", QueryArg::None},       {"time", QueryArg::None},
+        {"state", QueryArg::None},
+        {"previous-state", QueryArg::None},
+        {"scene", QueryArg::None},
+        {"active", QueryArg::Required},
+        {"exists", QueryArg::Required},
+        {"text", QueryArg::Required},
+        {"interactable", QueryArg::Required},
+        {"value", QueryArg::Required},
+        {"prefs", QueryArg::Required},
+        {"coins", QueryArg::None},
+        {"level", QueryArg::None},
+        {"counter", QueryArg::None},
+        {"player", QueryArg::Optional},
+        {"dialogs", QueryArg::None},
+        {"popups", QueryArg::None},
+        {"time", QueryArg::None},
     };
     return q;
 }
@@ -80,7 +142,8 @@ const std::map<std::string, QueryArg>& Queries() {
 bool CheckArity(const ScriptLine& l, size_t min, size_t max, std::string& error) {
     if (l.args.size() < min || l.args.size() > max) {
         error = "'" + l.command + "' takes " +
-                (min == max ? std::to_string(min) : std::to_string(min) + " to " + std::to_string(max)) +
+                (min == max ? std::to_string(min)
+                            : std::to_string(min) + " to " + std::to_string(max)) +
                 " argument" + (max == 1 ? "" : "s");
         return false;
     }
@@ -93,22 +156,34 @@ bool NeedNumber(const std::string& s, const std::string& what, std::string& erro
     return false;
 }
 
+bool NeedSeconds(const std::string& s, std::string& error) {
+    if (IsNonNegative(s)) return true;
+    error = "seconds must be a number >= 0, not '" + s + "'";
+    return false;
+}
+
 bool ValidateLine(const ScriptLine& l, std::string& error) {
     const std::string& c = l.command;
     const auto& a = l.args;
-    if (c == "wait") return CheckArity(l, 1, 1, error) && NeedNumber(a[0], "seconds", error);
-    if (c == "frames") return CheckArity(l, 1, 1, error) && NeedNumber(a[0], "frames", error);
+    if (c == "wait") return CheckArity(l, 1, 1, error) && NeedSeconds(a[0], error);
+    if (c == "frames") {
+        if (!CheckArity(l, 1, 1, error)) return false;
+        if (IsCount(a[0])) return true;
+        error = "frames must be a whole number >= 0, not '" + a[0] + "'";
+        return false;
+    }
     if (c == "until" || c == "expect" || c == "print") {
         ScriptCheck check;
         return ParseCheck(l, check, error);
     }
     if (c == "click") return CheckArity(l, 1, 1, error);
     if (c == "key") return CheckArity(l, 1, 1, error);
-    if (c == "hold") return CheckArity(l, 2, 2, error) && NeedNumber(a[1], "seconds", error);
+    if (c == "hold") return CheckArity(l, 2, 2, error) && NeedSeconds(a[1], error);
     if (c == "axis") return CheckArity(l, 2, 2, error) && NeedNumber(a[1], "axis value", error);
     if (c == "slider") return CheckArity(l, 2, 2, error) && NeedNumber(a[1], "slider value", error);
     if (c == "toggle") return CheckArity(l, 1, 1, error);
-    if (c == "dropdown") return CheckArity(l, 2, 2, error) && NeedNumber(a[1], "dropdown index", error);
+    if (c == "dropdown")
+        return CheckArity(l, 2, 2, error) && NeedNumber(a[1], "dropdown index", error);
     if (c == "dialog") return CheckArity(l, 1, 1, error);
     if (c == "player") {
         if (a.empty()) {
@@ -124,7 +199,8 @@ bool ValidateLine(const ScriptLine& l, std::string& error) {
             error = "'player sprint' takes on or off";
             return false;
         }
-        if (v == "lean") return CheckArity(l, 2, 2, error) && NeedNumber(a[1], "lean amount", error);
+        if (v == "lean")
+            return CheckArity(l, 2, 2, error) && NeedNumber(a[1], "lean amount", error);
         error = "unknown player action '" + v + "'";
         return false;
     }
@@ -140,7 +216,7 @@ bool ValidateLine(const ScriptLine& l, std::string& error) {
             error = "'clock' takes advance S";
             return false;
         }
-        return NeedNumber(a[1], "seconds", error);
+        return NeedSeconds(a[1], error);
     }
     if (c == "ads") {
         if (a.size() == 2 && a[0] == "outcome") {
@@ -153,9 +229,12 @@ bool ValidateLine(const ScriptLine& l, std::string& error) {
         static const std::set<std::string> networks{"admob", "qubix", "facebook", "adcolony"};
         static const std::set<std::string> kinds{"interstitial", "rewarded", "banner"};
         static const std::set<std::string> states{"ready", "empty", "auto"};
-        if (!networks.contains(a[0])) error = "unknown ad network '" + a[0] + "'";
-        else if (!kinds.contains(a[1])) error = "unknown ad kind '" + a[1] + "'";
-        else if (!states.contains(a[2])) error = "unknown ad state '" + a[2] + "'";
+        if (!networks.contains(a[0]))
+            error = "unknown ad network '" + a[0] + "'";
+        else if (!kinds.contains(a[1]))
+            error = "unknown ad kind '" + a[1] + "'";
+        else if (!states.contains(a[2]))
+            error = "unknown ad state '" + a[2] + "'";
         return error.empty();
     }
     if (c == "prefs") {
@@ -229,10 +308,11 @@ bool ParseCheck(const ScriptLine& l, ScriptCheck& check, std::string& error) {
         error = "unknown operator '" + check.op + "'";
         return false;
     }
+    check.valueQuoted = i < l.quoted.size() && l.quoted[i];
     check.value = a[i++];
     if (l.command == "until") {
-        if (i + 2 != a.size() || a[i] != "within" || !IsNumber(a[i + 1])) {
-            error = "'until' ends with: within SECONDS";
+        if (i + 2 != a.size() || a[i] != "within" || !IsNonNegative(a[i + 1])) {
+            error = "'until' ends with: within SECONDS (a number >= 0)";
             return false;
         }
         check.within = std::strtod(a[i + 1].c_str(), nullptr);
@@ -257,8 +337,9 @@ bool ParseScript(const std::string& text, std::vector<ScriptLine>& lines, std::s
         ++number;
         if (!raw.empty() && raw.back() == '\r') raw.pop_back();
         std::vector<std::string> words;
+        std::vector<bool> quoted;
         std::string why;
-        if (!Tokenize(raw, words, why)) {
+        if (!Tokenize(raw, words, quoted, why)) {
             error = "line " + std::to_string(number) + ": " + why + ": " + raw;
             return false;
         }
@@ -270,6 +351,7 @@ bool ParseScript(const std::string& text, std::vector<ScriptLine>& lines, std::s
         l.number = number;
         l.command = words[0];
         l.args.assign(words.begin() + 1, words.end());
+        l.quoted.assign(quoted.begin() + 1, quoted.end());
         l.text = raw;
         if (!ValidateLine(l, why)) {
             error = "line " + std::to_string(number) + ": " + why + ": " + raw;

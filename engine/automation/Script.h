@@ -7,19 +7,21 @@ namespace engine {
 
 // One command of an automation script.
 struct ScriptLine {
-    int number = 0;            // 1-based line in the file
-    std::string command;       // first word
+    int number = 0;                 // 1-based line in the file
+    std::string command;            // first word
     std::vector<std::string> args;  // the rest, unquoted
-    std::string text;          // the line as written, for messages
+    std::vector<bool> quoted;       // per argument: it was written in double quotes
+    std::string text;               // the line as written, for messages
 };
 
 // A comparison in `expect` and `until`.
 struct ScriptCheck {
     std::string what;
-    std::string arg;  // empty when the query takes none
-    std::string op;   // == != < <= > >= contains
-    std::string value;  // a JSON literal, or a bare word meaning a string
-    double within = 0;  // until only: game seconds allowed
+    std::string arg;           // empty when the query takes none
+    std::string op;            // == != < <= > >= contains
+    std::string value;         // a JSON literal, or a bare word meaning a string
+    bool valueQuoted = false;  // written in double quotes: a string, even "5" or "null"
+    double within = 0;         // until only: game seconds allowed
 };
 
 // Splits and checks a whole script before anything runs: every command word known, every

@@ -14,11 +14,14 @@ namespace engine {
 
 namespace {
 
-// A check's VALUE: a JSON literal, or a bare word taken as a string.
-EventValue ParseValue(const std::string& text) {
+// A check's VALUE: a JSON literal, or a bare word taken as a string; a quoted one ("5",
+// "null") is the string it spells. Compared with a list or an object, which no string can
+// equal, a quoted VALUE is read as the JSON it holds ("[\"Game Objective\"]").
+EventValue ParseValue(const ScriptCheck& check, const EventValue& actual) {
     EventValue v;
-    if (EventValue::FromJson(text, v)) return v;
-    return EventValue(text);
+    const bool asJson = !check.valueQuoted || actual.isList() || actual.isObject();
+    if (asJson && EventValue::FromJson(check.value, v)) return v;
+    return EventValue(check.value);
 }
 
 bool Compare(const EventValue& actual, const std::string& op, const EventValue& expected) {
@@ -131,11 +134,10 @@ ScriptRunner::Result ScriptRunner::Run(Engine& engine) {
             if (!ParseCheck(line, check, error)) return Fail(2, line, error);
             if (c == "until") {
                 const long limit = FramesFor(check.within);
-                const EventValue expected = ParseValue(check.value);
                 for (long waited = 0;; ++waited) {
                     EventValue v;
                     if (!Query(check, v, error)) return Fail(2, line, error);
-                    if (Compare(v, check.op, expected)) break;
+                    if (Compare(v, check.op, ParseValue(check, v))) break;
                     if (waited >= limit)
                         return Fail(1, line,
                                     "not true within " + a.back() + " s: " + check.what +
@@ -148,7 +150,7 @@ ScriptRunner::Result ScriptRunner::Run(Engine& engine) {
             EventValue v;
             if (!Query(check, v, error)) return Fail(2, line, error);
             EmitPrint(check, v);
-            if (c == "expect" && !Compare(v, check.op, ParseValue(check.value)))
+            if (c == "expect" && !Compare(v, check.op, ParseValue(check, v)))
                 return Fail(1, line,
                             "expected " + check.what + (check.arg.empty() ? "" : " " + check.arg) +
                                 " " + check.op + " " + check.value + ", got " + v.ToJson());
