@@ -47,6 +47,13 @@ bool AncestorsMatch(const GameObject& obj, const std::vector<std::string>& parts
     return want == 0;
 }
 
+// Destroyed this frame, itself or with an ancestor: it counts as absent already.
+bool GoingAway(const GameObject& obj) {
+    for (const Transform* t = &obj.transform(); t; t = t->parent())
+        if (t->gameObject().isDestroyPending()) return true;
+    return false;
+}
+
 EventValue PrefsValue(const std::string& key) {
     const PreferenceStore* p = PreferenceStore::instance();
     if (!p) return {};
@@ -82,7 +89,7 @@ std::vector<GameObject*> Automation::FindAll(const std::string& path) {
     if (!World::HasCurrent()) return out;
     const auto parts = SplitPath(path);
     for (const auto& o : World::Current().objects()) {
-        if (o->isDestroyPending() || o->name() != parts.back()) continue;
+        if (o->name() != parts.back() || GoingAway(*o)) continue;
         if (AncestorsMatch(*o, parts)) out.push_back(o.get());
     }
     return out;
@@ -102,7 +109,8 @@ void Automation::RegisterEngineCommands() {
     RegisterQuery("scene", [](const std::string&, std::string&) -> EventValue {
         return SceneManager::activeSceneIndex();
     });
-    RegisterQuery("time", [](const std::string&, std::string&) -> EventValue { return Time::time(); });
+    RegisterQuery("time",
+                  [](const std::string&, std::string&) -> EventValue { return Time::time(); });
     RegisterQuery("active", [](const std::string& path, std::string& error) -> EventValue {
         GameObject* o = Resolve(path, error);
         return o ? EventValue(o->activeInHierarchy()) : EventValue();
@@ -110,7 +118,9 @@ void Automation::RegisterEngineCommands() {
     RegisterQuery("exists", [](const std::string& path, std::string&) -> EventValue {
         return !FindAll(path).empty();
     });
-    RegisterQuery("prefs", [](const std::string& key, std::string&) -> EventValue { return PrefsValue(key); });
+    RegisterQuery("prefs", [](const std::string& key, std::string&) -> EventValue {
+        return PrefsValue(key);
+    });
     RegisterQuery("dialogs", [](const std::string&, std::string&) -> EventValue {
         EventValue::List titles;
         for (const auto& d : DialogKit::open()) titles.emplace_back(d.title);
