@@ -1,6 +1,7 @@
 // hollowhouse: the game. Windowed by default; --headless runs the same logic without a
 // window or audio device, for tests, the bot and benchmarks.
 
+#include <sys/mman.h>
 #include <unistd.h>
 
 #include <csignal>
@@ -240,18 +241,17 @@ int main(int argc, char** argv) {
         }
     }  // normal exit: the engine saves the preferences store
 
-    if (relaunch) {
+    if (relaunch && !terminateRequested) {
         std::string file = args.script;
         if (file == "-") {
-            // The script came on standard input: keep it in a file for the next launch.
-            char tmpl[] = "/tmp/hollowhouse-script-XXXXXX";
-            const int fd = mkstemp(tmpl);
+            // The script came on standard input: hand it to the next launch in an in-memory
+            // file that the new process inherits, so nothing is left behind on disk.
+            const int fd = memfd_create("hollowhouse-script", 0);
             if (fd < 0 || write(fd, scriptText.data(), scriptText.size()) != static_cast<ssize_t>(scriptText.size())) {
                 std::fprintf(stderr, "hollowhouse: cannot keep the script for the restart\n");
                 return 2;
             }
-            close(fd);
-            file = tmpl;
+            file = "/proc/self/fd/" + std::to_string(fd);
         }
         if (events) std::fclose(events);
         Relaunch(argc, argv, file, resumeAt);
