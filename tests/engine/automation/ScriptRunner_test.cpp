@@ -1,0 +1,236 @@
+// The script runner against a live engine: exit codes 0 / 1 / 2, the line of every failure,
+// the timing of waits and `until`, objects found by path, the preferences commands.
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "engine/automation/Automation.h"
+#include "engine/automation/Script.h"
+#include "engine/automation/ScriptRunner.h"
+#include "engine/core/Behaviour.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
+#include "engine/platform/Platform.h"
+#include "support/EngineFixture.h"
+
+namespace {
+
+using ::testing::HasSubstr;
+
+class ScriptRunnerTest : public support::EngineFixture {
+  protected:
+    void SetUp() override {
+        support::EngineFixture::SetUp();
+        engine::Automation::RegisterEngineCommands();
+    }
+
+    struct Outcome {
+        engine::ScriptRunner::Outcome outcome;
+        int exitCode;
+        std::string err;  // what the runner wrote on standard error
+    };
+    Outcome Run(const std::string& script) {
+        std::vector<engine::ScriptLine> lines;
+        std::string error;
+        EXPECT_TRUE(engine::ParseScript(script, lines, error)) << error;
+        engine::ScriptRunner runner(lines);
+        ::testing::internal::CaptureStderr();
+        const auto r = runner.Run(engine());
+        return {r.outcome, r.exitCode, ::testing::internal::GetCapturedStderr()};
+    }
+};
+
+TEST_F(ScriptRunnerTest, WaitsRunExactGameTime) {
+    const auto r =
+        Run("frames 60\nexpect time == 1\nwait 2.5\nexpect time == 3.5\nframes 0\n"
+            "expect time == 3.5");
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(engine::Time::frameCount(), 210);
+}
+
+TEST_F(ScriptRunnerTest, FailedExpectExitsOneNamingItsLineAndStopsTheScript) {
+    const auto r = Run("wait 1\n# the next line fails\nexpect time > 5\nwait 1");
+    EXPECT_EQ(r.outcome, engine::ScriptRunner::Outcome::ExpectFailed);
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_THAT(r.err, HasSubstr("script line 3"));
+    EXPECT_THAT(r.err, HasSubstr("expect time > 5"));
+    EXPECT_THAT(r.err, HasSubstr("got 1"));
+    EXPECT_EQ(engine::Time::frameCount(), 60);  // the last wait never ran
+}
+
+TEST_F(ScriptRunnerTest, ComparisonsFollowTheValueRules) {
+    engine().prefs().SetString("PostponeTime", "0");
+    engine().prefs().SetInt("UnlockedLevel", 3);
+    engine().prefs().SetFloat("SoundLevel", 0.5f);
+    struct Case {
+        const char* line;
+        int exitCode;
+    };
+    const Case cases[] = {
+        {"expect prefs PostponeTime == \"0\"", 0},  // quoted: the string "0"
+        {"expect prefs PostponeTime == 0", 1},      // bare 0 is a number
+        {"expect prefs UnlockedLevel == 3", 0},
+        {"expect prefs UnlockedLevel == \"3\"", 1},  // a stored int is not the text "3"
+        {"expect prefs UnlockedLevel >= 2", 0},
+        {"expect prefs UnlockedLevel < 3", 1},
+        {"expect prefs SoundLevel == 0.5", 0},
+        {"expect prefs SoundLevel != 1", 0},
+        {"expect prefs Missing == null", 0},
+        {"expect prefs Missing == \"null\"", 1},
+        {"expect prefs PostponeTime contains 0", 1},  // bare 0 is a number, not text
+        {"expect prefs PostponeTime contains \"0\"", 0},
+        {"expect exists Nothing == false", 0},
+        {"expect dialogs == []", 0},
+        {"expect dialogs contains Anything", 1},
+        {"expect scene == -1", 0},
+    };
+    for (const Case& c : cases) {
+        const auto r = Run(c.line);
+        EXPECT_EQ(r.exitCode, c.exitCode) << c.line << "\n" << r.err;
+    }
+}
+
+// Switches its object's child "Door" on after a delay.
+class Opener : public engine::Script {
+  public:
+    double delay = 1.0;
+    void Start() override { StartCoroutine("Open", Open()); }
+    engine::Routine Open() {
+        co_await engine::WaitForSeconds(delay);
+        transform().Find("Door")->gameObject().SetActive(true);
+    }
+};
+
+TEST_F(ScriptRunnerTest, UntilRunsFramesUntilTheCheckHoldsOrItsTimeIsUp) {
+    auto& house = engine::CreateGameObject("House");
+    engine::CreateGameObject("Door", &house.transform()).SetActive(false);
+    house.AddComponent<Opener>();  // starts in frame 1, opens in frame 61
+
+    auto late = Run("until active House/Door == true within 0.5");
+    EXPECT_EQ(late.exitCode, 1);
+    EXPECT_THAT(late.err, HasSubstr("script line 1"));
+    EXPECT_THAT(late.err, HasSubstr("not true within 0.5 s"));
+    EXPECT_EQ(engine::Time::frameCount(), 30);  // exactly the allowed time, then the verdict
+
+    const auto onTime = Run("until active House/Door == true within 2");
+    EXPECT_EQ(onTime.exitCode, 0) << onTime.err;
+    EXPECT_EQ(engine::Time::frameCount(), 61);  // stopped in the frame the check first held
+
+    const auto already = Run("until active Door == true within 0");
+    EXPECT_EQ(already.exitCode, 0);  // holds at once: no frame run
+    EXPECT_EQ(engine::Time::frameCount(), 61);
+}
+
+TEST_F(ScriptRunnerTest, PathsNameOneObjectThroughItsAncestors) {
+    auto& menu = engine::CreateGameObject("Main Menu");
+    auto& panel = engine::CreateGameObject("Panel", &menu.transform());
+    engine::CreateGameObject("PlayBtn", &panel.transform());
+    auto& shop = engine::CreateGameObject("Shop");
+    engine::CreateGameObject("PlayBtn", &shop.transform()).SetActive(false);
+
+    struct Case {
+        const char* line;
+        int exitCode;
+        const char* err;
+    };
+    const Case cases[] = {
+        {"expect active \"Main Menu/PlayBtn\" == true", 0, ""},  // ancestor, not the parent
+        {"expect active \"Main Menu/Panel/PlayBtn\" == true", 0, ""},
+        {"expect active Shop/PlayBtn == false", 0, ""},  // inactive objects are found too
+        {"expect active PlayBtn == true", 2, "2 objects match 'PlayBtn'"},
+        {"expect active \"Panel/Main Menu/PlayBtn\" == true", 2, "no object matches"},
+        {"expect active Attic == true", 2, "no object matches 'Attic'"},
+        {"print active \"Shop/Nothing\"", 2, "script line 1"},
+    };
+    for (const Case& c : cases) {
+        const auto r = Run(c.line);
+        EXPECT_EQ(r.exitCode, c.exitCode) << c.line << "\n" << r.err;
+        EXPECT_THAT(r.err, HasSubstr(c.err)) << c.line;
+    }
+    // An object on its way out is no longer found.
+    engine::Destroy(&shop);
+    EXPECT_EQ(Run("expect active PlayBtn == true").exitCode, 0);
+}
+
+TEST_F(ScriptRunnerTest, CommandWithoutItsSubsystemExitsTwoNamingIt) {
+    // Only the engine's own commands are registered here: no player, no ads, no wallet.
+    struct Case {
+        const char* line;
+        const char* missing;
+    };
+    for (const Case c :
+         {Case{"player goto PickUpPic3", "'player'"}, Case{"ads admob interstitial ready", "'ads'"},
+          Case{"screenshot menu.png", "'screenshot'"}, Case{"expect coins == 0", "'coins'"},
+          Case{"print counter", "'counter'"}}) {
+        const auto r = Run(std::string("wait 0.5\n") + c.line + "\nwait 1");
+        EXPECT_EQ(r.exitCode, 2) << c.line;
+        EXPECT_EQ(r.outcome, engine::ScriptRunner::Outcome::Error);
+        EXPECT_THAT(r.err, HasSubstr("script line 2"));
+        EXPECT_THAT(r.err, HasSubstr(c.missing)) << r.err;
+        EXPECT_EQ(engine::Time::frameCount(), 30);
+        Relaunch();
+    }
+}
+
+TEST_F(ScriptRunnerTest, PrefsSetWritesAndFlushesAndPrefsGetPrints) {
+    const auto r =
+        Run("prefs set Greeting string \"hello there\"\nprefs set Coins int 350\n"
+            "prefs set Sound float 0.25\nprefs get Coins\nprefs get Absent");
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_FALSE(engine().prefs().hasPending());
+    EXPECT_EQ(engine().prefs().GetString("Greeting"), "hello there");
+    EXPECT_EQ(engine().prefs().GetInt("Coins"), 350);
+    EXPECT_EQ(engine().prefs().GetFloat("Sound"), 0.25f);
+    const auto& ev = events();
+    auto printed = [&](const std::string& fragment) {
+        return std::any_of(ev.begin(), ev.end(), [&](const std::string& line) {
+            return line.find(fragment) != std::string::npos;
+        });
+    };
+    EXPECT_TRUE(printed(R"({"ev":"print","what":"prefs","arg":"Coins","value":350,)"));
+    EXPECT_TRUE(printed(R"({"ev":"print","what":"prefs","arg":"Absent","value":null,)"));
+}
+
+TEST_F(ScriptRunnerTest, QuitEndsTheRunAtOnceWithSuccess) {
+    const auto r = Run("wait 0.5\nquit\nexpect time > 100");
+    EXPECT_EQ(r.outcome, engine::ScriptRunner::Outcome::Quit);
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_TRUE(engine::Platform::quitRequested());
+    EXPECT_THAT(events().back(), HasSubstr(R"("ev":"quit")"));
+}
+
+TEST_F(ScriptRunnerTest, RestartHandsBackTheLineToContinueWith) {
+    std::vector<engine::ScriptLine> lines;
+    std::string error;
+    ASSERT_TRUE(engine::ParseScript("wait 1\n\nrestart\nexpect time == 0", lines, error));
+    engine::ScriptRunner runner(lines);
+    const auto r = runner.Run(engine());
+    EXPECT_EQ(r.outcome, engine::ScriptRunner::Outcome::Restart);
+    ASSERT_EQ(r.resumeLine, 2);  // index of the line after `restart`
+    Relaunch();
+    engine::ScriptRunner resumed(lines, static_cast<size_t>(r.resumeLine));
+    EXPECT_EQ(resumed.Run(engine()).exitCode, 0);
+}
+
+TEST_F(ScriptRunnerTest, RaisedInterruptFlagStopsAfterTheCurrentFrame) {
+    std::vector<engine::ScriptLine> lines;
+    std::string error;
+    ASSERT_TRUE(engine::ParseScript("wait 100000\nexpect time > 100000", lines, error));
+    volatile std::sig_atomic_t flag = 0;
+    // Raised by a component, as a signal handler would between two frames.
+    class Raiser : public engine::Script {
+      public:
+        volatile std::sig_atomic_t* flag = nullptr;
+        void Update() override {
+            if (engine::Time::frameCount() == 10) *flag = 15;
+        }
+    };
+    engine::CreateGameObject("Raiser").AddComponent<Raiser>().flag = &flag;
+    engine::ScriptRunner runner(lines);
+    runner.SetInterruptFlag(&flag);
+    const auto r = runner.Run(engine());
+    EXPECT_EQ(r.outcome, engine::ScriptRunner::Outcome::Interrupted);
+    EXPECT_EQ(engine::Time::frameCount(), 10);
+}
+
+}  // namespace

@@ -1,0 +1,164 @@
+// The script grammar: every command of the protocol parses, malformed lines are refused with
+// their line number, arguments are split and unquoted as written.
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "engine/automation/Script.h"
+
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+
+TEST(ScriptGrammarTest, EveryCommandOfTheProtocolParses) {
+    const char* lines[] = {
+        "wait 2.5",
+        "wait 0",
+        "frames 60",
+        "until scene == 1 within 10",
+        "until exists Loading-Screen == false within 3.6",
+        "until prefs UnlockedLevel >= 2 within 0",
+        "click \"Main Menu/PlayBtn\"",
+        "key Escape",
+        "hold Escape 0.5",
+        "axis \"Joystick Move Y\" -1",
+        "slider \"Settings/SoundSlider\" 0.25",
+        "toggle PostProcessingToggle",
+        "dropdown QualityDropdown 2",
+        "dialog Yes",
+        "dialog dismiss",
+        "player goto PickUpPic3",
+        "player walk GameComplete",
+        "player look RoomKey",
+        "player use",
+        "player use KidBoyFree",
+        "player sprint on",
+        "player sprint off",
+        "player lean -0.5",
+        "net online",
+        "net offline",
+        "clock advance 86400",
+        "ads admob interstitial ready",
+        "ads qubix rewarded empty",
+        "ads facebook banner auto",
+        "ads adcolony interstitial ready",
+        "ads outcome completed",
+        "ads outcome closed",
+        "prefs set TotalCoinsEarned int 350",
+        "prefs set SoundLevel float 0.5",
+        "prefs set PostponeTime string \"63800000000\"",
+        "prefs get UnlockedLevel",
+        "print state",
+        "print player",
+        "print player hp",
+        "print text CoinsEarned",
+        "expect state == MainMenu",
+        "expect previous-state != Gameplay",
+        "expect text CoinsEarned contains 350",
+        "expect player invulnerable == true",
+        "expect player == null",
+        "expect dialogs == [\"Rate Us\", \"Later\"]",
+        "expect popups contains \"Game Objective\"",
+        "expect value \"Settings/Music Slider\" <= 1",
+        "expect coins > 99",
+        "expect time >= 1.5",
+        "screenshot menu.png",
+        "restart",
+        "quit",
+        "   # a comment line",
+        "",
+        "wait 1   # a comment after a command",
+    };
+    for (const char* line : lines) {
+        std::vector<engine::ScriptLine> parsed;
+        std::string error;
+        EXPECT_TRUE(engine::ParseScript(line, parsed, error)) << line << ": " << error;
+    }
+}
+
+TEST(ScriptGrammarTest, MalformedLinesAreRefusedWithTheirLineNumber) {
+    struct Case {
+        const char* script;
+        int line;
+        const char* why;
+    };
+    const Case cases[] = {
+        {"wait 1\njump 3", 2, "unknown command 'jump'"},
+        {"wait", 1, "takes 1 argument"},
+        {"wait soon", 1, "seconds must be a number"},
+        {"wait -1", 1, ">= 0"},
+        {"frames 1.5", 1, "whole number"},
+        {"frames -2", 1, "whole number"},
+        {"\n\n# c\nclick \"Main Menu/PlayBtn", 4, "unclosed quote"},
+        {"click \"a\\qb\"", 1, "bad escape"},
+        {"click \"a\"b", 1, "followed by a space"},
+        {"expect dialogs == [\"a\"", 1, "unclosed ["},
+        {"expect", 1, "needs WHAT"},
+        {"expect weather == rain", 1, "unknown WHAT 'weather'"},
+        {"expect scene = 1", 1, "unknown operator '='"},
+        {"expect scene ==", 1, "needs an operator and a value"},
+        {"expect scene == 1 2", 1, "unexpected '2'"},
+        {"expect active == true", 1, "needs an operator and a value"},
+        {"print scene extra", 1, "at most one argument"},
+        {"until scene == 1", 1, "within SECONDS"},
+        {"until scene == 1 within", 1, "within SECONDS"},
+        {"until scene == 1 within -3", 1, "within SECONDS"},
+        {"until scene == 1 in 3", 1, "within SECONDS"},
+        {"prefs set K bool 1", 1, "prefs type must be int, float or string"},
+        {"prefs set K int many", 1, "value must be a number"},
+        {"prefs set K int", 1, "takes 4 arguments"},
+        {"prefs drop K", 1, "set or get"},
+        {"net maybe", 1, "online or offline"},
+        {"clock advance -5", 1, ">= 0"},
+        {"clock rewind 5", 1, "advance"},
+        {"ads admob video ready", 1, "unknown ad kind"},
+        {"ads mopub interstitial ready", 1, "unknown ad network"},
+        {"ads admob banner sometimes", 1, "unknown ad state"},
+        {"ads outcome great", 1, "completed, skipped, failed or closed"},
+        {"player fly Attic", 1, "unknown player action 'fly'"},
+        {"player sprint fast", 1, "on or off"},
+        {"player", 1, "needs goto"},
+        {"hold Escape", 1, "takes 2 arguments"},
+        {"restart now", 1, "takes 0 arguments"},
+        {"quit 1", 1, "takes 0 arguments"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.script);
+        std::vector<engine::ScriptLine> parsed;
+        std::string error;
+        EXPECT_FALSE(engine::ParseScript(c.script, parsed, error));
+        EXPECT_THAT(error, HasSubstr("line " + std::to_string(c.line) + ":"));
+        EXPECT_THAT(error, HasSubstr(c.why));
+    }
+}
+
+TEST(ScriptGrammarTest, ArgumentsAreSplitAndUnquotedAsWritten) {
+    std::vector<engine::ScriptLine> parsed;
+    std::string error;
+    ASSERT_TRUE(
+        engine::ParseScript("\r\n"
+                            "expect text CoinsEarned == \"total coins:\\t\\t\\t350\"\r\n"
+                            "expect dialogs == [\"Rate Us\", \"Later\"]  # titles\n"
+                            "expect prefs PostponeTime == \"0\"\n"
+                            "expect text \"Level Selection/Levels0\" == null",
+                            parsed, error))
+        << error;
+    ASSERT_EQ(parsed.size(), 4u);
+    EXPECT_EQ(parsed[0].number, 2);
+    EXPECT_THAT(parsed[0].args, ElementsAre("text", "CoinsEarned", "==", "total coins:\t\t\t350"));
+    EXPECT_THAT(parsed[1].args, ElementsAre("dialogs", "==", "[\"Rate Us\", \"Later\"]"));
+    EXPECT_EQ(parsed[3].number, 5);
+    EXPECT_THAT(parsed[3].args, ElementsAre("text", "Level Selection/Levels0", "==", "null"));
+
+    // A quoted VALUE is a string; a bare one is a JSON literal.
+    engine::ScriptCheck quoted, bare;
+    ASSERT_TRUE(engine::ParseCheck(parsed[2], quoted, error));
+    EXPECT_TRUE(quoted.valueQuoted);
+    EXPECT_EQ(quoted.value, "0");
+    ASSERT_TRUE(engine::ParseCheck(parsed[3], bare, error));
+    EXPECT_FALSE(bare.valueQuoted);
+    EXPECT_EQ(bare.arg, "Level Selection/Levels0");
+}
+
+}  // namespace
