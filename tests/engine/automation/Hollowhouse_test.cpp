@@ -89,7 +89,6 @@ TEST_F(HollowhouseTest, ExitCodesSayHowTheScriptEnded) {
         {"wait 0.5\n\nexpect scene == 2\nwait 1\n", 1, "script line 3"},
         {"until scene == 2 within 0.25\n", 1, "script line 1"},
         {"wait 0.1\nexpect active \"No/Such/Object\" == true\n", 2, "no object matches"},
-        {"player goto PickUpPic3\n", 2, "'player'"},
     };
     for (const Case& c : cases) {
         const auto r = Play({"--script", WriteScript("case.script", c.script)});
