@@ -7,6 +7,7 @@
 #include <benchmark/benchmark.h>
 
 #include "content/Content.h"
+#include "engine/audio/AudioClip.h"
 #include "engine/automation/Automation.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -26,10 +27,12 @@ bool MainMenuInteractive() {
     return button && button->interactable();
 }
 
-void BM_LaunchToInteractiveMainMenu(benchmark::State& state) {
+// `cold`: every launch loads its sound clips from disk again, as a fresh process does.
+void Launch(benchmark::State& state, bool cold) {
     engine::Log::SetEchoToStderr(false);
     int64_t frames = 0;
     for (auto _ : state) {
+        if (cold) engine::AudioClip::ClearCache();
         game::GameConstants::Restart = 0;
         engine::Platform::Configure("com.example.hollowhouse", "1.0");
         engine::EngineConfig config;
@@ -52,10 +55,20 @@ void BM_LaunchToInteractiveMainMenu(benchmark::State& state) {
     state.counters["frames"] =
         benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kAvgIterations);
 }
+void BM_LaunchToInteractiveMainMenu(benchmark::State& state) {
+    Launch(state, false);
+}
+void BM_ColdLaunchToInteractiveMainMenu(benchmark::State& state) {
+    Launch(state, true);
+}
 BENCHMARK(BM_LaunchToInteractiveMainMenu)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->Iterations(20);
+BENCHMARK(BM_ColdLaunchToInteractiveMainMenu)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(10);
 
 }  // namespace
 
