@@ -7,6 +7,7 @@
 #include "content/templates/LoadingScreenTemplate.h"
 #include "engine/core/Resources.h"
 #include "engine/core/SceneManager.h"
+#include "game/gameplay/GameplayHandler.h"
 #include "game/menus/DialougPopupHandler.h"
 #include "game/shell/GameConstants.h"
 #include "game/shell/GameManager.h"
@@ -24,6 +25,8 @@ void RegisterContent() {
     engine::SceneManager::Register(2, "Loader", BuildLoaderScene);
 
     game::GameConstants::RegisterAutomation();
+    game::GameplayHandler::InstallDeathHook();
+    game::GameplayHandler::RegisterAutomation();
     game::GameManager::RegisterAutomation();
     game::DialougPopupHandler::RegisterAutomation();
 }

@@ -2,49 +2,123 @@
 
 #include <string>
 
+#include "content/levels/LevelBuilder.h"
 #include "content/ui/WidgetBuilder.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/SceneManager.h"
 #include "engine/ui/Button.h"
-#include "game/menus/EnableDisableHandler.h"
-#include "game/shell/GameConstants.h"
-#include "game/shell/GameManager.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "game/gameplay/GameplayHandler.h"
+#include "game/gameplay/LevelCompleteMenuUIHandler.h"
+#include "game/gameplay/LevelFailMenuUIHandler.h"
+#include "game/gameplay/PauseMenuUIHandler.h"
+#include "game/shell/MenuHandler.h"
 
 namespace content {
 
 using W = WidgetBuilder;
 
 namespace {
-constexpr int kGameplaySortingOrder = 0;
 
-// Sends the game through the loader scene, as the result screens do: 0 restarts the level,
-// 1 goes home.
-void ThroughLoader(int request) {
-    game::GameConstants::LoaderScene = request;
-    engine::SceneManager::LoadScene(2);
+constexpr int kGameplaySortingOrder = 0;
+constexpr float kPanelScaleSpeed = 0.35f;
+
+engine::Button& PanelButton(engine::GameObject& dialog, const std::string& name, const std::string& label,
+                            float x, engine::Color color) {
+    return W::MakeButton(W::Place(dialog, name, {0.5f, 0}, {x, 70}, {230, 72}), label, color);
 }
+
+// A panel over the whole screen holding a dialog that scales in from nothing.
+engine::GameObject& PanelShell(engine::GameObject& root, const std::string& name, const std::string& heading,
+                               engine::GameObject*& dialogOut) {
+    engine::GameObject& panel = W::Fill(root, name);
+    W::Paint(panel, W::Palette::kVeil);
+    engine::GameObject& dialog = W::Place(panel, "DialougRef", {0.5f, 0.5f}, {0, 0}, {780, 440});
+    W::Paint(dialog, W::Palette::kPanel);
+    dialog.transform().SetLocalScale(engine::Vec3(0));
+    W::Label(W::Place(dialog, "Heading", {0.5f, 1}, {0, -60}, {700, 70}), heading, 46).style = engine::Text::Style::Bold;
+    panel.SetActive(false);
+    dialogOut = &dialog;
+    return panel;
+}
+
+void BuildPauseMenu(engine::GameObject& root, game::GameplayHandler& session) {
+    engine::GameObject* dialog = nullptr;
+    engine::GameObject& panel = PanelShell(root, "PauseMenu", "PAUSED", dialog);
+    auto& pause = panel.AddComponent<game::PauseMenuUIHandler>();
+    pause.DialougRef = dialog;
+    pause.ScaleSpeed = kPanelScaleSpeed;
+    pause.ResumeBtn = &PanelButton(*dialog, "ResumeBtn", "RESUME", -250, W::Palette::kBlood);
+    pause.RestartBtn = &PanelButton(*dialog, "RestartBtn", "RESTART", 0, W::Palette::kSoot);
+    pause.HomeBtn = &PanelButton(*dialog, "HomeBtn", "HOME", 250, W::Palette::kSoot);
+    session.PauseMenu = &panel;
+}
+
+template <class Panel>
+Panel& ResultShell(engine::GameObject& root, const std::string& name, const std::string& heading,
+                   engine::GameObject*& dialog) {
+    engine::GameObject& panel = PanelShell(root, name, heading, dialog);
+    auto& handler = panel.AddComponent<Panel>();
+    handler.DialougRef = dialog;
+    handler.ScaleSpeed = kPanelScaleSpeed;
+    auto& earned = W::Label(W::Place(*dialog, "CoinsEarned", {0.5f, 0.5f}, {0, 40}, {600, 50}), "coins earned:\t\t0", 32);
+    auto& total = W::Label(W::Place(*dialog, "TotalCoinEarned", {0.5f, 0.5f}, {0, -20}, {600, 50}),
+                           "total coins:\t\t\t0", 32);
+    handler.CoinsEarned = &earned;
+    handler.TotalCoinEarned = &total;
+    return handler;
+}
+
+void BuildResultPanels(engine::GameObject& root, game::GameplayHandler& session) {
+    engine::GameObject* dialog = nullptr;
+    auto& complete = ResultShell<game::LevelCompleteMenuUIHandler>(root, "LevelCompleteMenu", "YOU ESCAPED", dialog);
+    complete.NextBtn = &PanelButton(*dialog, "NextBtn", "NEXT", 250, W::Palette::kBlood);
+    complete.RestartBtn = &PanelButton(*dialog, "RestartBtn", "RESTART", 0, W::Palette::kSoot);
+    complete.HomeBtn = &PanelButton(*dialog, "HomeBtn", "HOME", -250, W::Palette::kSoot);
+    session.LevelCompleteMenu = &complete.gameObject();
+
+    auto& failed = ResultShell<game::LevelFailMenuUIHandler>(root, "LevelFailMenu", "SHE FOUND YOU", dialog);
+    failed.RestartBtn = &PanelButton(*dialog, "RestartBtn", "TRY AGAIN", 130, W::Palette::kBlood);
+    failed.HomeBtn = &PanelButton(*dialog, "HomeBtn", "HOME", -130, W::Palette::kSoot);
+    session.LevelFailMenu = &failed.gameObject();
+}
+
+void BuildRewardButtons(engine::GameObject& root, game::GameplayHandler& session) {
+    engine::GameObject& group = W::Place(root, "RewardeAdBTN", {1, 1}, {-190, -150}, {340, 150});
+    engine::Button& shield = W::MakeButton(W::Place(group, "RewardeAdBTNInvulnerable", {0.5f, 1}, {0, -35}, {330, 64}),
+                                           "20 S SHIELD (VIDEO)", W::Palette::kSoot, 22);
+    engine::Button& calm = W::MakeButton(W::Place(group, "RewardeAdBTNStopAI", {0.5f, 0}, {0, 35}, {330, 64}),
+                                         "STOP HER 10 S (VIDEO)", W::Palette::kSoot, 22);
+    session.RewardeAdBTN = &group;
+    session.RewardeAdBTNInvulnerable = &shield.gameObject();
+    session.RewardeAdBTNStopAI = &calm.gameObject();
+}
+
 }  // namespace
 
 engine::TemplateRef GameplayScreen() {
     return engine::MakeTemplate("GameplayCanvas", [](engine::GameObject& root) {
         W::MakeCanvas(root, kGameplaySortingOrder);
-        engine::GameObject& gameplay = W::Fill(root, "Gameplay");
-        // Stands in for the level until the gameplay session fills this screen.
-        engine::GameObject& placeholder = W::Fill(gameplay, "Placeholder");
-        W::Paint(placeholder, W::Palette::kNight);
-        W::Label(W::Place(placeholder, "LevelText", {0.5f, 0.5f}, {0, 80}, {900, 100}),
-                 "House " + std::to_string(game::GameConstants::CurrentLevel + 1), 64);
-        W::MakeButton(W::Place(placeholder, "RestartBtn", {0.5f, 0.5f}, {-160, -80}, {260, 76}),
-                      "RESTART", W::Palette::kSoot)
-            .onClick.Add([] { ThroughLoader(0); });
-        W::MakeButton(W::Place(placeholder, "HomeBtn", {0.5f, 0.5f}, {160, -80}, {260, 76}), "HOME",
-                      W::Palette::kSoot)
-            .onClick.Add([] { ThroughLoader(1); });
-        // The objective, as a level shows it when play begins.
-        placeholder.AddComponent<game::EnableDisableHandler>().onEnableActions.Add([] {
-            if (game::GameManager* gm = game::GameManager::gameManager.get())
-                gm->CreateDialoug("Game Objective", "Find the six pictures and hang them on the wall.");
-        });
+        auto& session = root.AddComponent<game::GameplayHandler>();
+        session.Levels = LevelTemplates();
+
+        // On-screen controls, hidden by the cut-scenes through the menu shell.
+        engine::GameObject& controls = W::Fill(root, "gpButtons");
+        if (game::MenuHandler* shell = game::MenuHandler::menuHandler.get()) shell->gpButtons = {&controls};
+
+        engine::Button& pause = W::MakeButton(W::Place(root, "PauseBtn", {1, 1}, {-60, -50}, {90, 70}), "II",
+                                              W::Palette::kSoot, 32);
+        session.PauseBtn = &pause;
+        BuildRewardButtons(root, session);
+
+        engine::GameObject& fade = W::Fill(root, "FadeImage");
+        engine::Image& black = W::Paint(fade, {0, 0, 0, 1});
+        black.raycastTarget = false;
+        fade.SetActive(false);
+        session.FadeImage = &black;
+
+        BuildPauseMenu(root, session);
+        BuildResultPanels(root, session);
     });
 }
 

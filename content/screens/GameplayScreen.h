@@ -4,8 +4,9 @@
 
 namespace content {
 
-// The gameplay screen ("GameplayCanvas"). Its object "Gameplay" will carry the gameplay
-// session; until then it holds a placeholder the menus can swap to and back from.
+// The gameplay screen ("GameplayCanvas"): the gameplay session with its pause button, the
+// rewarded-video buttons, the pause and result panels, the fade image, the on-screen controls
+// and the ten level slots.
 engine::TemplateRef GameplayScreen();
 
 }  // namespace content

@@ -1,0 +1,364 @@
+#include "content/levels/LevelBuilder.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "content/levels/HouseGeometry.h"
+#include "content/levels/LevelHud.h"
+#include "content/levels/LevelValidator.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/physics/Collider.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/MeshRenderer.h"
+#include "game/characters/AI.h"
+#include "game/gameplay/LevelManager.h"
+#include "game/level/GameComplete.h"
+#include "game/shell/GameConstants.h"
+#include "game/shell/StartManager.h"
+#include "kit/npc/NpcAttack.h"
+#include "kit/npc/WaypointGroup.h"
+#include "kit/player/Player.h"
+#include "kit/player/PlayerBuilder.h"
+
+namespace content {
+
+namespace {
+
+using engine::GameObject;
+using engine::Vec3;
+
+GameObject& Child(GameObject& parent, const std::string& name, const Vec3& position = Vec3(0)) {
+    GameObject& o = engine::CreateGameObject(name, &parent.transform());
+    o.transform().SetLocalPosition(position);
+    return o;
+}
+
+// A visible piece of a set piece or pickup: a primitive with a plain material.
+engine::MeshRenderer& Shape(GameObject& parent, const std::string& name, engine::MeshRenderer::Shape shape,
+                            const Vec3& position, const Vec3& scale, engine::Color color,
+                            engine::Color emissive = {0, 0, 0, 1}) {
+    GameObject& o = Child(parent, name, position);
+    o.transform().SetLocalScale(scale);
+    auto& r = o.AddComponent<engine::MeshRenderer>();
+    r.shape = shape;
+    r.material.color = color;
+    r.material.emissive = emissive;
+    return r;
+}
+
+engine::Collider& Trigger(GameObject& o, const Vec3& size, const Vec3& centre = Vec3(0)) {
+    engine::ColliderDef def = engine::colliders::Box(size, centre);
+    def.isTrigger = true;
+    return o.AddComponent<engine::Collider>(def);
+}
+
+engine::Collider& Solid(GameObject& o, const Vec3& size, const Vec3& centre = Vec3(0)) {
+    return o.AddComponent<engine::Collider>(engine::colliders::Box(size, centre));
+}
+
+// The side of a cell that faces a wall, as a unit step (for spots and pictures on walls).
+GridPos WallSide(const LevelPlan& plan, GridPos p) {
+    for (GridPos d : {GridPos{0, -1}, GridPos{-1, 0}, GridPos{1, 0}, GridPos{0, 1}}) {
+        const char s = plan.At({p.col + d.col, p.row + d.row});
+        if (s == '#' || s == 'W') return d;
+    }
+    return {0, -1};
+}
+
+// A door leaf hinged at one side of a doorway cell, closed across it.
+GameObject& DoorLeaf(GameObject& parent, const std::string& name, const LevelPlan& plan, GridPos p,
+                     engine::Color color) {
+    const bool acrossRow = plan.At({p.col - 1, p.row}) == '#' || plan.At({p.col - 1, p.row}) == 'W';
+    GameObject& hinge = Child(parent, name, CellCentre(p) + (acrossRow ? Vec3(-0.5f, 0, 0) : Vec3(0, 0, -0.5f)));
+    if (!acrossRow) hinge.transform().SetLocalEulerAngles({0, -90, 0});
+    Shape(hinge, "Leaf", engine::MeshRenderer::Shape::Box, {0.5f, 1.05f, 0}, {0.96f, 2.08f, 0.06f}, color);
+    return hinge;
+}
+
+Vec3 Facing(GridPos wallSide) { return {static_cast<float>(wallSide.col), 0, static_cast<float>(wallSide.row)}; }
+
+// --- the pieces of a level -------------------------------------------------------------------
+
+void BuildPictures(const LevelPlan& plan, GameObject& root, game::LevelManager& level, GameObject& missionOne) {
+    const engine::Color frames[6] = {{0.55f, 0.4f, 0.2f, 1}, {0.35f, 0.25f, 0.15f, 1}, {0.6f, 0.55f, 0.5f, 1},
+                                     {0.2f, 0.15f, 0.1f, 1}, {0.45f, 0.3f, 0.25f, 1}, {0.3f, 0.3f, 0.32f, 1}};
+    for (int k = 1; k <= 6; ++k) {
+        const std::string n = std::to_string(k);
+        // The picture to pick up, leaning where the plan puts it.
+        if (auto p = plan.FindOne(static_cast<char>('0' + k))) {
+            GameObject& pick = Child(missionOne, "PickUpPic" + n, CellCentre(*p, 0.9f));
+            Shape(pick, "Frame", engine::MeshRenderer::Shape::Box, Vec3(0), {0.42f, 0.32f, 0.04f}, frames[k - 1],
+                  {0.05f, 0.04f, 0.03f, 1});
+            Trigger(pick, {0.6f, 0.6f, 0.6f});
+        }
+        // Its spot on the wall: a trigger that hangs it, and the picture that then shows there.
+        if (auto s = plan.FindOne(static_cast<char>('a' + k - 1))) {
+            const GridPos side = WallSide(plan, *s);
+            const Vec3 wallFace = CellCentre(*s, 1.5f) + Facing(side) * 0.44f;
+            GameObject& spot = Child(root, "PictureTriggers" + std::to_string(k - 1), CellCentre(*s));
+            Trigger(spot, {1, 2, 1}, {0, 1, 0});
+            spot.SetActive(false);
+            level.PictureTriggers.push_back(&spot);
+            GameObject& hung = Child(root, "WallPictures" + std::to_string(k - 1), wallFace);
+            hung.transform().SetRotation(engine::math::LookRotation(-Facing(side)));
+            Shape(hung, "Frame", engine::MeshRenderer::Shape::Box, Vec3(0), {0.5f, 0.4f, 0.04f}, frames[k - 1]);
+            hung.SetActive(false);
+            level.WallPictures.push_back(&hung);
+        }
+    }
+}
+
+void BuildDoorsAndBlockers(const LevelPlan& plan, GameObject& root, game::LevelManager& level) {
+    int ls = 0, cut = 0, blockers = 0;
+    for (GridPos p : plan.Find('D')) {
+        GameObject& door = DoorLeaf(root, "LSDoors" + std::to_string(ls++), plan, p, {0.32f, 0.22f, 0.15f, 1});
+        door.transform().SetLocalRotation(door.transform().localRotation() * engine::math::FromEuler({0, 100, 0}));
+        door.SetActive(false);
+        level.LSDoors.push_back(&door);
+    }
+    for (GridPos p : plan.Find('F')) {
+        // Closed for the opening cut-scene, where the mother opens it; an open one for play.
+        GameObject& closed = DoorLeaf(root, "CutSceneDoors" + std::to_string(cut++), plan, p, {0.25f, 0.12f, 0.1f, 1});
+        Solid(closed, {0.96f, 2.08f, 0.1f}, {0.5f, 1.05f, 0});
+        level.CutSceneDoors.push_back(&closed);
+        GameObject& open = DoorLeaf(root, "LSDoors" + std::to_string(ls++), plan, p, {0.25f, 0.12f, 0.1f, 1});
+        open.transform().SetLocalRotation(open.transform().localRotation() * engine::math::FromEuler({0, 100, 0}));
+        open.SetActive(false);
+        level.LSDoors.push_back(&open);
+    }
+    for (GridPos p : plan.Find('B')) {
+        // A locked bedroom door: its leaf is the blocker the room key removes.
+        GameObject& blocker = DoorLeaf(root, "MissionDoorCollider" + std::to_string(blockers++), plan, p,
+                                       {0.4f, 0.28f, 0.2f, 1});
+        Solid(blocker, {0.96f, 2.08f, 0.1f}, {0.5f, 1.05f, 0});
+        blocker.SetActive(false);
+        level.MissionDoorCollider.push_back(&blocker);
+    }
+    if (auto first = plan.Find('B'); !first.empty()) {
+        GameObject& hint = Child(root, "KeyPopUp", CellCentre(first[0]));
+        Trigger(hint, {2.2f, 2, 2.2f}, {0, 1, 0});
+        hint.SetActive(false);
+        level.BedRoomColliderPopUp = &hint;
+    }
+    const auto gates = plan.Find('G');
+    GameObject& gate = Child(root, "MainEnteranceGateCollider");
+    for (size_t i = 0; i < gates.size(); ++i) {
+        GameObject& bars = Child(gate, "Gate" + std::to_string(i), CellCentre(gates[i], 1.2f));
+        Shape(bars, "Bars", engine::MeshRenderer::Shape::Box, Vec3(0), {1, 2.4f, 0.12f}, {0.12f, 0.12f, 0.13f, 1});
+        Solid(bars, {1, 2.4f, 0.2f});
+    }
+    level.MainEnteranceGateCollider = &gate;
+    if (!gates.empty()) {
+        GameObject& hint = Child(root, "LockPickPopUp", CellCentre(gates[0]));
+        Trigger(hint, {2.4f, 2, 2.4f}, {0, 1, 0});
+        level.MainEnteranceGateColliderPopUp = &hint;
+    }
+}
+
+void BuildMissionPickups(const LevelPlan& plan, GameObject& root, game::LevelManager& level) {
+    if (auto k = plan.FindOne('K')) {
+        GameObject& key = Child(root, "RoomKey", CellCentre(*k, 0.9f));
+        Shape(key, "Key", engine::MeshRenderer::Shape::Box, Vec3(0), {0.22f, 0.05f, 0.08f}, {0.75f, 0.62f, 0.2f, 1},
+              {0.2f, 0.16f, 0.04f, 1});
+        Trigger(key, {0.6f, 0.6f, 0.6f});
+        key.SetActive(false);
+        level.RoomKey = &key;
+    }
+    if (auto l = plan.FindOne('L')) {
+        GameObject& pick = Child(root, "LockPickPickUp", CellCentre(*l, 0.9f));
+        Shape(pick, "Pick", engine::MeshRenderer::Shape::Cylinder, Vec3(0), {0.04f, 0.12f, 0.04f},
+              {0.6f, 0.6f, 0.65f, 1}, {0.1f, 0.1f, 0.12f, 1});
+        Trigger(pick, {0.6f, 0.6f, 0.6f});
+    }
+    if (auto x = plan.FindOne('X')) {
+        GameObject& exit = Child(root, "GameComplete", CellCentre(*x));
+        Trigger(exit, {1, 2, 1}, {0, 1, 0});
+        exit.AddComponent<game::GameComplete>();
+    }
+}
+
+void BuildKid(const LevelPlan& plan, GameObject& root, game::LevelManager& level, game::StartManager& registry) {
+    const auto k = plan.FindOne('k');
+    if (!k) return;
+    // The kid sitting on the floor and calling for help, the trigger that frees him, and the
+    // freed kid who appears after the rescue.
+    GameObject& yell = Child(root, "KidBoySittingYell", CellCentre(*k));
+    Shape(yell, "Body", engine::MeshRenderer::Shape::Capsule, {0, 0.45f, 0}, {0.3f, 0.25f, 0.3f}, {0.3f, 0.35f, 0.5f, 1});
+    Shape(yell, "Head", engine::MeshRenderer::Shape::Sphere, {0, 0.85f, 0}, Vec3(0.22f), {0.85f, 0.7f, 0.6f, 1});
+    level.KidBoySittingYell = &yell;
+    GameObject& free = Child(root, "KidBoyFree", CellCentre(*k));
+    Trigger(free, {1.6f, 2, 1.6f}, {0, 1, 0});
+    GameObject& freed = Child(root, "KidBoyP", CellCentre(*k));
+    Shape(freed, "Body", engine::MeshRenderer::Shape::Capsule, {0, 0.6f, 0}, {0.3f, 0.35f, 0.3f}, {0.3f, 0.35f, 0.5f, 1});
+    Shape(freed, "Head", engine::MeshRenderer::Shape::Sphere, {0, 1.15f, 0}, Vec3(0.22f), {0.85f, 0.7f, 0.6f, 1});
+    freed.SetActive(false);
+    registry.KidBoyP = &freed;
+}
+
+void BuildGhost(const LevelPlan& plan, GameObject& root, game::LevelManager& level) {
+    const auto g = plan.FindOne('g');
+    if (!g) return;
+    GameObject& route = Child(root, "patrolRoute");
+    auto& group = route.AddComponent<kit::WaypointGroup>();
+    int i = 0;
+    for (GridPos p : plan.Route()) {
+        GameObject& w = Child(route, "wayPoints" + std::to_string(i++), CellCentre(p));
+        group.wayPoints.push_back(&w);
+    }
+    GameObject& ghost = Child(root, "GrudgeGirl", CellCentre(*g));
+    // A pale girl in a white dress with long dark hair.
+    Shape(ghost, "Dress", engine::MeshRenderer::Shape::Capsule, {0, 0.75f, 0}, {0.42f, 0.5f, 0.34f},
+          {0.88f, 0.88f, 0.86f, 1}, {0.12f, 0.12f, 0.14f, 1});
+    Shape(ghost, "Head", engine::MeshRenderer::Shape::Sphere, {0, 1.42f, 0}, Vec3(0.24f), {0.86f, 0.86f, 0.84f, 1},
+          {0.15f, 0.15f, 0.17f, 1});
+    Shape(ghost, "Hair", engine::MeshRenderer::Shape::Box, {0, 1.2f, -0.05f}, {0.28f, 0.6f, 0.16f},
+          {0.02f, 0.02f, 0.02f, 1});
+    ghost.SetActive(false);  // released when the sixth picture hangs
+    level.GrudgeGirl = &ghost;
+}
+
+void BuildCutSceneSetup(const LevelPlan& plan, GameObject& root, game::LevelManager& level) {
+    // Moonlight through the windows lights the cut-scenes; play is lit by the house lights.
+    GameObject& moon = Child(root, "DirectionalLight", {0, 10, 0});
+    moon.transform().SetEulerAngles({55, 30, 0});
+    auto& light = moon.AddComponent<engine::Light>();
+    light.type = engine::Light::Type::Directional;
+    light.color = {0.45f, 0.55f, 0.8f, 1};
+    light.intensity = 0.5f;
+    level.DirectionalLight = &moon;
+
+    GameObject& cutscenes = Child(root, "CutScenes");
+    level.DestroyCutscenes.push_back(&cutscenes);
+    if (auto m = plan.FindOne('M')) {
+        GameObject& mom = Child(cutscenes, "Mom", CellCentre(*m));
+        Shape(mom, "Body", engine::MeshRenderer::Shape::Capsule, {0, 0.85f, 0}, {0.4f, 0.55f, 0.35f}, {0.4f, 0.2f, 0.25f, 1});
+        Shape(mom, "Head", engine::MeshRenderer::Shape::Sphere, {0, 1.6f, 0}, Vec3(0.24f), {0.85f, 0.7f, 0.6f, 1});
+    }
+    if (auto spawn = plan.FindOne('S')) {
+        GameObject& cam = Child(cutscenes, "CutSceneCamera", CellCentre(*spawn, 1.7f));
+        auto& c = cam.AddComponent<engine::Camera>();
+        c.depth = 10;
+    }
+    // The picture cut-scene's trigger, switched on at the start of play.
+    if (auto p = plan.FindOne('P')) {
+        GameObject& trigger = Child(root, "PictureCutScene", CellCentre(*p));
+        Trigger(trigger, {1, 2, 1}, {0, 1, 0});
+        trigger.SetActive(false);
+        level.PictureCutScene = &trigger;
+    }
+    // The mission-two cut-scene: a camera on the room key for five seconds.
+    GameObject& m2 = Child(root, "Mission2StartCutScene");
+    if (auto k = plan.FindOne('K')) {
+        GameObject& cam = Child(m2, "Camera", CellCentre(*k, 2.2f) + Vec3(0, 0, 1.6f));
+        cam.transform().LookAt(CellCentre(*k, 0.9f));
+        cam.AddComponent<engine::Camera>().depth = 10;
+    }
+    m2.SetActive(false);
+    level.Mission2StartCutScene = &m2;
+
+    GameObject& particles = Child(root, "Particles");
+    particles.SetActive(false);
+    level.Particles = &particles;
+    if (auto c = plan.FindOne('C')) {
+        GameObject& cat = Child(root, "Cat", CellCentre(*c));
+        Shape(cat, "Body", engine::MeshRenderer::Shape::Capsule, {0, 0.18f, 0}, {0.18f, 0.12f, 0.3f}, {0.08f, 0.08f, 0.08f, 1});
+        Shape(cat, "Eyes", engine::MeshRenderer::Shape::Sphere, {0, 0.3f, 0.2f}, {0.1f, 0.03f, 0.03f},
+              {0.6f, 0.8f, 0.2f, 1}, {0.6f, 0.8f, 0.2f, 1});
+        cat.SetActive(false);
+        level.Cat = &cat;
+    }
+}
+
+GameObject& BuildPlayer(const LevelPlan& plan, GameObject& root, game::LevelManager& level,
+                        game::StartManager& registry) {
+    const auto s = plan.FindOne('S');
+    GameObject& spawn = Child(root, "PlayerSpawnPoint", s ? CellCentre(*s) : Vec3(0));
+    level.PlayerSpawnPoint = &spawn;
+    GameObject& player = Child(root, "Player", spawn.transform().localPosition());
+    kit::BuildPlayer(player);
+    registry.Player = player.GetComponent<kit::Player>();
+    return player;
+}
+
+}  // namespace
+
+engine::TemplateRef BuildLevelTemplate(const LevelPlan& planIn, const std::string& name) {
+    // The template keeps its own copy of the plan: it is built again for every copy.
+    auto plan = std::make_shared<const LevelPlan>(planIn);
+    return engine::MakeTemplate(name, [plan](GameObject& root) {
+        const LevelPlan& p = *plan;
+        auto& level = root.AddComponent<game::LevelManager>();
+        const LevelSettings& s = p.settings;
+        level.PrimaryObjectives = s.PrimaryObjectives;
+        level.SecondaryObjectives = s.SecondaryObjectives;
+        level.ContainsCutScene = s.ContainsCutScene;
+        float* delays[9] = {&level.CutScene0Delay, &level.CutScene1Delay, &level.CutScene2Delay,
+                            &level.CutScene3Delay, &level.CutScene4Delay, &level.CutScene5Delay,
+                            &level.CutScene6Delay, &level.CutScene7Delay, &level.CutScene8Delay};
+        for (size_t i = 0; i < 9; ++i) *delays[i] = s.CutSceneDelays[i];
+
+        auto& registry = Child(root, "StartManager").AddComponent<game::StartManager>();
+        BuildHouseGeometry(p, root);
+        std::vector<GameObject*> lights;
+        BuildCeilingLights(p, root, lights);
+        for (GameObject* l : lights) level.Lights.push_back(l);
+
+        GameObject& missionOne = Child(root, "GameMissions0");  // the pictures' mission, gone at mission two
+        level.GameMissions.push_back(&missionOne);
+        BuildPictures(p, root, level, missionOne);
+        BuildDoorsAndBlockers(p, root, level);
+        BuildMissionPickups(p, root, level);
+        BuildKid(p, root, level, registry);
+        BuildGhost(p, root, level);
+        BuildCutSceneSetup(p, root, level);
+        BuildPlayer(p, root, level, registry);
+        BuildLevelHud(p, root, level);
+
+        GameObject& ambience = Child(root, "LevelAmbience");
+        engine::AudioSourceDef sound;
+        sound.clip = engine::AudioClip::Load(s.ambience);
+        sound.loop = true;
+        sound.playOnAwake = true;  // the loop starts when play switches the ambience on
+        sound.volume = 0.5f;
+        ambience.AddComponent<engine::AudioSource>(sound);
+        ambience.SetActive(false);
+        level.LevelAmbience = &ambience;
+    });
+}
+
+std::string LevelFileFor(int slot) {
+    const std::string dir = std::string(HH_CONTENT_DATA_DIR) + "/levels/";
+    char name[32];
+    std::snprintf(name, sizeof name, "level%02d.txt", slot + 1);
+    if (std::filesystem::exists(dir + name)) return dir + name;
+    return dir + "testhouse.txt";
+}
+
+std::vector<engine::TemplateRef> LevelTemplates() {
+    // Plans are read and checked once per run; every gameplay screen shares the templates.
+    static std::vector<engine::TemplateRef> slots;
+    if (!slots.empty()) return slots;
+    for (int i = 0; i < game::GameConstants::TotalLevelsInGame; ++i) {
+        const std::string file = LevelFileFor(i);
+        LevelPlan plan;
+        std::vector<LevelIssue> issues;
+        if (LoadLevelPlan(file, plan, issues)) issues = ValidateLevelPlan(plan);
+        if (!issues.empty()) {
+            for (const auto& issue : issues) engine::Log::Error(issue.ToString());
+            engine::Log::Error("Level " + std::to_string(i + 1) + " cannot be played: its plan has the problems above");
+            slots.push_back(nullptr);
+            continue;
+        }
+        char name[16];
+        std::snprintf(name, sizeof name, "Level%02d", i + 1);
+        slots.push_back(BuildLevelTemplate(plan, name));
+    }
+    return slots;
+}
+
+}  // namespace content

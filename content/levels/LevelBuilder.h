@@ -1,0 +1,24 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "content/levels/LevelPlan.h"
+#include "engine/core/Template.h"
+
+namespace content {
+
+// Turns a plan into a level template: the house's geometry and lights, the player, the
+// mission objects, triggers, doors and blockers, the cut-scene set pieces, the ghost girl and
+// her route, and the level's own HUD, with every reference its LevelManager needs.
+engine::TemplateRef BuildLevelTemplate(const LevelPlan& plan, const std::string& name);
+
+// The ten level templates of the gameplay screen, slot i for level i. A plan that fails to
+// load or validate is reported (file, line, reason) and its slot left empty, so that level
+// refuses to start while the others stay playable.
+std::vector<engine::TemplateRef> LevelTemplates();
+
+// Plans by slot: content/data/levels/levelNN.txt where it exists, else the test house.
+std::string LevelFileFor(int slot);
+
+}  // namespace content

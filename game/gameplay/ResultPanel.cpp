@@ -1,0 +1,55 @@
+#include "game/gameplay/ResultPanel.h"
+
+#include <string>
+
+#include "engine/core/Resources.h"
+#include "engine/core/SceneManager.h"
+#include "engine/ui/Text.h"
+#include "game/gameplay/GameplayHandler.h"
+#include "game/gameplay/LevelManager.h"
+#include "game/menus/StoreManager.h"
+
+namespace game {
+
+void ClearOutcomeFlags() {
+    if (GameplayHandler* session = CurrentSession()) {
+        session->isLevelComplete = false;
+        session->isLevelFailed = false;
+    }
+}
+
+void ShowLoadingScreen() {
+    if (engine::TemplateRef loading = engine::Resources::Load("Loading-Screen")) engine::Instantiate(*loading);
+}
+
+void DestroyCurrentLevel() {
+    GameplayHandler* session = CurrentSession();
+    if (LevelManager* level = session ? session->CurrentSpawnedLevel() : nullptr)
+        engine::Destroy(level->gameObject());
+}
+
+void GoThroughLoaderScene() { engine::SceneManager::LoadScene(2); }
+
+void ResultPanel::Pay() {
+    StoreManager* wallet = StoreManager::storeManager.get();
+    if (!wallet) return;
+    CurrentEarnedCoins = wallet->GetTotalEarnedCoins() + Payment();
+    wallet->SetTotalEarnedCoins(CurrentEarnedCoins);
+}
+
+engine::Routine ResultPanel::CountUp() {
+    // One coin a frame (the waits are shorter than a frame), so the texts end exactly at the
+    // payment and at the new total.
+    for (int i = 0; i <= Payment(); ++i) {
+        co_await engine::WaitForSeconds(0.001);
+        if (engine::Text* t = CoinsEarned.get()) t->SetText("coins earned:\t\t" + std::to_string(i));
+    }
+    for (int i = 0;; ++i) {
+        StoreManager* wallet = StoreManager::storeManager.get();
+        if (!wallet || i > wallet->GetTotalEarnedCoins()) break;
+        co_await engine::WaitForSeconds(0.0001);
+        if (engine::Text* t = TotalCoinEarned.get()) t->SetText("total coins:\t\t\t" + std::to_string(i));
+    }
+}
+
+}  // namespace game

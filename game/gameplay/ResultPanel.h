@@ -1,0 +1,33 @@
+#pragma once
+
+#include "game/gameplay/ScalingPanel.h"
+
+namespace engine {
+class Button;
+class Text;
+}  // namespace engine
+
+namespace game {
+
+// Helpers of the panels that end or restart a level.
+void ClearOutcomeFlags();       // the session's isLevelComplete and isLevelFailed
+void ShowLoadingScreen();       // a copy of "Loading-Screen"
+void DestroyCurrentLevel();     // the current level's scene object
+void GoThroughLoaderScene();    // loads scene 2, which acts on GameConstants::LoaderScene
+
+// A result panel: pays coins when shown, scales in, then counts the paid coins and the new
+// total up on screen, one a frame.
+class ResultPanel : public ScalingPanel {
+public:
+    engine::Ref<engine::Text> CoinsEarned;
+    engine::Ref<engine::Text> TotalCoinEarned;
+    int CurrentEarnedCoins = 0;  // the total right after the payment
+
+protected:
+    // The coins this panel pays for the current level; asked again at every count step.
+    virtual int Payment() const = 0;
+    void Pay();
+    engine::Routine CountUp();
+};
+
+}  // namespace game
