@@ -39,8 +39,9 @@ GameObject& Child(GameObject& parent, const std::string& name, const Vec3& posit
 }
 
 // A visible piece of a set piece or pickup: a primitive with a plain material.
-engine::MeshRenderer& Shape(GameObject& parent, const std::string& name, engine::MeshRenderer::Shape shape,
-                            const Vec3& position, const Vec3& scale, engine::Color color,
+engine::MeshRenderer& Shape(GameObject& parent, const std::string& name,
+                            engine::MeshRenderer::Shape shape, const Vec3& position,
+                            const Vec3& scale, engine::Color color,
                             engine::Color emissive = {0, 0, 0, 1}) {
     GameObject& o = Child(parent, name, position);
     o.transform().SetLocalScale(scale);
@@ -74,39 +75,47 @@ GridPos WallSide(const LevelPlan& plan, GridPos p) {
 GameObject& DoorLeaf(GameObject& parent, const std::string& name, const LevelPlan& plan, GridPos p,
                      engine::Color color) {
     const bool acrossRow = plan.At({p.col - 1, p.row}) == '#' || plan.At({p.col - 1, p.row}) == 'W';
-    GameObject& hinge = Child(parent, name, CellCentre(p) + (acrossRow ? Vec3(-0.5f, 0, 0) : Vec3(0, 0, -0.5f)));
+    GameObject& hinge =
+        Child(parent, name, CellCentre(p) + (acrossRow ? Vec3(-0.5f, 0, 0) : Vec3(0, 0, -0.5f)));
     if (!acrossRow) hinge.transform().SetLocalEulerAngles({0, -90, 0});
-    Shape(hinge, "Leaf", engine::MeshRenderer::Shape::Box, {0.5f, 1.05f, 0}, {0.96f, 2.08f, 0.06f}, color);
+    Shape(hinge, "Leaf", engine::MeshRenderer::Shape::Box, {0.5f, 1.05f, 0}, {0.96f, 2.08f, 0.06f},
+          color);
     return hinge;
 }
 
-Vec3 Facing(GridPos wallSide) { return {static_cast<float>(wallSide.col), 0, static_cast<float>(wallSide.row)}; }
+Vec3 Facing(GridPos wallSide) {
+    return {static_cast<float>(wallSide.col), 0, static_cast<float>(wallSide.row)};
+}
 
 // --- the pieces of a level -------------------------------------------------------------------
 
-void BuildPictures(const LevelPlan& plan, GameObject& root, game::LevelManager& level, GameObject& missionOne) {
-    const engine::Color frames[6] = {{0.55f, 0.4f, 0.2f, 1}, {0.35f, 0.25f, 0.15f, 1}, {0.6f, 0.55f, 0.5f, 1},
-                                     {0.2f, 0.15f, 0.1f, 1}, {0.45f, 0.3f, 0.25f, 1}, {0.3f, 0.3f, 0.32f, 1}};
+void BuildPictures(const LevelPlan& plan, GameObject& root, game::LevelManager& level,
+                   GameObject& missionOne) {
+    const engine::Color frames[6] = {{0.55f, 0.4f, 0.2f, 1},  {0.35f, 0.25f, 0.15f, 1},
+                                     {0.6f, 0.55f, 0.5f, 1},  {0.2f, 0.15f, 0.1f, 1},
+                                     {0.45f, 0.3f, 0.25f, 1}, {0.3f, 0.3f, 0.32f, 1}};
     for (int k = 1; k <= 6; ++k) {
         const std::string n = std::to_string(k);
         // The picture to pick up, leaning where the plan puts it.
         if (auto p = plan.FindOne(static_cast<char>('0' + k))) {
             GameObject& pick = Child(missionOne, "PickUpPic" + n, CellCentre(*p, 0.9f));
-            Shape(pick, "Frame", engine::MeshRenderer::Shape::Box, Vec3(0), {0.42f, 0.32f, 0.04f}, frames[k - 1],
-                  {0.05f, 0.04f, 0.03f, 1});
+            Shape(pick, "Frame", engine::MeshRenderer::Shape::Box, Vec3(0), {0.42f, 0.32f, 0.04f},
+                  frames[k - 1], {0.05f, 0.04f, 0.03f, 1});
             Trigger(pick, {0.6f, 0.6f, 0.6f});
         }
         // Its spot on the wall: a trigger that hangs it, and the picture that then shows there.
         if (auto s = plan.FindOne(static_cast<char>('a' + k - 1))) {
             const GridPos side = WallSide(plan, *s);
             const Vec3 wallFace = CellCentre(*s, 1.5f) + Facing(side) * 0.44f;
-            GameObject& spot = Child(root, "PictureTriggers" + std::to_string(k - 1), CellCentre(*s));
+            GameObject& spot =
+                Child(root, "PictureTriggers" + std::to_string(k - 1), CellCentre(*s));
             Trigger(spot, {1, 2, 1}, {0, 1, 0});
             spot.SetActive(false);
             level.PictureTriggers.push_back(&spot);
             GameObject& hung = Child(root, "WallPictures" + std::to_string(k - 1), wallFace);
             hung.transform().SetRotation(engine::math::LookRotation(-Facing(side)));
-            Shape(hung, "Frame", engine::MeshRenderer::Shape::Box, Vec3(0), {0.5f, 0.4f, 0.04f}, frames[k - 1]);
+            Shape(hung, "Frame", engine::MeshRenderer::Shape::Box, Vec3(0), {0.5f, 0.4f, 0.04f},
+                  frames[k - 1]);
             hung.SetActive(false);
             level.WallPictures.push_back(&hung);
         }
@@ -116,25 +125,30 @@ void BuildPictures(const LevelPlan& plan, GameObject& root, game::LevelManager& 
 void BuildDoorsAndBlockers(const LevelPlan& plan, GameObject& root, game::LevelManager& level) {
     int ls = 0, cut = 0, blockers = 0;
     for (GridPos p : plan.Find('D')) {
-        GameObject& door = DoorLeaf(root, "LSDoors" + std::to_string(ls++), plan, p, {0.32f, 0.22f, 0.15f, 1});
-        door.transform().SetLocalRotation(door.transform().localRotation() * engine::math::FromEuler({0, 100, 0}));
+        GameObject& door =
+            DoorLeaf(root, "LSDoors" + std::to_string(ls++), plan, p, {0.32f, 0.22f, 0.15f, 1});
+        door.transform().SetLocalRotation(door.transform().localRotation() *
+                                          engine::math::FromEuler({0, 100, 0}));
         door.SetActive(false);
         level.LSDoors.push_back(&door);
     }
     for (GridPos p : plan.Find('F')) {
         // Closed for the opening cut-scene, where the mother opens it; an open one for play.
-        GameObject& closed = DoorLeaf(root, "CutSceneDoors" + std::to_string(cut++), plan, p, {0.25f, 0.12f, 0.1f, 1});
+        GameObject& closed = DoorLeaf(root, "CutSceneDoors" + std::to_string(cut++), plan, p,
+                                      {0.25f, 0.12f, 0.1f, 1});
         Solid(closed, {0.96f, 2.08f, 0.1f}, {0.5f, 1.05f, 0});
         level.CutSceneDoors.push_back(&closed);
-        GameObject& open = DoorLeaf(root, "LSDoors" + std::to_string(ls++), plan, p, {0.25f, 0.12f, 0.1f, 1});
-        open.transform().SetLocalRotation(open.transform().localRotation() * engine::math::FromEuler({0, 100, 0}));
+        GameObject& open =
+            DoorLeaf(root, "LSDoors" + std::to_string(ls++), plan, p, {0.25f, 0.12f, 0.1f, 1});
+        open.transform().SetLocalRotation(open.transform().localRotation() *
+                                          engine::math::FromEuler({0, 100, 0}));
         open.SetActive(false);
         level.LSDoors.push_back(&open);
     }
     for (GridPos p : plan.Find('B')) {
         // A locked bedroom door: its leaf is the blocker the room key removes.
-        GameObject& blocker = DoorLeaf(root, "MissionDoorCollider" + std::to_string(blockers++), plan, p,
-                                       {0.4f, 0.28f, 0.2f, 1});
+        GameObject& blocker = DoorLeaf(root, "MissionDoorCollider" + std::to_string(blockers++),
+                                       plan, p, {0.4f, 0.28f, 0.2f, 1});
         Solid(blocker, {0.96f, 2.08f, 0.1f}, {0.5f, 1.05f, 0});
         blocker.SetActive(false);
         level.MissionDoorCollider.push_back(&blocker);
@@ -149,7 +163,8 @@ void BuildDoorsAndBlockers(const LevelPlan& plan, GameObject& root, game::LevelM
     GameObject& gate = Child(root, "MainEnteranceGateCollider");
     for (size_t i = 0; i < gates.size(); ++i) {
         GameObject& bars = Child(gate, "Gate" + std::to_string(i), CellCentre(gates[i], 1.2f));
-        Shape(bars, "Bars", engine::MeshRenderer::Shape::Box, Vec3(0), {1, 2.4f, 0.12f}, {0.12f, 0.12f, 0.13f, 1});
+        Shape(bars, "Bars", engine::MeshRenderer::Shape::Box, Vec3(0), {1, 2.4f, 0.12f},
+              {0.12f, 0.12f, 0.13f, 1});
         Solid(bars, {1, 2.4f, 0.2f});
     }
     level.MainEnteranceGateCollider = &gate;
@@ -163,8 +178,8 @@ void BuildDoorsAndBlockers(const LevelPlan& plan, GameObject& root, game::LevelM
 void BuildMissionPickups(const LevelPlan& plan, GameObject& root, game::LevelManager& level) {
     if (auto k = plan.FindOne('K')) {
         GameObject& key = Child(root, "RoomKey", CellCentre(*k, 0.9f));
-        Shape(key, "Key", engine::MeshRenderer::Shape::Box, Vec3(0), {0.22f, 0.05f, 0.08f}, {0.75f, 0.62f, 0.2f, 1},
-              {0.2f, 0.16f, 0.04f, 1});
+        Shape(key, "Key", engine::MeshRenderer::Shape::Box, Vec3(0), {0.22f, 0.05f, 0.08f},
+              {0.75f, 0.62f, 0.2f, 1}, {0.2f, 0.16f, 0.04f, 1});
         Trigger(key, {0.6f, 0.6f, 0.6f});
         key.SetActive(false);
         level.RoomKey = &key;
@@ -182,20 +197,25 @@ void BuildMissionPickups(const LevelPlan& plan, GameObject& root, game::LevelMan
     }
 }
 
-void BuildKid(const LevelPlan& plan, GameObject& root, game::LevelManager& level, game::StartManager& registry) {
+void BuildKid(const LevelPlan& plan, GameObject& root, game::LevelManager& level,
+              game::StartManager& registry) {
     const auto k = plan.FindOne('k');
     if (!k) return;
     // The kid sitting on the floor and calling for help, the trigger that frees him, and the
     // freed kid who appears after the rescue.
     GameObject& yell = Child(root, "KidBoySittingYell", CellCentre(*k));
-    Shape(yell, "Body", engine::MeshRenderer::Shape::Capsule, {0, 0.45f, 0}, {0.3f, 0.25f, 0.3f}, {0.3f, 0.35f, 0.5f, 1});
-    Shape(yell, "Head", engine::MeshRenderer::Shape::Sphere, {0, 0.85f, 0}, Vec3(0.22f), {0.85f, 0.7f, 0.6f, 1});
+    Shape(yell, "Body", engine::MeshRenderer::Shape::Capsule, {0, 0.45f, 0}, {0.3f, 0.25f, 0.3f},
+          {0.3f, 0.35f, 0.5f, 1});
+    Shape(yell, "Head", engine::MeshRenderer::Shape::Sphere, {0, 0.85f, 0}, Vec3(0.22f),
+          {0.85f, 0.7f, 0.6f, 1});
     level.KidBoySittingYell = &yell;
     GameObject& free = Child(root, "KidBoyFree", CellCentre(*k));
     Trigger(free, {1.6f, 2, 1.6f}, {0, 1, 0});
     GameObject& freed = Child(root, "KidBoyP", CellCentre(*k));
-    Shape(freed, "Body", engine::MeshRenderer::Shape::Capsule, {0, 0.6f, 0}, {0.3f, 0.35f, 0.3f}, {0.3f, 0.35f, 0.5f, 1});
-    Shape(freed, "Head", engine::MeshRenderer::Shape::Sphere, {0, 1.15f, 0}, Vec3(0.22f), {0.85f, 0.7f, 0.6f, 1});
+    Shape(freed, "Body", engine::MeshRenderer::Shape::Capsule, {0, 0.6f, 0}, {0.3f, 0.35f, 0.3f},
+          {0.3f, 0.35f, 0.5f, 1});
+    Shape(freed, "Head", engine::MeshRenderer::Shape::Sphere, {0, 1.15f, 0}, Vec3(0.22f),
+          {0.85f, 0.7f, 0.6f, 1});
     freed.SetActive(false);
     registry.KidBoyP = &freed;
 }
@@ -214,8 +234,8 @@ void BuildGhost(const LevelPlan& plan, GameObject& root, game::LevelManager& lev
     // A pale girl in a white dress with long dark hair.
     Shape(ghost, "Dress", engine::MeshRenderer::Shape::Capsule, {0, 0.75f, 0}, {0.42f, 0.5f, 0.34f},
           {0.88f, 0.88f, 0.86f, 1}, {0.12f, 0.12f, 0.14f, 1});
-    Shape(ghost, "Head", engine::MeshRenderer::Shape::Sphere, {0, 1.42f, 0}, Vec3(0.24f), {0.86f, 0.86f, 0.84f, 1},
-          {0.15f, 0.15f, 0.17f, 1});
+    Shape(ghost, "Head", engine::MeshRenderer::Shape::Sphere, {0, 1.42f, 0}, Vec3(0.24f),
+          {0.86f, 0.86f, 0.84f, 1}, {0.15f, 0.15f, 0.17f, 1});
     Shape(ghost, "Hair", engine::MeshRenderer::Shape::Box, {0, 1.2f, -0.05f}, {0.28f, 0.6f, 0.16f},
           {0.02f, 0.02f, 0.02f, 1});
     ghost.SetActive(false);  // released when the sixth picture hangs
@@ -236,8 +256,10 @@ void BuildCutSceneSetup(const LevelPlan& plan, GameObject& root, game::LevelMana
     level.DestroyCutscenes.push_back(&cutscenes);
     if (auto m = plan.FindOne('M')) {
         GameObject& mom = Child(cutscenes, "Mom", CellCentre(*m));
-        Shape(mom, "Body", engine::MeshRenderer::Shape::Capsule, {0, 0.85f, 0}, {0.4f, 0.55f, 0.35f}, {0.4f, 0.2f, 0.25f, 1});
-        Shape(mom, "Head", engine::MeshRenderer::Shape::Sphere, {0, 1.6f, 0}, Vec3(0.24f), {0.85f, 0.7f, 0.6f, 1});
+        Shape(mom, "Body", engine::MeshRenderer::Shape::Capsule, {0, 0.85f, 0},
+              {0.4f, 0.55f, 0.35f}, {0.4f, 0.2f, 0.25f, 1});
+        Shape(mom, "Head", engine::MeshRenderer::Shape::Sphere, {0, 1.6f, 0}, Vec3(0.24f),
+              {0.85f, 0.7f, 0.6f, 1});
     }
     if (auto spawn = plan.FindOne('S')) {
         GameObject& cam = Child(cutscenes, "CutSceneCamera", CellCentre(*spawn, 1.7f));
@@ -266,9 +288,10 @@ void BuildCutSceneSetup(const LevelPlan& plan, GameObject& root, game::LevelMana
     level.Particles = &particles;
     if (auto c = plan.FindOne('C')) {
         GameObject& cat = Child(root, "Cat", CellCentre(*c));
-        Shape(cat, "Body", engine::MeshRenderer::Shape::Capsule, {0, 0.18f, 0}, {0.18f, 0.12f, 0.3f}, {0.08f, 0.08f, 0.08f, 1});
-        Shape(cat, "Eyes", engine::MeshRenderer::Shape::Sphere, {0, 0.3f, 0.2f}, {0.1f, 0.03f, 0.03f},
-              {0.6f, 0.8f, 0.2f, 1}, {0.6f, 0.8f, 0.2f, 1});
+        Shape(cat, "Body", engine::MeshRenderer::Shape::Capsule, {0, 0.18f, 0},
+              {0.18f, 0.12f, 0.3f}, {0.08f, 0.08f, 0.08f, 1});
+        Shape(cat, "Eyes", engine::MeshRenderer::Shape::Sphere, {0, 0.3f, 0.2f},
+              {0.1f, 0.03f, 0.03f}, {0.6f, 0.8f, 0.2f, 1}, {0.6f, 0.8f, 0.2f, 1});
         cat.SetActive(false);
         level.Cat = &cat;
     }
@@ -308,7 +331,8 @@ engine::TemplateRef BuildLevelTemplate(const LevelPlan& planIn, const std::strin
         BuildCeilingLights(p, root, lights);
         for (GameObject* l : lights) level.Lights.push_back(l);
 
-        GameObject& missionOne = Child(root, "GameMissions0");  // the pictures' mission, gone at mission two
+        GameObject& missionOne =
+            Child(root, "GameMissions0");  // the pictures' mission, gone at mission two
         level.GameMissions.push_back(&missionOne);
         BuildPictures(p, root, level, missionOne);
         BuildDoorsAndBlockers(p, root, level);
@@ -350,7 +374,8 @@ std::vector<engine::TemplateRef> LevelTemplates() {
         if (LoadLevelPlan(file, plan, issues)) issues = ValidateLevelPlan(plan);
         if (!issues.empty()) {
             for (const auto& issue : issues) engine::Log::Error(issue.ToString());
-            engine::Log::Error("Level " + std::to_string(i + 1) + " cannot be played: its plan has the problems above");
+            engine::Log::Error("Level " + std::to_string(i + 1) +
+                               " cannot be played: its plan has the problems above");
             slots.push_back(nullptr);
             continue;
         }

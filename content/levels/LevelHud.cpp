@@ -20,8 +20,8 @@ const char* const kMissions[3] = {
     "Find the room key and free your brother",
     "Take the lock pick and escape through the main gate",
 };
-const char* const kNotices[9] = {"Picture 1 found", "Picture 2 found", "Picture 3 found",
-                                 "Picture 4 found", "Picture 5 found", "Picture 6 found",
+const char* const kNotices[9] = {"Picture 1 found", "Picture 2 found",      "Picture 3 found",
+                                 "Picture 4 found", "Picture 5 found",      "Picture 6 found",
                                  "Room key found",  "Your brother is free", "Lock pick found"};
 
 engine::GameObject& Hidden(engine::GameObject& o) {
@@ -36,9 +36,11 @@ void BuildLevelHud(const LevelPlan&, engine::GameObject& root, game::LevelManage
     W::MakeCanvas(hud, kHudSortingOrder);
 
     for (int i = 0; i < 3; ++i) {
-        engine::GameObject& marker = W::Place(hud, "MissionsObjective" + std::to_string(i), {0, 1}, {300, -40}, {560, 48});
+        engine::GameObject& marker =
+            W::Place(hud, "MissionsObjective" + std::to_string(i), {0, 1}, {300, -40}, {560, 48});
         W::Paint(marker, {0, 0, 0, 0.45f}).raycastTarget = false;
-        W::Label(W::Fill(marker, "Text", 8), kMissions[i], 22).alignment = engine::Text::Alignment::MiddleLeft;
+        W::Label(W::Fill(marker, "Text", 8), kMissions[i], 22).alignment =
+            engine::Text::Alignment::MiddleLeft;
         level.MissionsObjective.push_back(&Hidden(marker));
     }
     for (int i = 0; i < 6; ++i) {
@@ -48,7 +50,8 @@ void BuildLevelHud(const LevelPlan&, engine::GameObject& root, game::LevelManage
         level.Mission1Pictures.push_back(&Hidden(icon));
     }
     for (int i = 0; i < 9; ++i) {
-        engine::GameObject& notice = W::Place(hud, "TaskCompleteOBJ" + std::to_string(i), {0.5f, 0.5f}, {0, 140}, {520, 64});
+        engine::GameObject& notice =
+            W::Place(hud, "TaskCompleteOBJ" + std::to_string(i), {0.5f, 0.5f}, {0, 140}, {520, 64});
         W::Paint(notice, {0.05f, 0.05f, 0.05f, 0.7f}).raycastTarget = false;
         W::Label(W::Fill(notice, "Text", 6), kNotices[i], 30);
         level.TaskCompleteOBJ.push_back(&Hidden(notice));

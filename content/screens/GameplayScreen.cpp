@@ -23,20 +23,21 @@ namespace {
 constexpr int kGameplaySortingOrder = 0;
 constexpr float kPanelScaleSpeed = 0.35f;
 
-engine::Button& PanelButton(engine::GameObject& dialog, const std::string& name, const std::string& label,
-                            float x, engine::Color color) {
+engine::Button& PanelButton(engine::GameObject& dialog, const std::string& name,
+                            const std::string& label, float x, engine::Color color) {
     return W::MakeButton(W::Place(dialog, name, {0.5f, 0}, {x, 70}, {230, 72}), label, color);
 }
 
 // A panel over the whole screen holding a dialog that scales in from nothing.
-engine::GameObject& PanelShell(engine::GameObject& root, const std::string& name, const std::string& heading,
-                               engine::GameObject*& dialogOut) {
+engine::GameObject& PanelShell(engine::GameObject& root, const std::string& name,
+                               const std::string& heading, engine::GameObject*& dialogOut) {
     engine::GameObject& panel = W::Fill(root, name);
     W::Paint(panel, W::Palette::kVeil);
     engine::GameObject& dialog = W::Place(panel, "DialougRef", {0.5f, 0.5f}, {0, 0}, {780, 440});
     W::Paint(dialog, W::Palette::kPanel);
     dialog.transform().SetLocalScale(engine::Vec3(0));
-    W::Label(W::Place(dialog, "Heading", {0.5f, 1}, {0, -60}, {700, 70}), heading, 46).style = engine::Text::Style::Bold;
+    W::Label(W::Place(dialog, "Heading", {0.5f, 1}, {0, -60}, {700, 70}), heading, 46).style =
+        engine::Text::Style::Bold;
     panel.SetActive(false);
     dialogOut = &dialog;
     return panel;
@@ -61,7 +62,8 @@ Panel& ResultShell(engine::GameObject& root, const std::string& name, const std:
     auto& handler = panel.AddComponent<Panel>();
     handler.DialougRef = dialog;
     handler.ScaleSpeed = kPanelScaleSpeed;
-    auto& earned = W::Label(W::Place(*dialog, "CoinsEarned", {0.5f, 0.5f}, {0, 40}, {600, 50}), "coins earned:\t\t0", 32);
+    auto& earned = W::Label(W::Place(*dialog, "CoinsEarned", {0.5f, 0.5f}, {0, 40}, {600, 50}),
+                            "coins earned:\t\t0", 32);
     auto& total = W::Label(W::Place(*dialog, "TotalCoinEarned", {0.5f, 0.5f}, {0, -20}, {600, 50}),
                            "total coins:\t\t\t0", 32);
     handler.CoinsEarned = &earned;
@@ -71,13 +73,15 @@ Panel& ResultShell(engine::GameObject& root, const std::string& name, const std:
 
 void BuildResultPanels(engine::GameObject& root, game::GameplayHandler& session) {
     engine::GameObject* dialog = nullptr;
-    auto& complete = ResultShell<game::LevelCompleteMenuUIHandler>(root, "LevelCompleteMenu", "YOU ESCAPED", dialog);
+    auto& complete = ResultShell<game::LevelCompleteMenuUIHandler>(root, "LevelCompleteMenu",
+                                                                   "YOU ESCAPED", dialog);
     complete.NextBtn = &PanelButton(*dialog, "NextBtn", "NEXT", 250, W::Palette::kBlood);
     complete.RestartBtn = &PanelButton(*dialog, "RestartBtn", "RESTART", 0, W::Palette::kSoot);
     complete.HomeBtn = &PanelButton(*dialog, "HomeBtn", "HOME", -250, W::Palette::kSoot);
     session.LevelCompleteMenu = &complete.gameObject();
 
-    auto& failed = ResultShell<game::LevelFailMenuUIHandler>(root, "LevelFailMenu", "SHE FOUND YOU", dialog);
+    auto& failed =
+        ResultShell<game::LevelFailMenuUIHandler>(root, "LevelFailMenu", "SHE FOUND YOU", dialog);
     failed.RestartBtn = &PanelButton(*dialog, "RestartBtn", "TRY AGAIN", 130, W::Palette::kBlood);
     failed.HomeBtn = &PanelButton(*dialog, "HomeBtn", "HOME", -130, W::Palette::kSoot);
     session.LevelFailMenu = &failed.gameObject();
@@ -85,10 +89,12 @@ void BuildResultPanels(engine::GameObject& root, game::GameplayHandler& session)
 
 void BuildRewardButtons(engine::GameObject& root, game::GameplayHandler& session) {
     engine::GameObject& group = W::Place(root, "RewardeAdBTN", {1, 1}, {-190, -150}, {340, 150});
-    engine::Button& shield = W::MakeButton(W::Place(group, "RewardeAdBTNInvulnerable", {0.5f, 1}, {0, -35}, {330, 64}),
-                                           "20 S SHIELD (VIDEO)", W::Palette::kSoot, 22);
-    engine::Button& calm = W::MakeButton(W::Place(group, "RewardeAdBTNStopAI", {0.5f, 0}, {0, 35}, {330, 64}),
-                                         "STOP HER 10 S (VIDEO)", W::Palette::kSoot, 22);
+    engine::Button& shield =
+        W::MakeButton(W::Place(group, "RewardeAdBTNInvulnerable", {0.5f, 1}, {0, -35}, {330, 64}),
+                      "20 S SHIELD (VIDEO)", W::Palette::kSoot, 22);
+    engine::Button& calm =
+        W::MakeButton(W::Place(group, "RewardeAdBTNStopAI", {0.5f, 0}, {0, 35}, {330, 64}),
+                      "STOP HER 10 S (VIDEO)", W::Palette::kSoot, 22);
     session.RewardeAdBTN = &group;
     session.RewardeAdBTNInvulnerable = &shield.gameObject();
     session.RewardeAdBTNStopAI = &calm.gameObject();
@@ -104,10 +110,11 @@ engine::TemplateRef GameplayScreen() {
 
         // On-screen controls, hidden by the cut-scenes through the menu shell.
         engine::GameObject& controls = W::Fill(root, "gpButtons");
-        if (game::MenuHandler* shell = game::MenuHandler::menuHandler.get()) shell->gpButtons = {&controls};
+        if (game::MenuHandler* shell = game::MenuHandler::menuHandler.get())
+            shell->gpButtons = {&controls};
 
-        engine::Button& pause = W::MakeButton(W::Place(root, "PauseBtn", {1, 1}, {-60, -50}, {90, 70}), "II",
-                                              W::Palette::kSoot, 32);
+        engine::Button& pause = W::MakeButton(
+            W::Place(root, "PauseBtn", {1, 1}, {-60, -50}, {90, 70}), "II", W::Palette::kSoot, 32);
         session.PauseBtn = &pause;
         BuildRewardButtons(root, session);
 

@@ -7,7 +7,10 @@
 #include "engine/input/Input.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/ui/Button.h"
+#if __has_include("game/ads/AdsManager.h")
 #include "game/ads/AdsManager.h"
+#define HH_HAVE_ADS 1
+#endif
 #include "game/characters/AI.h"
 #include "game/gameplay/LevelManager.h"
 #include "game/menus/StoreManager.h"
@@ -27,7 +30,9 @@ void ChangeState(GameManager::GameState state) {
     if (GameManager* gm = GameManager::gameManager.get()) gm->ChangeGameState(state);
 }
 
-SoundManager* Sound() { return SoundManager::soundManager.get(); }
+SoundManager* Sound() {
+    return SoundManager::soundManager.get();
+}
 
 kit::Player* CurrentPlayer() {
     StartManager* sm = StartManager::SM.get();
@@ -36,10 +41,16 @@ kit::Player* CurrentPlayer() {
 
 void LogOutcome(const std::string& qubixPrefix, const std::string& description) {
     const std::string n = std::to_string(GameConstants::CurrentLevel);
+#ifdef HH_HAVE_ADS
     if (AdsManager* ads = AdsManager::Instance.get()) {
         ads->QubixLogs(qubixPrefix + n);
         ads->LogFacebookAnalytics("Level:" + n, description);
     }
+#else
+    (void)qubixPrefix;
+    (void)description;
+    (void)n;
+#endif
 }
 
 }  // namespace
@@ -61,15 +72,17 @@ void GameplayHandler::InstallDeathHook() {
 void GameplayHandler::RegisterAutomation() {
     using engine::EventValue;
     engine::Automation::RegisterQuery("coins", [](const std::string&, std::string&) -> EventValue {
-        if (StoreManager* wallet = StoreManager::storeManager.get()) return wallet->GetTotalEarnedCoins();
+        if (StoreManager* wallet = StoreManager::storeManager.get())
+            return wallet->GetTotalEarnedCoins();
         const auto* prefs = engine::PreferenceStore::instance();
         return prefs ? prefs->GetInt("TotalCoinsEarned", 0) : 0;
     });
-    engine::Automation::RegisterQuery("counter", [](const std::string&, std::string&) -> EventValue {
-        MenuHandler* shell = MenuHandler::menuHandler.get();
-        GameplayHandler* session = shell ? shell->gameplayHandler.get() : nullptr;
-        return session ? EventValue(session->Counter) : EventValue();
-    });
+    engine::Automation::RegisterQuery(
+        "counter", [](const std::string&, std::string&) -> EventValue {
+            MenuHandler* shell = MenuHandler::menuHandler.get();
+            GameplayHandler* session = shell ? shell->gameplayHandler.get() : nullptr;
+            return session ? EventValue(session->Counter) : EventValue();
+        });
 }
 
 void GameplayHandler::OnEnable() {
@@ -81,7 +94,8 @@ void GameplayHandler::OnEnable() {
 void GameplayHandler::SpawnLevel() {
     const int n = GameConstants::CurrentLevel;
     if (n < 0 || n >= static_cast<int>(Levels.size()) || !Levels[static_cast<size_t>(n)]) {
-        engine::Log::Error("GameplayHandler: there is no level " + std::to_string(n) + " to create");
+        engine::Log::Error("GameplayHandler: there is no level " + std::to_string(n) +
+                           " to create");
         return;
     }
     SpawnedLevel = &engine::Instantiate(*Levels[static_cast<size_t>(n)], engine::Vec3(0),
@@ -154,14 +168,16 @@ engine::Routine GameplayHandler::waitforRewardedAction() {
 }
 
 void GameplayHandler::RewardedStopAIAdActionComplete() {
-    if (LevelManager* level = CurrentSpawnedLevel()) SetGhostComponentsEnabled(level->GrudgeGirl.get(), false);
+    if (LevelManager* level = CurrentSpawnedLevel())
+        SetGhostComponentsEnabled(level->GrudgeGirl.get(), false);
     if (engine::GameObject* button = RewardeAdBTNStopAI.get()) button->SetActive(false);
     StartCoroutine("waitforagainAI", waitforagainAI());
 }
 
 engine::Routine GameplayHandler::waitforagainAI() {
     co_await engine::WaitForSeconds(10);
-    if (LevelManager* level = CurrentSpawnedLevel()) SetGhostComponentsEnabled(level->GrudgeGirl.get(), true);
+    if (LevelManager* level = CurrentSpawnedLevel())
+        SetGhostComponentsEnabled(level->GrudgeGirl.get(), true);
     if (engine::GameObject* button = RewardeAdBTNStopAI.get()) button->SetActive(true);
 }
 

@@ -24,7 +24,7 @@ class LevelManager;
 // The picture counter and the two flags belong to the screen, not to the level: a level
 // created again in the same screen keeps them.
 class GameplayHandler : public engine::Script {
-public:
+  public:
     engine::Ref<engine::Button> PauseBtn;
     engine::Ref<engine::GameObject> PauseMenu;
     engine::Ref<engine::GameObject> RewardeAdBTNInvulnerable;
@@ -58,7 +58,7 @@ public:
     void OnEnable() override;
     void Update() override;
 
-private:
+  private:
     engine::Routine waitforRewardedAction();
     engine::Routine waitforagainAI();
 };

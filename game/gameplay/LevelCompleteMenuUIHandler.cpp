@@ -35,7 +35,8 @@ void LevelCompleteMenuUIHandler::OnEnable() {
         ClickSound();
         ClearOutcomeFlags();
         GameConstants::LoaderScene = 1;
-        if (GameManager* gm = GameManager::gameManager.get()) gm->ChangeGameState(GameManager::GameState::MainMenu);
+        if (GameManager* gm = GameManager::gameManager.get())
+            gm->ChangeGameState(GameManager::GameState::MainMenu);
         isHome = true;
         StartScaleOut();
     });

@@ -7,7 +7,7 @@ namespace game {
 // The level-complete panel: pays the level's reward, counts it up, and offers the next level,
 // a restart (through the loader scene, without the opening cut-scenes) and home.
 class LevelCompleteMenuUIHandler : public ResultPanel {
-public:
+  public:
     engine::Ref<engine::Button> NextBtn, RestartBtn, HomeBtn;
     bool isRestart = false;
     bool isHome = false;
@@ -16,7 +16,7 @@ public:
     void OnEnable() override;
     void OnDisable() override;
 
-protected:
+  protected:
     int Payment() const override;
 };
 

@@ -27,7 +27,8 @@ void LevelFailMenuUIHandler::OnEnable() {
         ClickSound();
         GameConstants::LoaderScene = 1;
         ClearOutcomeFlags();
-        if (GameManager* gm = GameManager::gameManager.get()) gm->ChangeGameState(GameManager::GameState::MainMenu);
+        if (GameManager* gm = GameManager::gameManager.get())
+            gm->ChangeGameState(GameManager::GameState::MainMenu);
         isHome = true;
         StartScaleOut();
     });

@@ -7,7 +7,7 @@ namespace game {
 // The level-failed panel: pays a quarter of the level's reward, counts it up, and offers a
 // restart and home, both through the loader scene.
 class LevelFailMenuUIHandler : public ResultPanel {
-public:
+  public:
     engine::Ref<engine::Button> RestartBtn, HomeBtn;
     bool isRestart = false;
     bool isHome = false;
@@ -15,7 +15,7 @@ public:
     void OnEnable() override;
     void OnDisable() override;
 
-protected:
+  protected:
     int Payment() const override;
 };
 

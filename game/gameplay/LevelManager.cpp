@@ -26,7 +26,9 @@ void CreateDialoug(const std::string& heading, const std::string& message) {
     if (GameManager* gm = GameManager::gameManager.get()) gm->CreateDialoug(heading, message);
 }
 
-MenuHandler* Shell() { return MenuHandler::menuHandler.get(); }
+MenuHandler* Shell() {
+    return MenuHandler::menuHandler.get();
+}
 
 }  // namespace
 
@@ -46,7 +48,9 @@ std::array<engine::ActionList*, 9> LevelManager::CutSceneEndEvents() {
             &OnCutSceneEndEvent6, &OnCutSceneEndEvent7, &OnCutSceneEndEvent8};
 }
 
-void LevelManager::Start() { StartCoroutine("OpeningTimeline", OpeningTimeline()); }
+void LevelManager::Start() {
+    StartCoroutine("OpeningTimeline", OpeningTimeline());
+}
 
 void LevelManager::HideInLevelButtons() {
     if (MenuHandler* shell = Shell()) shell->hideButtons();
@@ -92,7 +96,8 @@ engine::Routine LevelManager::OpeningTimeline() {
     GameplayHandler* session = CurrentSession();
     for (size_t k = 0; k < 8; ++k) {
         session = CurrentSession();
-        if (k >= 1 && session && session->FadeImage) session->FadeImage->gameObject().SetActive(false);
+        if (k >= 1 && session && session->FadeImage)
+            session->FadeImage->gameObject().SetActive(false);
         Fade();
         events[k]->Invoke();
         co_await engine::WaitForSeconds(delays[k + 1]);

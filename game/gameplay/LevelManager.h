@@ -23,7 +23,7 @@ class GameplayHandler;
 // mission two when the sixth picture hangs, and is the directory through which the level's
 // scripts reach its doors, pop-ups, mission markers and the ghost girl.
 class LevelManager : public engine::Script {
-public:
+  public:
     using ObjectRef = engine::Ref<engine::GameObject>;
     using Objects = std::vector<ObjectRef>;
 
@@ -39,10 +39,10 @@ public:
     engine::Ref<kit::Player> MyPlayer;  // set at the start of play
     ObjectRef PlayerSpawnPoint;
     Objects DestroyCutscenes;
-    Objects WallPictures;      // 6: element i shown by picture trigger i + 1
-    Objects PictureTriggers;   // 6: element i switched on by picking picture i + 1
+    Objects WallPictures;     // 6: element i shown by picture trigger i + 1
+    Objects PictureTriggers;  // 6: element i switched on by picking picture i + 1
     ObjectRef Particles;
-    Objects GameMissions;      // element 0 destroyed when mission two starts
+    Objects GameMissions;  // element 0 destroyed when mission two starts
     ObjectRef Mission2StartCutScene;
     ObjectRef RoomKey;
     ObjectRef KidBoySittingYell;
@@ -61,7 +61,7 @@ public:
     Objects Mission1Pictures;   // 6 collected-picture indicators
     ObjectRef RoomKeyPopUp;
     ObjectRef MainGatePopUp;
-    Objects TaskCompleteOBJ;    // 9 short task-complete notices
+    Objects TaskCompleteOBJ;  // 9 short task-complete notices
     ObjectRef LevelAmbience;
 
     // Start of play: places the player and switches the level from its cut-scene set-up to its
@@ -79,7 +79,7 @@ public:
     std::array<float, 9> CutSceneDelays() const;
     std::array<engine::ActionList*, 9> CutSceneEndEvents();
 
-private:
+  private:
     engine::Routine OpeningTimeline();
     engine::Routine Cutscenecancel();
     void Fade();

@@ -25,7 +25,8 @@ void PauseMenuUIHandler::OnEnable() {
     Bind(HomeBtn, [this] {
         ClickSound();
         ClearOutcomeFlags();
-        if (GameManager* gm = GameManager::gameManager.get()) gm->ChangeGameState(GameManager::GameState::MainMenu);
+        if (GameManager* gm = GameManager::gameManager.get())
+            gm->ChangeGameState(GameManager::GameState::MainMenu);
         isHome = true;
         StartScaleOut();
     });

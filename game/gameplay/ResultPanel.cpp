@@ -19,7 +19,8 @@ void ClearOutcomeFlags() {
 }
 
 void ShowLoadingScreen() {
-    if (engine::TemplateRef loading = engine::Resources::Load("Loading-Screen")) engine::Instantiate(*loading);
+    if (engine::TemplateRef loading = engine::Resources::Load("Loading-Screen"))
+        engine::Instantiate(*loading);
 }
 
 void DestroyCurrentLevel() {
@@ -28,7 +29,9 @@ void DestroyCurrentLevel() {
         engine::Destroy(level->gameObject());
 }
 
-void GoThroughLoaderScene() { engine::SceneManager::LoadScene(2); }
+void GoThroughLoaderScene() {
+    engine::SceneManager::LoadScene(2);
+}
 
 void ResultPanel::Pay() {
     StoreManager* wallet = StoreManager::storeManager.get();
@@ -42,13 +45,15 @@ engine::Routine ResultPanel::CountUp() {
     // payment and at the new total.
     for (int i = 0; i <= Payment(); ++i) {
         co_await engine::WaitForSeconds(0.001);
-        if (engine::Text* t = CoinsEarned.get()) t->SetText("coins earned:\t\t" + std::to_string(i));
+        if (engine::Text* t = CoinsEarned.get())
+            t->SetText("coins earned:\t\t" + std::to_string(i));
     }
     for (int i = 0;; ++i) {
         StoreManager* wallet = StoreManager::storeManager.get();
         if (!wallet || i > wallet->GetTotalEarnedCoins()) break;
         co_await engine::WaitForSeconds(0.0001);
-        if (engine::Text* t = TotalCoinEarned.get()) t->SetText("total coins:\t\t\t" + std::to_string(i));
+        if (engine::Text* t = TotalCoinEarned.get())
+            t->SetText("total coins:\t\t\t" + std::to_string(i));
     }
 }
 

@@ -10,20 +10,20 @@ class Text;
 namespace game {
 
 // Helpers of the panels that end or restart a level.
-void ClearOutcomeFlags();       // the session's isLevelComplete and isLevelFailed
-void ShowLoadingScreen();       // a copy of "Loading-Screen"
-void DestroyCurrentLevel();     // the current level's scene object
-void GoThroughLoaderScene();    // loads scene 2, which acts on GameConstants::LoaderScene
+void ClearOutcomeFlags();     // the session's isLevelComplete and isLevelFailed
+void ShowLoadingScreen();     // a copy of "Loading-Screen"
+void DestroyCurrentLevel();   // the current level's scene object
+void GoThroughLoaderScene();  // loads scene 2, which acts on GameConstants::LoaderScene
 
 // A result panel: pays coins when shown, scales in, then counts the paid coins and the new
 // total up on screen, one a frame.
 class ResultPanel : public ScalingPanel {
-public:
+  public:
     engine::Ref<engine::Text> CoinsEarned;
     engine::Ref<engine::Text> TotalCoinEarned;
     int CurrentEarnedCoins = 0;  // the total right after the payment
 
-protected:
+  protected:
     // The coins this panel pays for the current level; asked again at every count step.
     virtual int Payment() const = 0;
     void Pay();

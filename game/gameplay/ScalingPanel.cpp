@@ -11,9 +11,10 @@ namespace game {
 namespace {
 void ScaleDialog(engine::GameObject* dialog, float to, float seconds) {
     if (!dialog) return;
-    engine::Tween::ScaleTo(*dialog, engine::TweenHash{{"scale", engine::Vec3(to)},
-                                                      {"time", seconds},
-                                                      {"easeType", engine::EaseType::easeOutQuart}});
+    engine::Tween::ScaleTo(*dialog,
+                           engine::TweenHash{{"scale", engine::Vec3(to)},
+                                             {"time", seconds},
+                                             {"easeType", engine::EaseType::easeOutQuart}});
 }
 }  // namespace
 
@@ -29,7 +30,9 @@ engine::Routine ScalingPanel::ScaleOut() {
     gameObject().SetActive(false);
 }
 
-void ScalingPanel::StartScaleOut() { StartCoroutine("ScaleOut", ScaleOut()); }
+void ScalingPanel::StartScaleOut() {
+    StartCoroutine("ScaleOut", ScaleOut());
+}
 
 void ScalingPanel::Bind(const engine::Ref<engine::Button>& button, std::function<void()> handler) {
     engine::Button* b = button.get();

@@ -17,11 +17,11 @@ namespace game {
 // is shown and out again when a button is pressed (ease-out quartic over ScaleSpeed); the
 // button only records the action, which runs when the panel has switched itself off.
 class ScalingPanel : public engine::Script {
-public:
+  public:
     engine::Ref<engine::GameObject> DialougRef;
     float ScaleSpeed = 0.35f;  // seconds of the scale-in and the scale-out
 
-protected:
+  protected:
     // Scales the dialog to full size, waits ScaleSpeed, then runs `then` (if any).
     engine::Routine ScaleIn(std::function<void()> then);
     // Scales the dialog to nothing, waits ScaleSpeed, then switches the panel off.

@@ -4,6 +4,8 @@
 #include "engine/core/Math.h"
 #include "engine/core/Resources.h"
 #include "engine/ui/Button.h"
+#include "game/gameplay/GameplayHandler.h"
+#include "game/gameplay/LevelManager.h"
 #include "game/shell/GameConstants.h"
 #include "game/shell/GameManager.h"
 #include "game/shell/SoundManager.h"
@@ -32,8 +34,10 @@ void MenuHandler::Awake() {
     }
     GameConstants::Restart = 0;
     StartGameplay();
-    // A restarted level skips its opening cut-scenes: the level controller's ContainsCutScene
-    // is cleared here once the gameplay screen and its level controller are in this build.
+    // A restarted level skips its opening cut-scenes. The level exists by now: creating the
+    // gameplay screen created it, and its timeline only starts before its first frame.
+    GameplayHandler* session = gameplayHandler.get();
+    if (LevelManager* level = session ? session->CurrentSpawnedLevel() : nullptr) level->ContainsCutScene = false;
 }
 
 void MenuHandler::DisplayMainMenu() {

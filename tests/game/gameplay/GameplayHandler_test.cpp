@@ -21,7 +21,7 @@ using GameState = GameManager::GameState;
 // a level controller without cut-scenes, a ghost with her two components, and a registry with
 // a player.
 class GameplayHandlerTest : public ShellTest {
-protected:
+  protected:
     void SetUp() override {
         ShellTest::SetUp();
         gameManager_ = &engine::CreateGameObject("GameManager").AddComponent<GameManager>();
@@ -33,16 +33,19 @@ protected:
             ghost.AddComponent<AI>();
             ghost.AddComponent<kit::NpcAttack>();
             level.GrudgeGirl = &ghost;
-            engine::GameObject& registry = engine::CreateGameObject("StartManager", &root.transform());
+            engine::GameObject& registry =
+                engine::CreateGameObject("StartManager", &root.transform());
             auto& sm = registry.AddComponent<StartManager>();
-            sm.Player = &engine::CreateGameObject("Player", &root.transform()).AddComponent<kit::Player>();
+            sm.Player =
+                &engine::CreateGameObject("Player", &root.transform()).AddComponent<kit::Player>();
         });
         screen_ = &engine::CreateGameObject("GameplayCanvas");
         screen_->SetActive(false);
         session_ = &screen_->AddComponent<GameplayHandler>();
         session_->Levels.assign(10, level_);
-        for (auto* field : {&session_->LevelCompleteMenu, &session_->LevelFailMenu, &session_->PauseMenu,
-                            &session_->RewardeAdBTNInvulnerable, &session_->RewardeAdBTNStopAI}) {
+        for (auto* field :
+             {&session_->LevelCompleteMenu, &session_->LevelFailMenu, &session_->PauseMenu,
+              &session_->RewardeAdBTNInvulnerable, &session_->RewardeAdBTNStopAI}) {
             engine::GameObject& o = engine::CreateGameObject("Panel", &screen_->transform());
             o.SetActive(false);
             *field = &o;
@@ -94,7 +97,9 @@ TEST_F(GameplayHandlerTest, UnlockRuleOnlyForTheNewestUnlockedLevel) {
         GameConstants::TotalLevelsUnlocked = c.inMemory;
         Win();
         EXPECT_EQ(Stored(), c.expected) << "level " << c.level << " stored " << c.stored;
-        if (c.expected != c.stored) EXPECT_FALSE(engine_->prefs().hasPending()) << "the unlock is flushed";
+        if (c.expected != c.stored) {
+            EXPECT_FALSE(engine_->prefs().hasPending()) << "the unlock is flushed";
+        }
         EXPECT_EQ(gameManager_->CurrentState, GameState::LevelComplete);
     }
 }
@@ -143,11 +148,12 @@ TEST_F(GameplayHandlerTest, InvulnerabilityLastsTwentySecondsOnTheCurrentPlayer)
     // The level is restarted in the same screen meanwhile: the new player gets the reset.
     Seconds(5);
     engine::Destroy(session_->SpawnedLevel.get());
+    Frames(1);
     session_->SpawnLevel();
     Frames(1);
     kit::Player* fresh = ThePlayer();
     fresh->invulnerable = true;
-    Seconds(14.9);
+    Seconds(14.8);
     EXPECT_TRUE(fresh->invulnerable);
     Seconds(0.2);
     EXPECT_FALSE(fresh->invulnerable);

@@ -17,7 +17,7 @@ namespace {
 
 // A session whose level carries the objects the timeline and the mission-two start switch.
 class LevelManagerTest : public ShellTest {
-protected:
+  protected:
     void SetUp() override {
         ShellTest::SetUp();
         gameManager_ = &engine::CreateGameObject("GameManager").AddComponent<GameManager>();
@@ -35,7 +35,10 @@ protected:
             for (float* d : delays) *d = 1;
             int segment = 0;
             for (engine::ActionList* e : lm.CutSceneEndEvents())
-                e->Add([segment] { engine::Log::Info("segment " + std::to_string(segment) + " ended"); }), ++segment;
+                e->Add([segment] {
+                    engine::Log::Info("segment " + std::to_string(segment) + " ended");
+                }),
+                    ++segment;
             auto make = [&](const char* name, bool active) -> engine::GameObject& {
                 engine::GameObject& o = engine::CreateGameObject(name, &root.transform());
                 o.SetActive(active);
@@ -45,7 +48,8 @@ protected:
             lm.RoomKey = &make("RoomKey", false);
             lm.Mission2StartCutScene = &make("Mission2StartCutScene", false);
             lm.GameMissions = {&make("GameMissions0", true)};
-            lm.MissionsObjective = {&make("MissionsObjective0", true), &make("MissionsObjective1", false),
+            lm.MissionsObjective = {&make("MissionsObjective0", true),
+                                    &make("MissionsObjective1", false),
                                     &make("MissionsObjective2", false)};
             lm.TaskCompleteOBJ = {&make("TaskCompleteOBJ0", true)};
             lm.Lights = {&make("Lights0", false), &make("Lights1", false)};
@@ -69,7 +73,9 @@ protected:
         level_ = session_->CurrentSpawnedLevel();
     }
 
-    engine::GameObject* Find(const std::string& name) { return engine::World::Current().Find(name, true); }
+    engine::GameObject* Find(const std::string& name) {
+        return engine::World::Current().Find(name, true);
+    }
     bool Active(const std::string& name) { return Find(name) && Find(name)->activeSelf(); }
     bool Started() { return Active("Lights0") && !Active("DirectionalLight"); }
 

@@ -51,7 +51,7 @@ TEST_F(MenuHandlerTest, SwapsKeepAtMostOneScreen) {
     menu().StartGameplay();
     Frames(1);
     EXPECT_EQ(Count("MainMenuCanvas"), 0u);
-    EXPECT_EQ(Count("GameplayCanvas/Gameplay"), 1u);
+    EXPECT_EQ(Count("GameplayCanvas"), 1u);
     EXPECT_EQ(menu().SpawnedMainMenu.get(), nullptr);
     EXPECT_EQ(gm().CurrentState, GameState::Gameplay);
 
