@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <filesystem>
 #include <string>
 
 #include "engine/audio/AudioClip.h"
@@ -54,12 +55,24 @@ std::shared_ptr<engine::AudioClip> Footfall(int variant) {
 
 }  // namespace
 
-const std::vector<std::shared_ptr<engine::AudioClip>>& PlayerSounds::Footsteps() {
-    static const std::vector<std::shared_ptr<engine::AudioClip>> clips = [] {
+std::vector<std::shared_ptr<engine::AudioClip>> PlayerSounds::Footsteps() {
+    static const std::vector<std::shared_ptr<engine::AudioClip>> madeInCode = [] {
         std::vector<std::shared_ptr<engine::AudioClip>> c;
         for (int i = 0; i < 4; ++i) c.push_back(Footfall(i));
         return c;
     }();
+    std::vector<std::shared_ptr<engine::AudioClip>> clips;
+    for (int i = 0; i < 4; ++i) {
+        const std::string name = "footstep_wood_" + std::to_string(i + 1);
+        const std::filesystem::path dir =
+            std::filesystem::path(engine::AudioClip::assetDirectory()) / "sounds";
+        std::error_code ec;
+        // Asked only when it is there, so a build without assets plays the stand-ins quietly.
+        const bool present = std::filesystem::exists(dir / (name + ".wav"), ec) ||
+                             std::filesystem::exists(dir / (name + ".ogg"), ec);
+        std::shared_ptr<engine::AudioClip> clip = present ? engine::AudioClip::Load(name) : nullptr;
+        clips.push_back(clip ? clip : madeInCode[static_cast<size_t>(i)]);
+    }
     return clips;
 }
 

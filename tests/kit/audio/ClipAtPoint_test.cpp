@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 #include "engine/audio/AudioClip.h"
@@ -95,7 +96,20 @@ TEST_F(ClipAtPointTest, ThePlayersOwnSoundsAreRealSound) {
         for (int16_t s : clip->data()) peak = std::max(peak, std::abs(static_cast<int>(s)));
         EXPECT_GT(peak, 10000) << clip->name() << " is all but silent";
     }
-    EXPECT_NE(clips[0]->data(), clips[1]->data());  // the steps differ from each other
+    EXPECT_NE(clips[0]->data(), clips[1]->data());   // the steps differ from each other
+    EXPECT_EQ(clips[0]->name(), "footstep_wood_1");  // the build's own, generated with it
+}
+
+TEST_F(ClipAtPointTest, WithoutTheAssetFolderTheFootstepsAreMadeInCode) {
+    const std::string assets = engine::AudioClip::assetDirectory();
+    engine::AudioClip::SetAssetDirectory("/nonexistent");
+    const auto clips = kit::PlayerSounds::Footsteps();
+    engine::AudioClip::SetAssetDirectory(assets);
+    ASSERT_EQ(clips.size(), 4u);
+    for (const auto& clip : clips) {
+        ASSERT_NE(clip, nullptr);
+        EXPECT_EQ(clip->name().rfind("player_footstep_", 0), 0u) << clip->name();
+    }
 }
 
 }  // namespace

@@ -144,8 +144,7 @@ TEST_F(PlayerControllerTest, FootstepsFollowThePace) {
     auto steps = [] {
         int n = 0;
         for (int i = 1; i <= 4; ++i)
-            n += engine::AudioSystem::instance()->PlayCountOf("player_footstep_" +
-                                                              std::to_string(i));
+            n += engine::AudioSystem::instance()->PlayCountOf("footstep_wood_" + std::to_string(i));
         return n;
     };
     RunSeconds(2);
