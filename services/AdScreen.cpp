@@ -1,0 +1,104 @@
+#include "services/AdScreen.h"
+
+#include <algorithm>
+#include <array>
+
+#include "engine/core/Time.h"
+#include "services/AdControl.h"
+#include "services/ServiceClock.h"
+
+namespace services {
+
+namespace {
+// The games the stand-in advertisements are for; none of them exists.
+constexpr std::array<const char*, 5> kAdvertisedGames{
+    "Crate Kingdom", "Pixel Harbor", "Moonlit Racers", "Lantern Quest", "Tiny Tractor Tycoon"};
+
+struct State {
+    std::vector<AdScreen::FullScreenAd> fullScreen;
+    std::vector<AdScreen::Banner> banners;
+    int nextId = 1;
+    size_t nextGame = 0;  // a plain rotation: advertising must not draw on the game's seed
+};
+State state;
+
+std::string NextGame() {
+    const char* g = kAdvertisedGames[state.nextGame % kAdvertisedGames.size()];
+    ++state.nextGame;
+    return g;
+}
+}  // namespace
+
+double AdScreen::Length(ShowOutcome outcome) {
+    switch (outcome) {
+        case ShowOutcome::Completed:
+            return 5.0;
+        case ShowOutcome::Skipped:
+            return 2.0;
+        case ShowOutcome::Failed:
+            return 0.5;
+        case ShowOutcome::Closed:
+            return 1.0;
+    }
+    return 5.0;
+}
+
+int AdScreen::Present(AdNetwork network, AdKind kind, std::function<void(ShowOutcome)> onEnd) {
+    FullScreenAd ad;
+    ad.id = state.nextId++;
+    ad.network = network;
+    ad.kind = kind;
+    ad.advertisedGame = NextGame();
+    ad.outcome = AdControl::TakeNextOutcome();
+    ad.startedAt = engine::Time::realtimeSinceStartup();
+    ad.length = Length(ad.outcome);
+    state.fullScreen.push_back(ad);
+    AdControl::EmitAd(network, kind, "show", {{"game", ad.advertisedGame}});
+    const int id = ad.id;
+    ServiceClock::After(
+        ad.length, [id, network, kind, outcome = ad.outcome, onEnd = std::move(onEnd)] {
+            std::erase_if(state.fullScreen, [id](const FullScreenAd& a) { return a.id == id; });
+            // The network's own end notifications (a reward among them) come before "close",
+            // which is written even when one of them throws.
+            struct CloseEvent {
+                AdNetwork network;
+                AdKind kind;
+                ShowOutcome outcome;
+                ~CloseEvent() {
+                    AdControl::EmitAd(network, kind, "close", {{"outcome", OutcomeName(outcome)}});
+                }
+            } closeEvent{network, kind, outcome};
+            if (onEnd) onEnd(outcome);
+        });
+    return id;
+}
+
+const std::vector<AdScreen::FullScreenAd>& AdScreen::fullScreen() {
+    return state.fullScreen;
+}
+
+int AdScreen::ShowBanner(AdNetwork network, int position) {
+    Banner b{state.nextId++, network, position, NextGame()};
+    state.banners.push_back(b);
+    AdControl::EmitAd(network, AdKind::Banner, "show", {{"position", position}});
+    return b.id;
+}
+
+void AdScreen::HideBanner(int id) {
+    auto it = std::find_if(state.banners.begin(), state.banners.end(),
+                           [id](const Banner& b) { return b.id == id; });
+    if (it == state.banners.end()) return;
+    const AdNetwork network = it->network;
+    state.banners.erase(it);
+    AdControl::EmitAd(network, AdKind::Banner, "close");
+}
+
+const std::vector<AdScreen::Banner>& AdScreen::banners() {
+    return state.banners;
+}
+
+void AdScreen::Reset() {
+    state = State{};
+}
+
+}  // namespace services

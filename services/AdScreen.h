@@ -1,0 +1,50 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "services/AdTypes.h"
+
+namespace services {
+
+// What the stand-in networks put on the screen: full-screen advertisements (a card for a
+// made-up game with a countdown and a close button) and banner strips. Headless runs keep the
+// same state and timing without drawing anything.
+class AdScreen {
+  public:
+    struct FullScreenAd {
+        int id = 0;
+        AdNetwork network = AdNetwork::Admob;
+        AdKind kind = AdKind::Interstitial;
+        std::string advertisedGame;  // the made-up game the card shows
+        ShowOutcome outcome = ShowOutcome::Completed;
+        double startedAt = 0;  // unscaled seconds
+        double length = 0;     // seconds the card stays up
+    };
+    struct Banner {
+        int id = 0;
+        AdNetwork network = AdNetwork::Admob;
+        int position = 0;  // AdMob position code: 0 top, 1 bottom, 2-5 corners, 6 centre
+        std::string advertisedGame;
+    };
+
+    // Takes the screen with a full-screen ad that ends as the next outcome automation chose
+    // (AdControl). Emits the "show" event now; after the outcome's time the card goes, the
+    // "close" event is emitted and `onEnd` runs with the outcome. Returns the ad's id.
+    static int Present(AdNetwork network, AdKind kind, std::function<void(ShowOutcome)> onEnd);
+    // Seconds a card stays up for each outcome.
+    static double Length(ShowOutcome outcome);
+
+    static const std::vector<FullScreenAd>& fullScreen();
+    static bool showing() { return !fullScreen().empty(); }
+
+    // Banner strips, shown until hidden.
+    static int ShowBanner(AdNetwork network, int position);
+    static void HideBanner(int id);
+    static const std::vector<Banner>& banners();
+
+    static void Reset();
+};
+
+}  // namespace services

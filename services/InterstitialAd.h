@@ -1,0 +1,42 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "services/AdRequest.h"
+#include "services/ServiceClock.h"
+
+namespace services {
+
+// An AdMob interstitial: one load, one show. Create it with std::make_shared; a load in flight
+// is dropped with the object. Showing one that is not loaded does nothing; using one after
+// Destroy() throws.
+class InterstitialAd : public std::enable_shared_from_this<InterstitialAd> {
+  public:
+    explicit InterstitialAd(std::string adUnitId) : adUnitId_(std::move(adUnitId)) {}
+    ~InterstitialAd();
+    InterstitialAd(const InterstitialAd&) = delete;
+    InterstitialAd& operator=(const InterstitialAd&) = delete;
+
+    void LoadAd(const AdRequest& request);
+    bool IsLoaded() const { return loaded_; }
+    void Show();
+    void Destroy();
+
+    std::function<void()> OnAdLoaded;
+    std::function<void(const std::string& message)> OnAdFailedToLoad;
+    std::function<void()> OnAdOpening;
+    std::function<void()> OnAdClosed;
+
+    const std::string& adUnitId() const { return adUnitId_; }
+    bool destroyed() const { return destroyed_; }
+
+  private:
+    std::string adUnitId_;
+    bool loaded_ = false;
+    bool destroyed_ = false;
+    ServiceClock::TimerId load_ = 0;
+};
+
+}  // namespace services

@@ -1,0 +1,48 @@
+#include "services/Services.h"
+
+#include "engine/automation/Automation.h"
+#include "services/AdColony.h"
+#include "services/AdControl.h"
+#include "services/AdScreen.h"
+#include "services/Analytics.h"
+#include "services/AudienceNetwork.h"
+#include "services/MobileAds.h"
+#include "services/QubixAds.h"
+#include "services/ServiceClock.h"
+#include "services/SocialSdk.h"
+
+namespace services {
+
+void Services::RegisterAutomation() {
+    engine::Automation::RegisterCommand("ads", [](const std::vector<std::string>& a) {
+        if (a.size() == 2 && a[0] == "outcome") {
+            const auto outcome = OutcomeFromName(a[1]);
+            if (!outcome) return engine::CommandResult::Fail("unknown ad outcome '" + a[1] + "'");
+            AdControl::SetNextOutcome(*outcome);
+            return engine::CommandResult::Ok();
+        }
+        if (a.size() != 3) return engine::CommandResult::Fail("'ads' takes NETWORK KIND STATE");
+        const auto network = NetworkFromName(a[0]);
+        const auto kind = KindFromName(a[1]);
+        const auto mode = FillModeFromName(a[2]);
+        if (!network) return engine::CommandResult::Fail("unknown ad network '" + a[0] + "'");
+        if (!kind) return engine::CommandResult::Fail("unknown ad kind '" + a[1] + "'");
+        if (!mode) return engine::CommandResult::Fail("unknown ad state '" + a[2] + "'");
+        AdControl::SetFill(*network, *kind, *mode);
+        return engine::CommandResult::Ok();
+    });
+}
+
+void Services::ResetAll() {
+    ServiceClock::Reset();
+    AdControl::Reset();
+    AdScreen::Reset();
+    MobileAds::Reset();
+    QubixAds::Reset();
+    AudienceNetwork::Reset();
+    AdColony::Reset();
+    SocialSdk::Reset();
+    Analytics::Reset();
+}
+
+}  // namespace services
