@@ -20,10 +20,13 @@
 #include "engine/automation/Script.h"
 #include "engine/automation/ScriptRunner.h"
 #include "engine/core/Log.h"
+#include "engine/core/SceneManager.h"
 #include "engine/platform/Platform.h"
 #include "engine/runtime/Engine.h"
 #include "engine/runtime/LaunchOptions.h"
+#include "game/ads/AdsConsoleScene.h"
 #include "kit/automation/KitAutomation.h"
+#include "services/Services.h"
 
 namespace {
 
@@ -44,6 +47,7 @@ const char* kUsage =
     "  --offline            start with the internet unreachable\n"
     "  --autoplay           the bot plays\n"
     "  --level N            level to start from (0-9)\n"
+    "  --ads-console        open the ads test console instead of the game\n"
     "  --help               this text\n";
 
 struct Args {
@@ -89,6 +93,8 @@ int ParseArgs(int argc, char** argv, Args& args) {
             args.launch.headless = true;
         } else if (a == "--offline") {
             args.launch.offline = true;
+        } else if (a == "--ads-console") {
+            args.launch.adsConsole = true;
         } else if (a == "--autoplay") {
             args.launch.autoplay = true;
         } else if (a == "--script" || a == "--events" || a == "--data-dir" || a == "--app-id" ||
@@ -219,7 +225,11 @@ int main(int argc, char** argv) {
         engine::Automation::RegisterEngineCommands();
         kit::RegisterAutomation();
         content::RegisterContent();
-        engine.Boot(0);
+        services::Services::RegisterAutomation();
+        if (args.launch.adsConsole)
+            engine::SceneManager::Register(game::kAdsConsoleSceneIndex, "AdsConsole",
+                                           game::BuildAdsConsoleScene);
+        engine.Boot(args.launch.adsConsole ? game::kAdsConsoleSceneIndex : 0);
 
         if (!lines.empty() || !args.script.empty()) {
             engine::ScriptRunner runner(lines, args.scriptStart);

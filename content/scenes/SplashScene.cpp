@@ -1,6 +1,7 @@
 #include "content/scenes/SplashScene.h"
 
 #include "engine/core/GameObject.h"
+#include "game/ads/AdsManagerTemplate.h"
 #include "game/shell/GameManager.h"
 #include "game/shell/VideoSplashScreen.h"
 
@@ -10,6 +11,8 @@ void BuildSplashScene() {
     // The game-state manager comes first: the splash waits for it, and it outlives the scene.
     engine::CreateGameObject("GameManager").AddComponent<game::GameManager>();
     engine::CreateGameObject("VideoSplashScreen").AddComponent<game::VideoSplashScreen>();
+    // The ad manager exists from the start of the game and outlives the scene.
+    engine::Instantiate(*game::AdsManagerTemplate());
 }
 
 }  // namespace content

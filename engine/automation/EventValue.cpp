@@ -1,5 +1,6 @@
 #include "engine/automation/EventValue.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -62,6 +63,25 @@ bool EventValue::FromJson(const std::string& text, EventValue& out) {
     if (j.is_discarded()) return false;
     out = FromNlohmann(j);
     return true;
+}
+
+bool EventValue::FromJson(const std::string& text, EventValue& out, int& errorLine,
+                          std::string& error) {
+    out = EventValue();
+    errorLine = 0;
+    try {
+        out = FromNlohmann(Json::parse(text));
+        return true;
+    } catch (const Json::parse_error& e) {
+        // The library counts bytes; a person reading the file counts lines.
+        const size_t upTo = std::min(static_cast<size_t>(e.byte), text.size());
+        errorLine = 1 + static_cast<int>(std::count(text.begin(), text.begin() + upTo, '\n'));
+        // Keep the library's reason, without its own "[json.exception...] parse error at ..."
+        const std::string what = e.what();
+        const size_t colon = what.find(": ", what.find("parse error"));
+        error = colon == std::string::npos ? what : what.substr(colon + 2);
+        return false;
+    }
 }
 
 bool EventValue::operator==(const EventValue& o) const {

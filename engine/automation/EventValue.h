@@ -51,6 +51,10 @@ public:
     std::string ToJson() const;
     // Parses JSON text; returns false (and leaves `out` null) on malformed input.
     static bool FromJson(const std::string& text, EventValue& out);
+    // The same for a data file: on malformed input, the 1-based line of the fault and the
+    // parser's reason.
+    static bool FromJson(const std::string& text, EventValue& out, int& errorLine,
+                         std::string& error);
 
     bool operator==(const EventValue& o) const;
 
