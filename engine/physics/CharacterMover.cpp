@@ -56,6 +56,26 @@ bool CharacterMover::Standable(const PhysicsWorld& w, const Vec3& center,
     return false;
 }
 
+// A cheap look before the sweeps of a step: just beyond where the capsule was stopped, is there
+// a top within a step's height to stand on? A tall wall has none (the ray starts inside it).
+bool CharacterMover::MayBeStep(const PhysicsWorld& w, const Vec3& center, const Vec3& dir,
+                               const ShapeCastHit& hit) const {
+    const float feet = center.y - mdef_.height * 0.5f;
+    if (hit.point.y > feet + mdef_.stepOffset + mdef_.skinWidth) return false;
+    Vec3 into(-hit.normal.x, 0, -hit.normal.z);
+    if (glm::length(into) < 1e-3f) into = Vec3(dir.x, 0, dir.z);
+    into = math::Normalized(into);
+    const float top = feet + mdef_.stepOffset + 2 * mdef_.skinWidth;
+    const Vec3 origin(hit.point.x + into.x * 0.05f, top, hit.point.z + into.z * 0.05f);
+    // Down to just above its feet: the floor it stands on is no step.
+    for (const RaycastHit& h : w.RaycastAll(origin, Vec3(0, -1, 0),
+                                            top - feet - 0.5f * mdef_.skinWidth, mdef_.layerMask)) {
+        if (h.collider && h.collider->transform().IsChildOf(transform())) continue;
+        return Walkable(h.normal);
+    }
+    return false;
+}
+
 CharacterMover::Slide CharacterMover::SlideMove(const PhysicsWorld& w, const Vec3& start,
                                                 const Vec3& motion, bool horizontal,
                                                 uint32_t& flags) const {
@@ -71,6 +91,7 @@ CharacterMover::Slide CharacterMover::SlideMove(const PhysicsWorld& w, const Vec
             break;
         }
         s.blocked = true;
+        if (horizontal && !s.lowObstacle) s.lowObstacle = MayBeStep(w, s.end, remaining / len, hit);
         if (hit.normal.y > 0.7f)
             flags |= kCollidedBelow;
         else if (hit.normal.y < -0.7f)
@@ -108,7 +129,13 @@ CharacterMover::Vertical CharacterMover::SweepVertical(const PhysicsWorld& w, co
     Vertical v;
     v.travel = std::abs(distance);
     if (v.travel < kMinMove) return v;
-    if (!w.CapsuleCast(Query(start), Vec3(0, distance, 0), v.hit)) return v;
+    // Straight up or down, the first thing met is met by the end cap: sweeping that sphere alone
+    // is exact, and much cheaper than the whole capsule.
+    CapsuleQuery cap = Query(start);
+    const float spine = std::max(0.f, mdef_.height * 0.5f - mdef_.radius);
+    cap.center.y += distance > 0 ? spine : -spine;
+    cap.height = 2 * mdef_.radius;
+    if (!w.CapsuleCast(cap, Vec3(0, distance, 0), v.hit)) return v;
     v.blocked = true;
     v.travel = std::max(0.f, v.hit.distance - mdef_.skinWidth);
     return v;
@@ -132,7 +159,7 @@ uint32_t CharacterMover::Move(const Vec3& displacement) {
         const Slide plain = SlideMove(*w, pos, horizontal, true, plainFlags);
         Vec3 chosen = plain.end;
         uint32_t chosenFlags = plainFlags;
-        if (plain.blocked && mdef_.stepOffset > 0 && (grounded_ || vertical <= 0)) {
+        if (plain.lowObstacle && mdef_.stepOffset > 0 && (grounded_ || vertical <= 0)) {
             // Step: up, across, back down onto what is there.
             const Vertical up = SweepVertical(*w, pos, mdef_.stepOffset);
             if (up.travel > 1e-3f) {
@@ -157,36 +184,39 @@ uint32_t CharacterMover::Move(const Vec3& displacement) {
     }
 
     bool onGround = false;
-    if (std::abs(vertical) > kMinMove) {
+    if (vertical > kMinMove) {
         const Vertical v = SweepVertical(*w, pos, vertical);
-        pos.y += vertical > 0 ? v.travel : -v.travel;
-        if (v.blocked && vertical > 0) flags |= kCollidedAbove;
-        if (v.blocked && vertical < 0) {
+        pos.y += v.travel;
+        if (v.blocked) flags |= kCollidedAbove;
+    } else {
+        // Down (or not at all): one sweep finds where the fall ends and, for a capsule that stood
+        // on the ground, the ground within a step below, so that it walks down stairs and
+        // slopes instead of flying off each edge.
+        const float fall = std::max(0.f, -vertical);
+        const float reach = std::max(fall, grounded_ ? mdef_.stepOffset : 2 * mdef_.skinWidth);
+        const Vertical v = SweepVertical(*w, pos, -reach);
+        if (!v.blocked) {
+            pos.y -= fall;
+        } else if (v.travel <= fall) {
+            pos.y -= v.travel;
             flags |= kCollidedBelow;
             if (Standable(*w, pos, v.hit)) {
                 onGround = true;
             } else {
                 // Too steep to stand on: the rest of the fall slides down along it.
-                Vec3 rest(0, vertical + v.travel, 0);
+                Vec3 rest(0, v.travel - fall, 0);
                 rest -= v.hit.normal * glm::dot(rest, v.hit.normal);
                 uint32_t slideFlags = kCollidedNone;
                 pos = SlideMove(*w, pos, rest, false, slideFlags).end;
             }
-        }
-    }
-    if (!onGround && grounded_ && vertical <= 0) {
-        // Walking down stairs or a slope: keep to the ground instead of flying off each edge.
-        const Vertical snap = SweepVertical(*w, pos, -mdef_.stepOffset);
-        if (snap.blocked && Standable(*w, pos - Vec3(0, snap.travel, 0), snap.hit)) {
-            pos.y -= snap.travel;
+        } else if ((grounded_ || v.travel <= fall + 2 * mdef_.skinWidth) &&
+                   Standable(*w, pos - Vec3(0, v.travel, 0), v.hit)) {
+            pos.y -= v.travel;
             onGround = true;
             flags |= kCollidedBelow;
+        } else {
+            pos.y -= fall;
         }
-    }
-    if (!onGround && vertical <= 0) {
-        // Resting on the ground already (a step just landed, or no vertical motion asked).
-        const Vertical probe = SweepVertical(*w, pos, -2 * mdef_.skinWidth);
-        onGround = probe.blocked && Standable(*w, pos, probe.hit);
     }
     grounded_ = onGround;
     flags_ = flags;

@@ -56,6 +56,7 @@ class CharacterMover : public Collider {
     struct Slide {
         Vec3 end;
         bool blocked = false;
+        bool lowObstacle = false;  // something it hit might be a step: low, with a top to stand on
     };
     struct Vertical {
         float travel = 0;  // m, always >= 0
@@ -69,6 +70,8 @@ class CharacterMover : public Collider {
     Vertical SweepVertical(const PhysicsWorld& w, const Vec3& start, float distance) const;
     bool Walkable(const Vec3& normal) const;
     bool Standable(const PhysicsWorld& w, const Vec3& center, const ShapeCastHit& hit) const;
+    bool MayBeStep(const PhysicsWorld& w, const Vec3& center, const Vec3& dir,
+                   const ShapeCastHit& hit) const;
 
     CharacterMoverDef mdef_;
     bool grounded_ = false;

@@ -83,6 +83,12 @@ struct PhysicsBody {
     Vec3 scale{1};
     int group = 0;
     int mask = 0;
+    // The shape's placement and scaled size, for the ray tests done without Bullet.
+    Quat rotation{1, 0, 0, 0};
+    Vec3 origin{0};
+    Vec3 halfExtents{0.5f};  // box
+    float radius = 0.5f;     // sphere, capsule
+    float halfSpine = 0.5f;  // capsule: half the length between its cap centres
 };
 
 namespace {
@@ -218,6 +224,14 @@ struct PhysicsWorld::Impl {
             }
         }
         body.scale = scale;
+        body.halfExtents = glm::max(d.size * 0.5f, Vec3(1e-3f)) * scale;
+        if (d.shape == ColliderShape::Sphere) {
+            body.radius = std::max(d.radius, 1e-3f) * std::max(scale.x, std::max(scale.y, scale.z));
+        } else {
+            const float r = std::max(d.radius, 1e-3f);
+            body.radius = r * std::max(scale.x, scale.z);
+            body.halfSpine = std::max(0.f, d.height - 2 * r) * 0.5f * scale.y;
+        }
         body.object.setCollisionShape(body.shape.get());
     }
 
@@ -228,6 +242,8 @@ struct PhysicsWorld::Impl {
         const Quat rot = t.rotation();
         const Vec3 origin = t.position() + rot * (body.collider->center() * body.scale);
         body.object.setWorldTransform(btTransform(ToBt(rot), ToBt(origin)));
+        body.rotation = rot;
+        body.origin = origin;
         body.transformVersion = t.version();
     }
 
@@ -514,6 +530,167 @@ void PhysicsWorld::DispatchTriggers() {
 
 // --- queries ---------------------------------------------------------------------------------
 
+namespace {
+
+// Ray against the simple shapes, in the shape's own frame: faster than Bullet's general convex
+// cast and exact. A ray that starts inside a shape does not hit it. `d` is unit; returns the
+// distance along it, or a negative number for no hit.
+float RayBox(const Vec3& o, const Vec3& d, const Vec3& h, Vec3& normal) {
+    float tmin = -1e30f, tmax = 1e30f;
+    int axis = -1;
+    float side = 0;
+    for (int i = 0; i < 3; ++i) {
+        if (std::abs(d[i]) < 1e-9f) {
+            if (std::abs(o[i]) > h[i]) return -1;
+            continue;
+        }
+        const float inv = 1.0f / d[i];
+        float t1 = (-h[i] - o[i]) * inv, t2 = (h[i] - o[i]) * inv;
+        float s = -1;  // entering through the min face
+        if (t1 > t2) {
+            std::swap(t1, t2);
+            s = 1;
+        }
+        if (t1 > tmin) {
+            tmin = t1;
+            axis = i;
+            side = s;
+        }
+        tmax = std::min(tmax, t2);
+        if (tmin > tmax) return -1;
+    }
+    if (axis < 0 || tmin < 0) return -1;
+    normal = Vec3(0);
+    normal[axis] = side;
+    return tmin;
+}
+
+float RaySphere(const Vec3& o, const Vec3& d, const Vec3& c, float r) {
+    const Vec3 oc = o - c;
+    const float cc = glm::dot(oc, oc) - r * r;
+    if (cc < 0) return -1;
+    const float b = glm::dot(oc, d);
+    const float disc = b * b - cc;
+    if (disc < 0) return -1;
+    const float t = -b - std::sqrt(disc);
+    return t >= 0 ? t : -1;
+}
+
+float RayCapsule(const Vec3& o, const Vec3& d, float r, float hs, Vec3& normal) {
+    // Inside: the origin is within r of the spine.
+    const Vec3 onSpine(0, std::clamp(o.y, -hs, hs), 0);
+    if (glm::dot(o - onSpine, o - onSpine) < r * r) return -1;
+    float best = -1;
+    const float a = d.x * d.x + d.z * d.z;
+    if (a > 1e-12f) {
+        const float b = o.x * d.x + o.z * d.z;
+        const float c = o.x * o.x + o.z * o.z - r * r;
+        const float disc = b * b - a * c;
+        if (disc >= 0) {
+            const float t = (-b - std::sqrt(disc)) / a;
+            const float y = o.y + d.y * t;
+            if (t >= 0 && std::abs(y) <= hs) {
+                best = t;
+                normal = Vec3(o.x + d.x * t, 0, o.z + d.z * t) / r;
+            }
+        }
+    }
+    for (const float cy : {hs, -hs}) {
+        const Vec3 c(0, cy, 0);
+        const float t = RaySphere(o, d, c, r);
+        if (t < 0 || (best >= 0 && t >= best)) continue;
+        const Vec3 p = o + d * t;
+        if (cy > 0 ? p.y < cy : p.y > cy) continue;  // that part of the sphere is the cylinder's
+        best = t;
+        normal = (p - c) / r;
+    }
+    return best;
+}
+
+// Collects every collider the ray meets, as the broadphase offers candidates.
+struct RayCollector : btBroadphaseRayCallback {
+    struct Hit {
+        PhysicsBody* body;
+        float distance;
+        Vec3 normal;
+    };
+    btVector3 from, to;
+    Vec3 origin, dir;
+    float length;
+    uint32_t layerMask;
+    bool hitTriggers;
+    std::vector<Hit> hits;
+
+    RayCollector(const btVector3& f, const btVector3& t, const Vec3& d, float len, uint32_t mask,
+                 bool triggers)
+        : from(f),
+          to(t),
+          origin(FromBt(f)),
+          dir(d),
+          length(len),
+          layerMask(mask),
+          hitTriggers(triggers) {
+        for (int i = 0; i < 3; ++i) {
+            m_rayDirectionInverse[i] = d[i] == 0 ? btScalar(BT_LARGE_FLOAT) : btScalar(1) / d[i];
+            m_signs[i] = m_rayDirectionInverse[i] < 0.0;
+        }
+        m_lambda_max = len;
+    }
+
+    bool process(const btBroadphaseProxy* proxy) override {
+        PhysicsBody* body = BodyOf(proxy);
+        const Collider& c = *body->collider;
+        if (c.isTrigger() && !hitTriggers) return true;
+        if (!((layerMask >> c.gameObject().layer()) & 1u)) return true;
+        const Quat inv = glm::conjugate(body->rotation);
+        const Vec3 o = inv * (origin - body->origin);
+        const Vec3 d = inv * dir;
+        Vec3 n(0);
+        float t = -1;
+        switch (c.shape()) {
+            case ColliderShape::Box:
+                t = RayBox(o, d, body->halfExtents, n);
+                break;
+            case ColliderShape::Sphere:
+                t = RaySphere(o, d, Vec3(0), body->radius);
+                if (t >= 0) n = (o + d * t) / body->radius;
+                break;
+            case ColliderShape::Capsule:
+                t = RayCapsule(o, d, body->radius, body->halfSpine, n);
+                break;
+            case ColliderShape::Mesh:
+                MeshHits(*body);
+                return true;
+        }
+        if (t >= 0 && t <= length) hits.push_back({body, t, body->rotation * n});
+        return true;
+    }
+
+    void MeshHits(PhysicsBody& body) {
+        struct Each : btCollisionWorld::RayResultCallback {
+            RayCollector* self;
+            PhysicsBody* body;
+            btScalar addSingleResult(btCollisionWorld::LocalRayResult& r,
+                                     bool normalInWorld) override {
+                const btVector3 n =
+                    normalInWorld
+                        ? r.m_hitNormalLocal
+                        : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+                self->hits.push_back({body, r.m_hitFraction * self->length, FromBt(n)});
+                m_collisionObject = r.m_collisionObject;
+                return m_closestHitFraction;  // stays 1: every triangle along the ray
+            }
+        } each;
+        each.self = this;
+        each.body = &body;
+        const btTransform a(btQuaternion::getIdentity(), from), b(btQuaternion::getIdentity(), to);
+        btCollisionWorld::rayTestSingle(a, b, &body.object, body.object.getCollisionShape(),
+                                        body.object.getWorldTransform(), each);
+    }
+};
+
+}  // namespace
+
 std::vector<RaycastHit> PhysicsWorld::RaycastAll(const Vec3& origin, const Vec3& direction,
                                                  float distance, uint32_t layerMask,
                                                  bool hitTriggers) const {
@@ -535,51 +712,27 @@ void PhysicsWorld::RaycastAll(const Vec3& origin, const Vec3& direction, float d
     const btVector3 from = ToBt(origin);
     const btVector3 to = ToBt(origin + dir * distance);
 
-    struct RawHit {
-        PhysicsBody* body;
-        float fraction;
-        btVector3 normal;
-    };
-    struct AllHits : btCollisionWorld::RayResultCallback {
-        uint32_t layerMask = kAllLayers;
-        bool hitTriggers = false;
-        std::vector<RawHit> hits;
-        bool needsCollision(btBroadphaseProxy* proxy) const override {
-            const Collider& c = *BodyOf(proxy)->collider;
-            if (c.isTrigger() && !hitTriggers) return false;
-            return (layerMask >> c.gameObject().layer()) & 1u;
-        }
-        btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorld) override {
-            const btVector3 n =
-                normalInWorld
-                    ? r.m_hitNormalLocal
-                    : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
-            hits.push_back({BodyOf(r.m_collisionObject), r.m_hitFraction, n});
-            m_collisionObject = r.m_collisionObject;
-            return m_closestHitFraction;  // stays 1: every hit along the ray
-        }
-    } cb;
-    cb.layerMask = layerMask;
-    cb.hitTriggers = hitTriggers;
-    m.world.rayTest(from, to, cb);
+    RayCollector cb(from, to, dir, distance, layerMask, hitTriggers);
+    m.broadphase.rayTest(from, to, cb);
 
     // Bullet reports in traversal order and may report one mesh twice where the ray crosses a
     // shared edge: sort, then keep each collider's nearest hit only.
-    std::sort(cb.hits.begin(), cb.hits.end(), [](const RawHit& a, const RawHit& b) {
-        return a.fraction != b.fraction ? a.fraction < b.fraction : a.body->id < b.body->id;
-    });
+    std::sort(
+        cb.hits.begin(), cb.hits.end(), [](const RayCollector::Hit& a, const RayCollector::Hit& b) {
+            return a.distance != b.distance ? a.distance < b.distance : a.body->id < b.body->id;
+        });
     out.reserve(cb.hits.size());
     for (size_t i = 0; i < cb.hits.size(); ++i) {
-        const RawHit& h = cb.hits[i];
+        const RayCollector::Hit& h = cb.hits[i];
         bool seen = false;
         for (size_t k = 0; k < i && !seen; ++k) seen = cb.hits[k].body == h.body;
         if (seen) continue;
         RaycastHit hit;
         hit.collider = h.body->collider;
         hit.gameObject = &h.body->collider->gameObject();
-        hit.distance = h.fraction * distance;
+        hit.distance = h.distance;
         hit.point = origin + dir * hit.distance;
-        Vec3 n = math::Normalized(FromBt(h.normal));
+        Vec3 n = math::Normalized(h.normal);
         if (glm::dot(n, dir) > 0) n = -n;  // a back face: report the side the ray came from
         hit.normal = n;
         out.push_back(hit);
@@ -630,7 +783,11 @@ bool PhysicsWorld::CapsuleCast(const CapsuleQuery& q, const Vec3& motion, ShapeC
     cb.m = &m;
     cb.q = &q;
     cb.dir = ToBt(dir);
-    const btCapsuleShape shape = MakeCapsule(q);
+    // A capsule no taller than its width is a sphere, which Bullet sweeps much faster.
+    const btCapsuleShape capsule = MakeCapsule(q);
+    const btSphereShape sphere(std::max(q.radius, 1e-3f));
+    const btConvexShape& shape =
+        q.height <= 2 * q.radius ? static_cast<const btConvexShape&>(sphere) : capsule;
     const btTransform from(btQuaternion::getIdentity(), ToBt(q.center));
     const btTransform to(btQuaternion::getIdentity(), ToBt(q.center + motion));
     m.world.convexSweepTest(&shape, from, to, cb, 0);

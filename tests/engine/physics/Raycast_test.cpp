@@ -145,3 +145,40 @@ TEST(RaycastMesh, AHitKeptAcrossFramesReadsNullOnceItsObjectIsDestroyed) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(RaycastShapes, SpheresAndCapsulesAreHitOnTheirSurface) {
+    hh::test::PhysicsScene scene;
+    scene.Sphere("Ball", Vec3(0, 0, 5), 0.5f);
+    scene.Object("Body", Vec3(3, 0, 0))
+        .AddComponent<Collider>(engine::colliders::Capsule(0.3f, 1.8f, Vec3(0, 0.9f, 0)));
+    struct Case {
+        const char* what;
+        Vec3 origin, direction;
+        const char* name;
+        float distance;
+        Vec3 normal;
+    };
+    const Case cases[] = {
+        {"sphere head on", Vec3(0, 0, 0), Vec3(0, 0, 1), "Ball", 4.5f, Vec3(0, 0, -1)},
+        {"capsule side", Vec3(0, 0.9f, 0), Vec3(1, 0, 0), "Body", 2.7f, Vec3(-1, 0, 0)},
+        {"capsule top cap", Vec3(3, 5, 0), Vec3(0, -1, 0), "Body", 3.2f, Vec3(0, 1, 0)},
+        {"capsule bottom cap", Vec3(3, -2, 0), Vec3(0, 1, 0), "Body", 2.0f, Vec3(0, -1, 0)},
+        {"past the capsule", Vec3(0, 2.0f, 0), Vec3(1, 0, 0), nullptr, 0, Vec3(0)},
+        {"from inside the sphere", Vec3(0, 0, 5), Vec3(0, 0, 1), nullptr, 0, Vec3(0)},
+    };
+    for (const Case& c : cases) {
+        const auto hits = scene.physics().RaycastAll(c.origin, c.direction, 10);
+        if (!c.name) {
+            EXPECT_TRUE(hits.empty()) << c.what;
+            continue;
+        }
+        ASSERT_EQ(hits.size(), 1u) << c.what;
+        EXPECT_EQ(hits[0].gameObject->name(), c.name) << c.what;
+        EXPECT_NEAR(hits[0].distance, c.distance, 1e-3f) << c.what;
+        EXPECT_NEAR(glm::length(hits[0].normal - c.normal), 0, 1e-3f) << c.what;
+    }
+}
+
+}  // namespace
