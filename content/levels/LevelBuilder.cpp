@@ -16,8 +16,13 @@
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
 #include "game/characters/AI.h"
+#include "game/gameplay/GameplayHandler.h"
 #include "game/gameplay/LevelManager.h"
+#include "game/level/CutScenes.h"
+#include "game/level/FlickeringLights.h"
 #include "game/level/GameComplete.h"
+#include "game/level/PickUp.h"
+#include "game/level/TriggerWallCube.h"
 #include "game/shell/GameConstants.h"
 #include "game/shell/StartManager.h"
 #include "kit/npc/NpcAttack.h"
@@ -87,6 +92,70 @@ Vec3 Facing(GridPos wallSide) {
     return {static_cast<float>(wallSide.col), 0, static_cast<float>(wallSide.row)};
 }
 
+// The six pictures and their spots are six names over one implementation each.
+void AddPicturePickUp(GameObject& o, int k) {
+    game::PickUp* pick = nullptr;
+    switch (k) {
+        case 1:
+            pick = &o.AddComponent<game::PickUpPic1>();
+            break;
+        case 2:
+            pick = &o.AddComponent<game::PickUpPic2>();
+            break;
+        case 3:
+            pick = &o.AddComponent<game::PickUpPic3>();
+            break;
+        case 4:
+            pick = &o.AddComponent<game::PickUpPic4>();
+            break;
+        case 5:
+            pick = &o.AddComponent<game::PickUpPic5>();
+            break;
+        default:
+            pick = &o.AddComponent<game::PickUpPic6>();
+            break;
+    }
+    pick->pickupSound = engine::AudioClip::Load("pickup");
+}
+
+template <class T>
+void WallTrigger(GameObject& o) {
+    o.AddComponent<T>().Cube = &o;  // the spot removes itself once it has counted
+}
+
+void AddWallTrigger(GameObject& o, int k) {
+    switch (k) {
+        case 1:
+            WallTrigger<game::TriggerWallCube1>(o);
+            break;
+        case 2:
+            WallTrigger<game::TriggerWallCube2>(o);
+            break;
+        case 3:
+            WallTrigger<game::TriggerWallCube3>(o);
+            break;
+        case 4:
+            WallTrigger<game::TriggerWallCube4>(o);
+            break;
+        case 5:
+            WallTrigger<game::TriggerWallCube5>(o);
+            break;
+        default:
+            WallTrigger<game::TriggerWallCube6>(o);
+            break;
+    }
+}
+
+game::FlickeringLights::WaveForm WaveByName(const std::string& name) {
+    using W = game::FlickeringLights::WaveForm;
+    if (name == "tri") return W::tri;
+    if (name == "sqr") return W::sqr;
+    if (name == "saw") return W::saw;
+    if (name == "inv") return W::inv;
+    if (name == "noise") return W::noise;
+    return W::sin;
+}
+
 // --- the pieces of a level -------------------------------------------------------------------
 
 void BuildPictures(const LevelPlan& plan, GameObject& root, game::LevelManager& level,
@@ -102,6 +171,7 @@ void BuildPictures(const LevelPlan& plan, GameObject& root, game::LevelManager& 
             Shape(pick, "Frame", engine::MeshRenderer::Shape::Box, Vec3(0), {0.42f, 0.32f, 0.04f},
                   frames[k - 1], {0.05f, 0.04f, 0.03f, 1});
             Trigger(pick, {0.6f, 0.6f, 0.6f});
+            AddPicturePickUp(pick, k);
         }
         // Its spot on the wall: a trigger that hangs it, and the picture that then shows there.
         if (auto s = plan.FindOne(static_cast<char>('a' + k - 1))) {
@@ -110,6 +180,7 @@ void BuildPictures(const LevelPlan& plan, GameObject& root, game::LevelManager& 
             GameObject& spot =
                 Child(root, "PictureTriggers" + std::to_string(k - 1), CellCentre(*s));
             Trigger(spot, {1, 2, 1}, {0, 1, 0});
+            AddWallTrigger(spot, k);
             spot.SetActive(false);
             level.PictureTriggers.push_back(&spot);
             GameObject& hung = Child(root, "WallPictures" + std::to_string(k - 1), wallFace);
@@ -156,6 +227,7 @@ void BuildDoorsAndBlockers(const LevelPlan& plan, GameObject& root, game::LevelM
     if (auto first = plan.Find('B'); !first.empty()) {
         GameObject& hint = Child(root, "KeyPopUp", CellCentre(first[0]));
         Trigger(hint, {2.2f, 2, 2.2f}, {0, 1, 0});
+        hint.AddComponent<game::KeyPopUp>();
         hint.SetActive(false);
         level.BedRoomColliderPopUp = &hint;
     }
@@ -171,6 +243,7 @@ void BuildDoorsAndBlockers(const LevelPlan& plan, GameObject& root, game::LevelM
     if (!gates.empty()) {
         GameObject& hint = Child(root, "LockPickPopUp", CellCentre(gates[0]));
         Trigger(hint, {2.4f, 2, 2.4f}, {0, 1, 0});
+        hint.AddComponent<game::LockPickPopUp>();
         level.MainEnteranceGateColliderPopUp = &hint;
     }
 }
@@ -181,6 +254,7 @@ void BuildMissionPickups(const LevelPlan& plan, GameObject& root, game::LevelMan
         Shape(key, "Key", engine::MeshRenderer::Shape::Box, Vec3(0), {0.22f, 0.05f, 0.08f},
               {0.75f, 0.62f, 0.2f, 1}, {0.2f, 0.16f, 0.04f, 1});
         Trigger(key, {0.6f, 0.6f, 0.6f});
+        key.AddComponent<game::RoomKeyPickUp>().pickupSound = engine::AudioClip::Load("pickup");
         key.SetActive(false);
         level.RoomKey = &key;
     }
@@ -189,6 +263,7 @@ void BuildMissionPickups(const LevelPlan& plan, GameObject& root, game::LevelMan
         Shape(pick, "Pick", engine::MeshRenderer::Shape::Cylinder, Vec3(0), {0.04f, 0.12f, 0.04f},
               {0.6f, 0.6f, 0.65f, 1}, {0.1f, 0.1f, 0.12f, 1});
         Trigger(pick, {0.6f, 0.6f, 0.6f});
+        pick.AddComponent<game::LockPickPickUp>().pickupSound = engine::AudioClip::Load("pickup");
     }
     if (auto x = plan.FindOne('X')) {
         GameObject& exit = Child(root, "GameComplete", CellCentre(*x));
@@ -272,6 +347,27 @@ void BuildCutSceneSetup(const LevelPlan& plan, GameObject& root, game::LevelMana
         Trigger(trigger, {1, 2, 1}, {0, 1, 0});
         trigger.SetActive(false);
         level.PictureCutScene = &trigger;
+        // The set piece: a camera looking at a family picture shown on the first wall spot.
+        auto& cutscene = trigger.AddComponent<game::PictureCutScene>();
+        GameObject& set = Child(root, "PC");
+        const GridPos spot = plan.FindOne('a').value_or(*p);
+        const GridPos side = WallSide(plan, spot);
+        const Vec3 wall = CellCentre(spot, 1.5f) + Facing(side) * 0.44f;
+        GameObject& picture = Child(set, "CutscenePicture", wall);
+        picture.transform().SetRotation(engine::math::LookRotation(-Facing(side)));
+        Shape(picture, "Frame", engine::MeshRenderer::Shape::Box, Vec3(0), {0.9f, 0.7f, 0.04f},
+              {0.55f, 0.4f, 0.2f, 1}, {0.12f, 0.1f, 0.08f, 1});
+        picture.SetActive(false);
+        GameObject& camera = Child(set, "Camera", wall - Facing(side) * 1.6f);
+        camera.transform().LookAt(wall);
+        camera.AddComponent<engine::Camera>().depth = 10;
+        camera.SetActive(false);
+        cutscene.PC = &set;
+        cutscene.CutscenePicture = &picture;
+        cutscene.Camera = &camera;
+        cutscene.PictureMission1 = level.GameMissions.empty() ? nullptr : level.GameMissions[0];
+        if (game::GameplayHandler* session = game::CurrentSession())
+            cutscene.FadeImage = session->FadeImage;
     }
     // The mission-two cut-scene: a camera on the room key for five seconds.
     GameObject& m2 = Child(root, "Mission2StartCutScene");
@@ -286,6 +382,10 @@ void BuildCutSceneSetup(const LevelPlan& plan, GameObject& root, game::LevelMana
     GameObject& particles = Child(root, "Particles");
     particles.SetActive(false);
     level.Particles = &particles;
+    if (auto* cutscene = level.PictureCutScene
+                             ? level.PictureCutScene->GetComponent<game::PictureCutScene>()
+                             : nullptr)
+        cutscene->Particles = &particles;
     if (auto c = plan.FindOne('C')) {
         GameObject& cat = Child(root, "Cat", CellCentre(*c));
         Shape(cat, "Body", engine::MeshRenderer::Shape::Capsule, {0, 0.18f, 0},
@@ -329,12 +429,23 @@ engine::TemplateRef BuildLevelTemplate(const LevelPlan& planIn, const std::strin
         BuildHouseGeometry(p, root);
         std::vector<GameObject*> lights;
         BuildCeilingLights(p, root, lights);
-        for (GameObject* l : lights) level.Lights.push_back(l);
+        for (size_t i = 0; i < lights.size(); ++i) {
+            level.Lights.push_back(lights[i]);
+            const LightSettings& ls = s.lights;
+            if (ls.flickerEvery <= 0 || i % static_cast<size_t>(ls.flickerEvery) != 0) continue;
+            auto& flicker = lights[i]->AddComponent<game::FlickeringLights>();
+            flicker.waveform = WaveByName(ls.flickerWave);
+            flicker.baseStart = ls.flickerBase;
+            flicker.amplitude = ls.flickerAmplitude;
+            flicker.frequency = ls.flickerFrequency;
+            flicker.phase = 0.37f * static_cast<float>(i);  // lights of a room pulse out of step
+        }
 
         GameObject& missionOne =
             Child(root, "GameMissions0");  // the pictures' mission, gone at mission two
         level.GameMissions.push_back(&missionOne);
         BuildPictures(p, root, level, missionOne);
+        missionOne.SetActive(false);  // the picture cut-scene shows the pictures
         BuildDoorsAndBlockers(p, root, level);
         BuildMissionPickups(p, root, level);
         BuildKid(p, root, level, registry);

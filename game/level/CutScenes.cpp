@@ -1,0 +1,145 @@
+#include "game/level/CutScenes.h"
+
+#include "engine/anim/Animator.h"
+#include "engine/core/Time.h"
+#include "engine/physics/Collider.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "game/gameplay/GameplayHandler.h"
+#include "game/gameplay/LevelManager.h"
+#include "game/level/Doors.h"
+#include "game/shell/MenuHandler.h"
+
+namespace game {
+
+namespace {
+
+void SetBool(const engine::Ref<engine::GameObject>& o, const char* name, bool value) {
+    if (engine::GameObject* obj = o.get())
+        if (auto* a = obj->GetComponent<engine::Animator>()) a->SetBool(name, value);
+}
+
+void SetActive(const engine::Ref<engine::GameObject>& o, bool on) {
+    if (engine::GameObject* obj = o.get()) obj->SetActive(on);
+}
+
+// The in-level buttons, the pause button and the rewarded buttons, together.
+void ShowInLevelButtons(bool show) {
+    if (MenuHandler* shell = MenuHandler::menuHandler.get())
+        show ? shell->showButtons() : shell->hideButtons();
+    if (GameplayHandler* session = CurrentSession()) {
+        if (engine::Button* pause = session->PauseBtn.get()) pause->gameObject().SetActive(show);
+        SetActive(session->RewardeAdBTN, show);
+    }
+}
+
+LevelManager* RunningLevel() {
+    GameplayHandler* session = CurrentSession();
+    return session ? session->CurrentSpawnedLevel() : nullptr;
+}
+
+}  // namespace
+
+void FirstCutSceneEnd::OnTriggerStay(engine::Collider& other) {
+    if (!other.gameObject().CompareTag("CutScene")) return;
+    SetBool(Mom, "MOMIdle", true);
+    SetBool(Kid, "KidIdle", true);
+}
+
+void PictureCutScene::Fade() {
+    if (engine::Image* fade = FadeImage.get()) {
+        fade->gameObject().SetActive(true);
+        fade->CrossFadeAlpha(0, 3);
+    }
+}
+
+void PictureCutScene::OnTriggerEnter(engine::Collider& other) {
+    if (!other.gameObject().CompareTag("Player")) return;
+    Fade();
+    if (LevelManager* level = RunningLevel()) SetActive(level->DirectionalLight, true);
+    SetActive(Camera, true);
+    SetActive(Particles, false);
+    ShowInLevelButtons(false);
+    StartCoroutine("wait", wait());
+}
+
+engine::Routine PictureCutScene::wait() {
+    co_await engine::WaitForSeconds(2);
+    if (engine::Image* fade = FadeImage.get()) fade->gameObject().SetActive(false);
+    SetActive(CutscenePicture, true);
+    co_await engine::WaitForSeconds(3);
+    Fade();
+    ShowInLevelButtons(true);
+    LevelManager* level = RunningLevel();
+    if (level) SetActive(level->Particles, true);
+    SetActive(PictureMission1, true);
+    if (level) {
+        SetActive(level->DirectionalLight, false);
+        if (!level->MissionsObjective.empty()) SetActive(level->MissionsObjective[0], true);
+    }
+    if (engine::GameObject* pc = PC.get()) engine::Destroy(pc);
+}
+
+void LastCutsceneCameraTrigger::OnTriggerEnter(engine::Collider& other) {
+    if (!other.gameObject().CompareTag("CutSceneCam")) return;
+    DoorTweenScript* doors = DoorTweenScript::DIT.get();
+    if (!doors) return;
+    SwingDoor(doors->Door.size() > 0 ? doors->Door[0].get() : nullptr, {0, -90, 180});
+    SwingDoor(doors->Door.size() > 1 ? doors->Door[1].get() : nullptr, {0, -90, 0});
+}
+
+void CameraMove::Start() {
+    StartCoroutine("Begin", Begin());
+}
+
+engine::Routine CameraMove::Begin() {
+    co_await engine::WaitForSeconds(1.5);
+    SetBool(Camera, "Move", true);
+}
+
+void CameraFollow::Start() {
+    if (engine::GameObject* f = followed.get())
+        _cameraOffset = transform().position() - f->transform().position();
+}
+
+void CameraFollow::LateUpdate() {
+    engine::GameObject* f = followed.get();
+    if (!f) return;
+    const engine::Vec3 target = f->transform().position() + _cameraOffset;
+    transform().SetPosition(
+        engine::math::SlerpVector(transform().position(), target, SmoothFactor));
+    if (LookAtPlayer) transform().LookAt(f->transform().position());
+}
+
+void UITextTypeWriter::Start() {
+    if (engine::Text* t = storyLines.get()) t->SetText("");
+}
+
+void UITextTypeWriter::setLine(const std::string& temp) {
+    if (engine::Text* t = storyLines.get()) t->SetText("");
+    line = temp;
+    callTyper();
+}
+
+void UITextTypeWriter::callTyper() {
+    StartCoroutine("PlayText", PlayText());
+}
+
+engine::Routine UITextTypeWriter::PlayText() {
+    stringToChar.assign(line.begin(), line.end());
+    // A copy: a second line started meanwhile types its own characters from its own place.
+    const std::vector<char> chars = stringToChar;
+    // Characters fall due every TypingSpeed seconds of game time; when frames are longer than
+    // that, a frame types all that have fallen due, so a line takes its length in time at any
+    // frame rate.
+    double due = engine::Time::time();
+    for (char c : chars) {
+        if (engine::Text* t = storyLines.get()) t->SetText(t->text() + c);
+        due += TypingSpeed;
+        if (due > engine::Time::time()) co_await engine::WaitForSeconds(due - engine::Time::time());
+    }
+    co_await engine::WaitForSeconds(1);
+}
+
+}  // namespace game

@@ -1,0 +1,74 @@
+#include "game/level/PickUp.h"
+
+#include "engine/core/GameObject.h"
+#if __has_include("game/ads/AdsManager.h")
+#include "game/ads/AdsManager.h"
+#define HH_HAVE_ADS 1
+#endif
+#include "game/gameplay/GameplayHandler.h"
+#include "game/gameplay/LevelManager.h"
+#include "kit/audio/ClipAtPoint.h"
+
+namespace game {
+
+namespace {
+LevelManager* RunningLevel() {
+    GameplayHandler* session = CurrentSession();
+    return session ? session->CurrentSpawnedLevel() : nullptr;
+}
+
+void Activate(std::vector<engine::Ref<engine::GameObject>>& list, size_t i) {
+    if (i < list.size())
+        if (engine::GameObject* o = list[i].get()) o->SetActive(true);
+}
+}  // namespace
+
+void PickUp::Start() {
+    placement_ = transform().position();
+}
+
+void PickUp::PickUpItem() {
+    LevelManager* level = RunningLevel();
+    if (level) {
+        ChangeLevel(*level);
+        const size_t n = static_cast<size_t>(NoticeIndex());
+        if (n < level->TaskCompleteOBJ.size())
+            if (engine::GameObject* notice = level->TaskCompleteOBJ[n].get()) {
+                notice->SetActive(true);
+                engine::Destroy(notice, 0.2);
+            }
+    }
+#ifdef HH_HAVE_ADS
+    if (AdsManager* ads = AdsManager::Instance.get()) ads->ShowGameOverAd();
+#endif
+    if (pickupSound) kit::PlayClipAt(pickupSound, placement_, {0.75f, 1, 1, 1, 500});
+    Pickup.Invoke();
+    if (removeOnUse) engine::Destroy(gameObject());
+}
+
+template <int K>
+void PicturePickUp<K>::ChangeLevel(LevelManager& level) {
+    Activate(level.PictureTriggers, K - 1);
+    Activate(level.Mission1Pictures, K - 1);
+}
+
+template class PicturePickUp<1>;
+template class PicturePickUp<2>;
+template class PicturePickUp<3>;
+template class PicturePickUp<4>;
+template class PicturePickUp<5>;
+template class PicturePickUp<6>;
+
+void RoomKeyPickUp::ChangeLevel(LevelManager& level) {
+    for (auto& blocker : level.MissionDoorCollider)
+        if (engine::GameObject* b = blocker.get()) engine::Destroy(b);
+    if (engine::GameObject* hint = level.BedRoomColliderPopUp.get()) engine::Destroy(hint);
+}
+
+void LockPickPickUp::ChangeLevel(LevelManager& level) {
+    if (engine::GameObject* hint = level.MainEnteranceGateColliderPopUp.get())
+        engine::Destroy(hint);
+    if (engine::GameObject* gate = level.MainEnteranceGateCollider.get()) engine::Destroy(gate);
+}
+
+}  // namespace game
