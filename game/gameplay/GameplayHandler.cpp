@@ -7,10 +7,7 @@
 #include "engine/input/Input.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/ui/Button.h"
-#if __has_include("game/ads/AdsManager.h")
 #include "game/ads/AdsManager.h"
-#define HH_HAVE_ADS 1
-#endif
 #include "game/characters/AI.h"
 #include "game/gameplay/LevelManager.h"
 #include "game/menus/StoreManager.h"
@@ -41,16 +38,10 @@ kit::Player* CurrentPlayer() {
 
 void LogOutcome(const std::string& qubixPrefix, const std::string& description) {
     const std::string n = std::to_string(GameConstants::CurrentLevel);
-#ifdef HH_HAVE_ADS
     if (AdsManager* ads = AdsManager::Instance.get()) {
         ads->QubixLogs(qubixPrefix + n);
         ads->LogFacebookAnalytics("Level:" + n, description);
     }
-#else
-    (void)qubixPrefix;
-    (void)description;
-    (void)n;
-#endif
 }
 
 }  // namespace

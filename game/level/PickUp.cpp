@@ -1,10 +1,7 @@
 #include "game/level/PickUp.h"
 
 #include "engine/core/GameObject.h"
-#if __has_include("game/ads/AdsManager.h")
 #include "game/ads/AdsManager.h"
-#define HH_HAVE_ADS 1
-#endif
 #include "game/gameplay/GameplayHandler.h"
 #include "game/gameplay/LevelManager.h"
 #include "kit/audio/ClipAtPoint.h"
@@ -38,9 +35,7 @@ void PickUp::PickUpItem() {
                 engine::Destroy(notice, 0.2);
             }
     }
-#ifdef HH_HAVE_ADS
     if (AdsManager* ads = AdsManager::Instance.get()) ads->ShowGameOverAd();
-#endif
     if (pickupSound) kit::PlayClipAt(pickupSound, placement_, {0.75f, 1, 1, 1, 500});
     Pickup.Invoke();
     if (removeOnUse) engine::Destroy(gameObject());
