@@ -7,6 +7,7 @@
 
 #include "engine/automation/Automation.h"
 #include "engine/core/GameObject.h"
+#include "engine/nav/NavMesh.h"
 #include "kit/player/Player.h"
 #include "kit/player/PlayerController.h"
 #include "kit/player/UseAction.h"
@@ -25,10 +26,30 @@ PlayerController* Controller(std::string& error) {
     return c;
 }
 
-// Sets the controller walking to `goal` along the navigation mesh.
-bool WalkTo(PlayerController& c, const engine::Vec3& goal, std::string& error) {
-    (void)error;
-    c.WalkPath({goal});
+// Sets the controller walking to `goal` along the navigation mesh: the path's corners become
+// the controller's walk, so the body still meets walls and floors on the way.
+bool WalkTo(PlayerController& c, const std::string& name, const engine::Vec3& goal,
+            std::string& error) {
+    const engine::NavMesh* mesh = engine::NavMesh::current();
+    if (!mesh) {
+        error = "there is no navigation mesh to walk on";
+        return false;
+    }
+    engine::NavMeshPath path;
+    const engine::Vec3 from = c.transform().position();
+    if (!mesh->CalculatePath(from, goal, path) || path.status == engine::NavPathStatus::Invalid) {
+        error = "no path on the navigation mesh from the player to '" + name + "'";
+        return false;
+    }
+    if (path.status == engine::NavPathStatus::Partial) {
+        const float shortBy = engine::math::Distance(path.corners.back(), goal);
+        error = "'" + name + "' cannot be reached on the navigation mesh (the nearest point is " +
+                std::to_string(shortBy) + " m from it)";
+        return false;
+    }
+    std::vector<engine::Vec3> points(path.corners.begin() + (path.corners.size() > 1 ? 1 : 0),
+                                     path.corners.end());
+    c.WalkPath(std::move(points));
     return true;
 }
 
@@ -54,7 +75,7 @@ CommandResult PlayerCommand(const std::vector<std::string>& a) {
     if (verb == "walk") {
         engine::GameObject* o = object(1);
         if (!o) return CommandResult::Fail(error);
-        if (!WalkTo(*c, o->transform().position(), error)) return CommandResult::Fail(error);
+        if (!WalkTo(*c, a[1], o->transform().position(), error)) return CommandResult::Fail(error);
         return CommandResult::Ok();
     }
     if (verb == "look") {

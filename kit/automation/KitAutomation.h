@@ -9,7 +9,8 @@ namespace kit {
 //   player walk NAME      walks there along the navigation mesh through the controller, so
 //                         walls and floors hold the body as for a player. The command returns
 //                         at once; the walk happens over the following frames (wait, or
-//                         "until player walking == false within S").
+//                         "until player walking == false within S"). Exit 2 when there is
+//                         no navigation mesh or the object cannot be reached on it.
 //   player look NAME      faces the object's position
 //   player use [NAME]     uses what the player faces, or the named usable when it is within
 //                         reach and not behind a wall; exit 2 with the reason otherwise

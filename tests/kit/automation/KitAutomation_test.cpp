@@ -7,7 +7,10 @@
 
 #include "engine/automation/Automation.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
+#include "engine/nav/NavMesh.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "kit/KitFixture.h"
 #include "kit/automation/KitAutomation.h"
 #include "kit/player/Player.h"
@@ -25,9 +28,11 @@ class KitAutomationTest : public kittest::KitFixture {
         KitFixture::SetUp();
         engine::Automation::ClearRegistrations();
         kit::RegisterAutomation();
-        MakeFloor();
+        MakeBox("Floor", {0, -0.5f, 0}, {20, 1, 20});
     }
     void TearDown() override {
+        engine::NavMesh::SetCurrent(nullptr);
+        engine::Time::SetTimeScale(1);
         engine::Automation::ClearRegistrations();
         KitFixture::TearDown();
     }
@@ -111,16 +116,75 @@ TEST_F(KitAutomationTest, GotoLookSprintAndLean) {
     EXPECT_FALSE(Command({"fly"}).ok);
 }
 
-TEST_F(KitAutomationTest, WalkReturnsAtOnceAndWalksOverTheFollowingFrames) {
+// Bakes the navigation mesh from the static colliders made so far, as a level does.
+void BakeNavMesh() {
+    auto mesh = engine::NavMesh::Bake(
+        engine::NavMeshBuildInput::FromStaticColliders(*engine::PhysicsWorld::instance(), "test"));
+    ASSERT_NE(mesh, nullptr);
+    engine::NavMesh::SetCurrent(std::move(mesh));
+}
+
+TEST_F(KitAutomationTest, WalkNeedsANavigationMesh) {
     MakePlayer();
     auto& door = engine::CreateGameObject("Door");
     door.transform().SetPosition({0, 0, 4});
-    ASSERT_TRUE(Command({"walk", "Door"}).ok);
-    EXPECT_EQ(Query("walking"), EventValue(true));
-    EXPECT_NEAR(Query("z").asNumber(), 0, 0.01);
-    RunSeconds(2.5);
-    EXPECT_EQ(Query("walking"), EventValue(false));
-    EXPECT_NEAR(Query("z").asNumber(), 4, 0.2);
+    const auto r = Command({"walk", "Door"});
+    EXPECT_FALSE(r.ok);
+    EXPECT_NE(r.error.find("navigation mesh"), std::string::npos) << r.error;
+}
+
+// Two rooms side by side (x < 0 and x > 0) joined by a doorway at z = 3; a locked room in
+// the second room. The player starts in the first room; the walk goes through the doorway.
+class TwoRoomWalkTest : public KitAutomationTest, public ::testing::WithParamInterface<float> {
+  protected:
+    void SetUp() override {
+        KitAutomationTest::SetUp();
+        MakeBox("WallSouth", {0, 1.4f, -4.5f}, {0.2f, 2.8f, 11});  // z -10 .. 1
+        MakeBox("WallNorth", {0, 1.4f, 7.0f}, {0.2f, 2.8f, 6});    // z 4 .. 10
+        // A locked room: four walls round a 5 m square at (6, 0, -6.5).
+        MakeBox("LockedN", {6, 1.4f, -4}, {5.2f, 2.8f, 0.2f});
+        MakeBox("LockedS", {6, 1.4f, -9}, {5.2f, 2.8f, 0.2f});
+        MakeBox("LockedE", {8.5f, 1.4f, -6.5f}, {0.2f, 2.8f, 5.2f});
+        MakeBox("LockedW", {3.5f, 1.4f, -6.5f}, {0.2f, 2.8f, 5.2f});
+        BakeNavMesh();
+        MakePlayer();
+        controller->Teleport({-5, 0, -5});
+        RunFrames(2);
+    }
+};
+
+TEST_P(TwoRoomWalkTest, GoesRoundThroughTheDoorwayAndArrives) {
+    engine::Time::SetTimeScale(GetParam());
+    auto& goal = engine::CreateGameObject("Bed");
+    goal.transform().SetPosition({5, 0, -2});
+    ASSERT_TRUE(Command({"walk", "Bed"}).ok);
+    bool crossed = false;
+    for (int frame = 0; frame < 60 * 30 && controller->walking(); ++frame) {
+        const engine::Vec3 before = controller->transform().position();
+        RunFrames(1);
+        const engine::Vec3 after = controller->transform().position();
+        if ((before.x < 0) != (after.x < 0)) {
+            crossed = true;
+            // Only through the doorway, never through the wall beside it.
+            EXPECT_GT(after.z, 1.0f);
+            EXPECT_LT(after.z, 4.0f);
+        }
+    }
+    EXPECT_TRUE(crossed);
+    EXPECT_FALSE(controller->walking());
+    EXPECT_NEAR(Query("x").asNumber(), 5, 0.3);
+    EXPECT_NEAR(Query("z").asNumber(), -2, 0.3);
+}
+
+INSTANTIATE_TEST_SUITE_P(FrameLengths, TwoRoomWalkTest, ::testing::Values(1.0f, 6.0f));
+
+TEST_F(TwoRoomWalkTest, APlaceThatCannotBeReachedIsRefused) {
+    auto& inside = engine::CreateGameObject("LockedRoom");
+    inside.transform().SetPosition({6, 0, -6.5f});
+    const auto r = Command({"walk", "LockedRoom"});
+    EXPECT_FALSE(r.ok);
+    EXPECT_NE(r.error.find("cannot be reached"), std::string::npos) << r.error;
+    EXPECT_FALSE(controller->walking());
 }
 
 TEST_F(KitAutomationTest, UseTakesWhatIsFacedOrANamedUsableWithinReach) {
