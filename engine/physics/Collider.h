@@ -25,10 +25,11 @@ struct ColliderDef {
     // A trigger reports enter / stay / exit to the components of both objects and blocks
     // nothing: no ray cast (unless asked) and no character mover meets it.
     bool isTrigger = false;
-    // Level geometry that never moves. Static colliders never pair with each other, and a
-    // static solid is never reported inside a static trigger, which is what keeps a step of a
-    // whole house cheap. Anything that moves (player, characters, doors, cut-scene actors)
-    // leaves this false; a static collider that is moved anyway still follows its object.
+    // Level geometry that never moves (walls, floors, furniture). A static solid is never
+    // reported inside any trigger, and static colliders never pair with each other: that is
+    // what keeps a step of a whole house cheap. Anything that moves or must be seen by triggers
+    // (player, characters, doors, cut-scene actors) leaves this false; a static collider that
+    // is moved anyway still follows its object.
     bool isStatic = false;
 };
 

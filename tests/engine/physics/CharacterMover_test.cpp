@@ -206,3 +206,73 @@ TEST_F(MoverTest, IgnoresItsOwnChildrenAndTriggers) {
 }
 
 }  // namespace
+
+namespace {
+
+// Sweeps of a sphere (what a mover's end caps sweep when it rises or falls) are computed
+// without Bullet; a capsule a hair taller goes through Bullet's convex cast. Both must agree
+// with the geometry.
+TEST(SphereSweep, MeetsFacesEdgesCornersSpheresAndCapsulesWhereTheGeometrySays) {
+    struct Case {
+        const char* what;
+        Vec3 from;
+        Vec3 motion;
+        float distance;  // negative: no hit
+        Vec3 normal;
+    };
+    const Case cases[] = {
+        {"box face", Vec3(0, 0, 0), Vec3(10, 0, 0), 2.0f, Vec3(-1, 0, 0)},
+        {"box edge", Vec3(0, 0.8f, 0), Vec3(10, 0, 0), 2.1f, Vec3(-0.8f, 0.6f, 0)},
+        {"box corner", Vec3(0, 0.8f, 0.8f), Vec3(10, 0, 0), 2.5f - std::sqrt(0.07f), Vec3(0)},
+        {"over the box", Vec3(0, 1.1f, 0), Vec3(10, 0, 0), -1, Vec3(0)},
+        {"short of the box", Vec3(0, 0, 0), Vec3(1.5f, 0, 0), -1, Vec3(0)},
+        {"down onto the box", Vec3(3, 3, 0), Vec3(0, -10, 0), 2.0f, Vec3(0, 1, 0)},
+        {"turned box", Vec3(0, 0, 8), Vec3(10, 0, 0), 3 - std::sqrt(0.5f) - 0.5f, Vec3(-1, 0, 0)},
+        {"sphere", Vec3(0, 0, 4.6f), Vec3(10, 0, 0), 2.2f, Vec3(-0.8f, 0, 0.6f)},
+        {"capsule cap", Vec3(0, 2.0f, -4), Vec3(10, 0, 0), 3 - std::sqrt(0.39f), Vec3(0)},
+        {"capsule side", Vec3(0, 1.0f, -4), Vec3(10, 0, 0), 2.2f, Vec3(-1, 0, 0)},
+    };
+    for (const bool viaBullet : {false, true}) {
+        hh::test::PhysicsScene scene;
+        scene.Box("Box", Vec3(3, 0, 0), Vec3(1));
+        scene.Box("Turned", Vec3(3, 0, 8), Vec3(1)).transform().SetEulerAngles(Vec3(0, 45, 0));
+        scene.Sphere("Ball", Vec3(3, 0, 4), 0.5f, true);
+        scene.Object("Body", Vec3(3, 0, -4))
+            .AddComponent<Collider>(engine::colliders::Capsule(0.3f, 1.8f, Vec3(0, 0.9f, 0)));
+        for (const Case& c : cases) {
+            engine::CapsuleQuery q;
+            q.center = c.from;
+            q.radius = 0.5f;
+            q.height = viaBullet ? 1.0001f : 1.0f;
+            engine::ShapeCastHit hit;
+            const bool met = scene.physics().CapsuleCast(q, c.motion, hit);
+            const std::string what = std::string(c.what) + (viaBullet ? " (Bullet)" : "");
+            if (c.distance < 0) {
+                EXPECT_FALSE(met) << what;
+                continue;
+            }
+            ASSERT_TRUE(met) << what;
+            // Bullet rounds box edges by their 1 cm margin.
+            EXPECT_NEAR(hit.distance, c.distance, viaBullet ? 0.015f : 2e-3f) << what;
+            if (c.normal != Vec3(0)) {
+                EXPECT_NEAR(glm::length(hit.normal - glm::normalize(c.normal)), 0, 0.03f) << what;
+            }
+        }
+    }
+}
+
+TEST(SphereSweep, StartingInsideStopsOnlyWhenGoingDeeper) {
+    hh::test::PhysicsScene scene;
+    scene.Box("Box", Vec3(3, 0, 0), Vec3(1));
+    engine::CapsuleQuery q;
+    q.center = Vec3(2.2f, 0, 0);  // 0.2 m into the box's face
+    q.radius = 0.5f;
+    q.height = 1.0f;
+    engine::ShapeCastHit hit;
+    ASSERT_TRUE(scene.physics().CapsuleCast(q, Vec3(1, 0, 0), hit));
+    EXPECT_EQ(hit.distance, 0.0f);
+    EXPECT_FALSE(scene.physics().CapsuleCast(q, Vec3(-1, 0, 0), hit));
+    EXPECT_FALSE(scene.physics().CapsuleCast(q, Vec3(0, 0, 1), hit)) << "along the face";
+}
+
+}  // namespace

@@ -189,7 +189,7 @@ TEST_F(TriggerTest, PassingFromOneVolumeToTheNextExitsBeforeEntering) {
                                              "Ball enter Next" + s, "Next enter Ball" + s}));
 }
 
-TEST(TriggerPairs, StaticSolidsNeverReportButMovingOnesAndMovingTriggersDo) {
+TEST(TriggerPairs, StaticSolidsNeverReportToAnyTriggerButMovingOnesDo) {
     hh::test::PhysicsScene scene;
     std::vector<std::string> log;
     Collider& staticVolume = scene.Box("StaticVolume", Vec3(0), Vec3(4), true, true);
@@ -198,13 +198,14 @@ TEST(TriggerPairs, StaticSolidsNeverReportButMovingOnesAndMovingTriggersDo) {
     scene.Box("Door", Vec3(1, 0, 0), Vec3(0.5f), false, false);  // moving solid inside
     Collider& carried = scene.Sphere("Lantern", Vec3(20, 0, 0), 1.0f, false, true);
     carried.gameObject().AddComponent<Recorder>(&log);
-    scene.Box("Pillar", Vec3(20, 0, 0), Vec3(0.5f), true,
-              false);  // static solid in a moving trigger
+    // In a moving trigger: a static solid (never reported) and a moving one.
+    scene.Box("Pillar", Vec3(20, 0, 0), Vec3(0.5f), true, false);
+    scene.Box("Chest", Vec3(20.5f, 0, 0), Vec3(0.5f), false, false);
     scene.RunSteps(1);
     std::sort(log.begin(), log.end());
     const std::string s = At(engine::Time::fixedStepCount());
-    EXPECT_EQ(
-        log, (std::vector<std::string>{"Lantern enter Pillar" + s, "StaticVolume enter Door" + s}));
+    EXPECT_EQ(log,
+              (std::vector<std::string>{"Lantern enter Chest" + s, "StaticVolume enter Door" + s}));
 }
 
 TEST(TriggerPairs, KinematicCapsuleWalkingIntoAStaticVolumeEnters) {
