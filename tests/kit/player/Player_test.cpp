@@ -9,9 +9,12 @@
 #include "engine/core/GameObject.h"
 #include "engine/ui/Image.h"
 #include "kit/KitFixture.h"
+#include "kit/player/MainCamera.h"
 #include "kit/player/Player.h"
 #include "kit/player/PlayerBuilder.h"
 #include "kit/player/PlayerController.h"
+#include "kit/weapons/Weapon.h"
+#include "kit/weapons/WeaponSet.h"
 
 namespace {
 
@@ -153,6 +156,42 @@ TEST_F(PlayerTest, CurrentFollowsTheLivingPlayer) {
     auto& again = engine::CreateGameObject("Player");
     kit::BuildPlayer(again);
     EXPECT_EQ(kit::Player::current(), again.GetComponent<kit::Player>());
+}
+
+}  // namespace
+
+namespace {
+
+// What an NPC finds on activation, the way it looks it up: the player through the main
+// camera's player reference, the weapon set below its weapon object (empty hands here).
+TEST_F(PlayerTest, TheNpcsFindThePlayerThroughTheMainCamera) {
+    kit::MainCamera* camera = kit::MainCamera::main();
+    ASSERT_NE(camera, nullptr);
+    EXPECT_EQ(camera->gameObject().tag(), kit::MainCamera::kTag);
+    EXPECT_EQ(camera->playerObj.get(), &player->gameObject());
+    ASSERT_NE(camera->weaponObj.get(), nullptr);
+    auto* weapons = camera->weaponObj->GetComponentInChildren<kit::WeaponSet>(true);
+    ASSERT_NE(weapons, nullptr);
+    EXPECT_EQ(weapons->currentWeapon(), nullptr);
+
+    auto* controller = camera->playerObj->GetComponent<kit::PlayerController>();
+    ASSERT_NE(controller, nullptr);
+    EXPECT_NE(controller->bodyCollider(), nullptr);
+    EXPECT_NE(controller->leanObj.get(), nullptr);
+    EXPECT_NE(controller->leanCol.get(), nullptr);
+    EXPECT_EQ(controller->dropTime, -16);
+
+    // A weapon taken in hand is what the hearing test reads; a bad index empties the hands.
+    auto& gun = engine::CreateGameObject("Gun", &camera->weaponObj->transform());
+    auto& weapon = gun.AddComponent<kit::Weapon>();
+    weapons->weapons.emplace_back(&weapon);
+    weapons->Select(0);
+    EXPECT_EQ(weapons->currentWeapon(), &weapon);
+    RunSeconds(1);
+    weapon.Shoot();
+    EXPECT_NEAR(weapon.shootStartTime, 1.0f, 0.02f);
+    weapons->Select(5);
+    EXPECT_EQ(weapons->currentWeapon(), nullptr);
 }
 
 }  // namespace
