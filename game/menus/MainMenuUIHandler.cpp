@@ -4,6 +4,7 @@
 #include "engine/core/Transform.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Button.h"
+#include "game/ads/AdsManager.h"
 #include "game/shell/GameConstants.h"
 #include "game/shell/GameManager.h"
 #include "game/shell/MenuHandler.h"
@@ -22,11 +23,11 @@ void ChangeState(GameState state) {
     if (GameManager* gm = GameManager::gameManager.get()) gm->ChangeGameState(state);
 }
 
-// Ad manager hooks: not part of this build yet, so each request is skipped.
-void ShowRateDialoug() {}
-void OpenMoreApps() {}
-void ShowExitMenu() {}
-void ShowBackToMenuAd() {}
+// The ad manager's calls; skipped while no ad manager lives.
+template <class F>
+void WithAds(F&& call) {
+    if (AdsManager* ads = AdsManager::Instance.get()) call(*ads);
+}
 }  // namespace
 
 void MainMenuUIHandler::Awake() {
@@ -60,7 +61,8 @@ void MainMenuUIHandler::Start() {
 }
 
 void MainMenuUIHandler::Update() {
-    if (engine::Input::GetKeyDown(engine::Key::Escape)) ShowExitMenu();
+    if (engine::Input::GetKeyDown(engine::Key::Escape))
+        WithAds([](AdsManager& ads) { ads.ShowExitMenu(); });
 }
 
 engine::Routine MainMenuUIHandler::ShowBackMenuAds() {
@@ -70,7 +72,7 @@ engine::Routine MainMenuUIHandler::ShowBackMenuAds() {
     });
     if (GameConstants::isInGameplay) {
         GameConstants::isInGameplay = false;
-        ShowBackToMenuAd();
+        WithAds([](AdsManager& ads) { ads.ShowBackToMenuAd(); });
     }
 }
 
@@ -83,12 +85,12 @@ void MainMenuUIHandler::PlayAction() {
 
 void MainMenuUIHandler::RateUsAction() {
     ClickSound();
-    ShowRateDialoug();
+    WithAds([](AdsManager& ads) { ads.ShowRateDialoug(); });
 }
 
 void MainMenuUIHandler::MoreAppsAction() {
     ClickSound();
-    OpenMoreApps();
+    WithAds([](AdsManager& ads) { ads.OpenMoreApps(); });
 }
 
 void MainMenuUIHandler::OpenScreen(engine::GameObject* screen, GameState state) {

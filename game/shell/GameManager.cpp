@@ -6,17 +6,10 @@
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Template.h"
+#include "game/ads/AdsManager.h"
 #include "game/menus/DialougPopupHandler.h"
 
 namespace game {
-
-namespace {
-// Ad manager hooks. The ad manager is not part of this build yet; until it is, no instance
-// lives and every request is skipped, as with a missing ad manager at run time.
-void RequestGameOverAd() {}
-void RequestLevelPauseAd() {}
-void RequestBackToMenuAd() {}
-}  // namespace
 
 const char* GameManager::StateName(GameState state) {
     switch (state) {
@@ -62,14 +55,15 @@ void GameManager::ChangeGameState(GameState state) {
     engine::EventStream::Emit("state",
                               {{"from", StateName(PreviousState)}, {"to", StateName(state)}});
     if (ShowNoAds) return;
-    if (state == GameState::LevelComplete || state == GameState::LevelFailed)
-        RequestGameOverAd();
-    else if (state == GameState::LevelPaused)
-        RequestLevelPauseAd();
+    if (state == GameState::LevelComplete || state == GameState::LevelFailed) {
+        if (AdsManager* ads = AdsManager::Instance.get()) ads->ShowGameOverAd();
+    } else if (state == GameState::LevelPaused) {
+        if (AdsManager* ads = AdsManager::Instance.get()) ads->ShowLevelPauseAd();
+    }
 }
 
 void GameManager::BackFromGameplay() {
-    RequestBackToMenuAd();
+    if (AdsManager* ads = AdsManager::Instance.get()) ads->ShowBackToMenuAd();
 }
 
 void GameManager::CreateDialoug(const std::string& Heading, const std::string& Message) {
