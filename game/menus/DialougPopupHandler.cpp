@@ -27,7 +27,11 @@ void DialougPopupHandler::DialougPopInit(const std::string& Heading, const std::
 }
 
 void DialougPopupHandler::Start() {
-    if (engine::Button* ok = OkBtn.get()) ok->onClick.Add([this] { OkAction(); });
+    const engine::Ref<DialougPopupHandler> self = this;
+    if (engine::Button* ok = OkBtn.get())
+        ok->onClick.Add([self] {
+            if (DialougPopupHandler* popup = self.get()) popup->OkAction();
+        });
 }
 
 void DialougPopupHandler::OkAction() {

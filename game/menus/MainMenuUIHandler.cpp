@@ -48,15 +48,21 @@ void MainMenuUIHandler::Awake() {
 }
 
 void MainMenuUIHandler::Start() {
-    auto wire = [](const engine::Ref<engine::Button>& button, engine::ActionList::Action action) {
-        if (engine::Button* b = button.get()) b->onClick.Add(std::move(action));
+    // The listeners hold the handler by handle: a button outliving its menu does nothing.
+    const engine::Ref<MainMenuUIHandler> self = this;
+    auto wire = [&self](const engine::Ref<engine::Button>& button,
+                        void (MainMenuUIHandler::*action)()) {
+        if (engine::Button* b = button.get())
+            b->onClick.Add([self, action] {
+                if (MainMenuUIHandler* menu = self.get()) (menu->*action)();
+            });
     };
-    wire(PlayBtn, [this] { PlayAction(); });
-    wire(RateUsBtn, [this] { RateUsAction(); });
-    wire(MoreAppsBtn, [this] { MoreAppsAction(); });
-    wire(SettingsBtn, [this] { SettingsAction(); });
-    wire(ShopBtn, [this] { ShopAction(); });
-    wire(CharacterSelectionBtn, [this] { CharacterSelectionAction(); });
+    wire(PlayBtn, &MainMenuUIHandler::PlayAction);
+    wire(RateUsBtn, &MainMenuUIHandler::RateUsAction);
+    wire(MoreAppsBtn, &MainMenuUIHandler::MoreAppsAction);
+    wire(SettingsBtn, &MainMenuUIHandler::SettingsAction);
+    wire(ShopBtn, &MainMenuUIHandler::ShopAction);
+    wire(CharacterSelectionBtn, &MainMenuUIHandler::CharacterSelectionAction);
     StartCoroutine("ShowBackMenuAds", ShowBackMenuAds());
 }
 

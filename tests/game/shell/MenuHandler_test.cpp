@@ -146,5 +146,20 @@ TEST_F(MenuHandlerTest, InitLevelSelectionOnlyEverEnablesTheUnlockedLevels) {
     EXPECT_EQ(enabled(), 10) << "a lower count disables nothing";
 }
 
+TEST_F(MenuHandlerTest, AMissingLoadingScreenIsNamedOnceAndTheSwapGoesOn) {
+    Seconds(3.6);
+    engine::Resources::Clear();  // no "Loading-Screen" any more
+    const size_t warningsBefore = Warnings().size();
+    menu().StartGameplay();
+    Frames(1);
+    const auto warnings = Warnings();
+    ASSERT_EQ(warnings.size(), warningsBefore + 1);
+    EXPECT_NE(warnings.back().find("Loading-Screen"), std::string::npos);
+    EXPECT_EQ(Count("Loading-Screen"), 0u);
+    EXPECT_EQ(Count("GameplayCanvas"), 1u);
+    EXPECT_EQ(gm().CurrentState, GameState::Gameplay);
+    EXPECT_FALSE(gm().isLoading);
+}
+
 }  // namespace
 }  // namespace game::testing
