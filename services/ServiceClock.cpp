@@ -33,7 +33,9 @@ struct State {
     ServiceClock::TimerId nextId = 1;
     engine::Ref<engine::GameObject> pump;
 };
-State state;
+// Never destroyed: stand-in objects held in other statics cancel their loads from their
+// destructors at exit, whatever the order in which statics go.
+State& state = *new State;
 
 template <class F>
 void RunGuarded(F&& f) {
@@ -86,6 +88,7 @@ ServiceClock::TimerId ServiceClock::StartLoad(AdNetwork network, AdKind kind, do
 }
 
 void ServiceClock::Cancel(TimerId id) {
+    if (id == 0) return;
     std::erase_if(state.entries, [id](const Entry& e) { return e.id == id; });
 }
 

@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "game/ads/AdsManagerTemplate.h"
+#include "game/ads/PosterAdsTemplate.h"
 #include "game/shell/GameManager.h"
 #include "game/shell/VideoSplashScreen.h"
 
@@ -13,6 +14,7 @@ void BuildSplashScene() {
     engine::CreateGameObject("VideoSplashScreen").AddComponent<game::VideoSplashScreen>();
     // The ad manager exists from the start of the game and outlives the scene.
     engine::Instantiate(*game::AdsManagerTemplate());
+    engine::Instantiate(*game::PosterAdsManagerTemplate());
 }
 
 }  // namespace content

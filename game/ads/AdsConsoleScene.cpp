@@ -1,7 +1,9 @@
 #include "game/ads/AdsConsoleScene.h"
 
 #include <functional>
+#include <memory>
 #include <string>
+#include <utility>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
@@ -14,6 +16,9 @@
 #include "game/ads/AdsManager.h"
 #include "game/ads/AdsManagerTemplate.h"
 #include "game/ads/DemoScript.h"
+#include "game/ads/PosterAdsManager.h"
+#include "game/ads/PosterAdsTemplate.h"
+#include "game/ads/SimpleRewardedVideoHandler.h"
 
 namespace game {
 
@@ -35,7 +40,7 @@ engine::GameObject& ConsoleButton(engine::GameObject& parent, DemoScript& demo,
                                   int row, std::function<void(DemoScript&)> action) {
     engine::GameObject& o = engine::CreateGameObject(name, &parent.transform());
     o.AddComponent<engine::RectTransform>().Place(
-        {0.5f, 1}, {-300.0f + 300.0f * column, -150.0f - 90.0f * row}, {270, 70});
+        {0.5f, 1}, {-450.0f + 300.0f * column, -150.0f - 90.0f * row}, {270, 70});
     o.AddComponent<engine::Image>().color = {0.18f, 0.22f, 0.3f, 1};
     engine::Ref<DemoScript> self = &demo;
     o.AddComponent<engine::Button>().onClick.Add([self, action, caption] {
@@ -45,6 +50,19 @@ engine::GameObject& ConsoleButton(engine::GameObject& parent, DemoScript& demo,
     });
     Label(o, "Caption", caption, {0.5f, 0.5f}, {0, 0}, {260, 60}, 24);
     return o;
+}
+// A button carrying SimpleRewardedVideoHandler with its tag and reward.
+void RewardedButton(engine::GameObject& parent, const std::string& name, const std::string& caption,
+                    const std::string& tag, int column, int row, std::function<void()> reward) {
+    engine::GameObject& o = engine::CreateGameObject(name, &parent.transform());
+    o.AddComponent<engine::RectTransform>().Place(
+        {0.5f, 1}, {-450.0f + 300.0f * column, -150.0f - 90.0f * row}, {270, 70});
+    o.AddComponent<engine::Image>().color = {0.3f, 0.2f, 0.1f, 1};
+    o.AddComponent<engine::Button>();
+    auto& handler = o.AddComponent<SimpleRewardedVideoHandler>();
+    handler.CurrentRewardedVideoAction = tag;
+    handler.RewardedAction.Add(std::move(reward));
+    Label(o, "Caption", caption, {0.5f, 0.5f}, {0, 0}, {260, 60}, 24);
 }
 }  // namespace
 
@@ -56,6 +74,7 @@ engine::TemplateRef AdsConsoleTemplate() {
         bg.AddComponent<engine::RectTransform>().Stretch();
         bg.AddComponent<engine::Image>().color = {0.07f, 0.08f, 0.1f, 1};
         Label(root, "Title", "Ads Test Console", {0.5f, 1}, {0, -60}, {800, 60}, 40);
+        // Four columns of buttons; the layout centre moves left to fit them.
 
         DemoScript& demo = root.AddComponent<DemoScript>();
         const char* placements[] = {"Level Over", "Level Pause", "Back To Menu", "Other Areas"};
@@ -86,6 +105,27 @@ engine::TemplateRef AdsConsoleTemplate() {
             });
         ConsoleButton(root, demo, "RecordLogsBtn", "Record Logs", 2, 2,
                       [](DemoScript& d) { d.recordLogs(); });
+        ConsoleButton(root, demo, "PosterBtn", "Show Poster", 2, 3, [](DemoScript&) {
+            if (PosterAdsManager* p = PosterAdsManager::posterads.get()) p->ShowPosterAd();
+        });
+        // Two rewarded-video buttons of the game's own kind: each pays only for its own video.
+        engine::Text& paid =
+            Label(root, "RewardedPaid", "Coins 0, Levels 0", {0.5f, 0}, {0, 120}, {600, 50}, 28);
+        auto counts = std::make_shared<std::pair<int, int>>(0, 0);
+        engine::Ref<engine::Text> paidRef = &paid;
+        auto show = [counts, paidRef] {
+            if (engine::Text* t = paidRef.get())
+                t->SetText("Coins " + std::to_string(counts->first) + ", Levels " +
+                           std::to_string(counts->second));
+        };
+        RewardedButton(root, "RewardedCoinsBtn", "Video: Coins", "Coins", 3, 0, [counts, show] {
+            ++counts->first;
+            show();
+        });
+        RewardedButton(root, "RewardedLevelBtn", "Video: Level", "Level", 3, 1, [counts, show] {
+            ++counts->second;
+            show();
+        });
         demo.demoReward =
             &Label(root, "demoReward", "Rewarded = 0", {0.5f, 0}, {-200, 60}, {360, 50}, 28);
         demo.text = &Label(root, "text", "Recorded Logs: 0", {0.5f, 0}, {200, 60}, {360, 50}, 28);
@@ -94,6 +134,7 @@ engine::TemplateRef AdsConsoleTemplate() {
 
 void BuildAdsConsoleScene() {
     engine::Instantiate(*AdsManagerTemplate());
+    engine::Instantiate(*PosterAdsManagerTemplate());
     engine::CreateGameObject("EventSystem").AddComponent<engine::EventSystem>();
     engine::Instantiate(*AdsConsoleTemplate());
 }

@@ -302,18 +302,21 @@ void AdsManager::ShowOtherAreasAd() {
 void AdsManager::ShowPlacement(const AdsDisplayProperties& placement) {
     if (!engine::Platform::internetReachable()) return;
     if (AreAdsRemoved()) return;
-    using Slot = bool (AdsManager::*)(const AdsDisplayProperties&);
-    static constexpr Slot kSlots[] = {
-        &AdsManager::DisplayFirstPriortyAd, &AdsManager::DisplaySecondPriortyAd,
-        &AdsManager::DisplayThirdPriortyAd, &AdsManager::DisplayFourthPriortyAd,
-        &AdsManager::DisplayFifthPriortyAd};
-    for (int i = 0; i < 5; ++i) {
-        if ((this->*kSlots[i])(placement)) {
-            engine::Log::Info(std::string("QZ AD Stuff : ") + SlotOrdinal(i + 1) +
-                              " Priority Ad on Element was sucessfull");
-            return;
-        }
-    }
+    // The slots in order; the first network that shows ends the walk.
+    int slot = 0;
+    if (DisplayFirstPriortyAd(placement))
+        slot = 1;
+    else if (DisplaySecondPriortyAd(placement))
+        slot = 2;
+    else if (DisplayThirdPriortyAd(placement))
+        slot = 3;
+    else if (DisplayFourthPriortyAd(placement))
+        slot = 4;
+    else if (DisplayFifthPriortyAd(placement))
+        slot = 5;
+    if (slot == 0) return;  // nothing ready: no line, no dialog
+    engine::Log::Info(std::string("QZ AD Stuff : ") + SlotOrdinal(slot) +
+                      " Priority Ad on Element was sucessfull");
 }
 
 bool AdsManager::DisplayFirstPriortyAd(const AdsDisplayProperties& temp) {
@@ -449,17 +452,21 @@ void AdsManager::DestoryAdmobBannerAd() {
 
 void AdsManager::ShowRewardedAd() {
     if (!engine::Platform::internetReachable()) return;  // the switch is not consulted
-    using Slot = bool (AdsManager::*)(const RewardedAds&);
-    static constexpr Slot kSlots[] = {
-        &AdsManager::DisplayFirstRewardedAd, &AdsManager::DisplaySecondRewardedAd,
-        &AdsManager::DisplayThirdRewardedAd, &AdsManager::DisplayFourthRewardedAd,
-        &AdsManager::DisplayFifthRewardedAd};
-    for (int i = 0; i < 5; ++i) {
-        if ((this->*kSlots[i])(rewardedAds)) {
-            engine::Log::Info(std::string("QZ AD Stuff : ") + SlotOrdinal(i + 1) +
-                              " Rewarded Priority Ad on Element was sucessfull");
-            return;
-        }
+    int slot = 0;
+    if (DisplayFirstRewardedAd(rewardedAds))
+        slot = 1;
+    else if (DisplaySecondRewardedAd(rewardedAds))
+        slot = 2;
+    else if (DisplayThirdRewardedAd(rewardedAds))
+        slot = 3;
+    else if (DisplayFourthRewardedAd(rewardedAds))
+        slot = 4;
+    else if (DisplayFifthRewardedAd(rewardedAds))
+        slot = 5;
+    if (slot != 0) {
+        engine::Log::Info(std::string("QZ AD Stuff : ") + SlotOrdinal(slot) +
+                          " Rewarded Priority Ad on Element was sucessfull");
+        return;  // the reward arrives later through the event
     }
     engine::DialogKit::Show(
         "Ad not available", "Sorry rewarded ad not available, please try again later.",

@@ -1,0 +1,156 @@
+#include "game/ads/PosterAdsTemplate.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <string>
+
+#include "engine/core/GameObject.h"
+#include "engine/render/TextureRegistry.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RawImage.h"
+#include "engine/ui/RectTransform.h"
+#include "game/ads/PosterAdObjects.h"
+#include "game/ads/PosterAdsManager.h"
+
+namespace game {
+
+namespace {
+constexpr int kPosterSortingOrder = 40;  // over the menu screens, under popups and loading screens
+
+struct App {
+    const char* texture;
+    const char* link;
+    engine::Color sky, ground, sun;
+};
+// Made-up apps of the maker, on the same made-up store as the developer pages.
+const App kApps[] = {
+    {"poster_crate_kingdom",
+     "https://apps.quaystore.example/store/apps/details?id=com.vantoro.cratekingdom",
+     {0.35f, 0.55f, 0.85f, 1},
+     {0.45f, 0.32f, 0.18f, 1},
+     {1.0f, 0.85f, 0.3f, 1}},
+    {"poster_pixel_harbor",
+     "https://apps.quaystore.example/store/apps/details?id=com.vantoro.pixelharbor",
+     {0.95f, 0.6f, 0.4f, 1},
+     {0.1f, 0.3f, 0.55f, 1},
+     {1.0f, 0.95f, 0.8f, 1}},
+    {"poster_moonlit_racers",
+     "https://apps.quaystore.example/store/apps/details?id=com.vantoro.moonlitracers",
+     {0.05f, 0.06f, 0.2f, 1},
+     {0.2f, 0.2f, 0.22f, 1},
+     {0.9f, 0.92f, 1.0f, 1}},
+};
+// The two button pictures share one texture: the cross on the left half, the "get" arrow on the
+// right.
+constexpr const char* kButtonAtlas = "poster_buttons";
+
+uint8_t Byte(float v) {
+    return static_cast<uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f);
+}
+
+void Put(engine::TextureRegistry::Image& img, int x, int y, engine::Color c) {
+    const size_t i =
+        (static_cast<size_t>(y) * static_cast<size_t>(img.width) + static_cast<size_t>(x)) * 4;
+    img.rgba[i] = Byte(c.r);
+    img.rgba[i + 1] = Byte(c.g);
+    img.rgba[i + 2] = Byte(c.b);
+    img.rgba[i + 3] = Byte(c.a);
+}
+
+engine::Color Mix(engine::Color a, engine::Color b, float t) {
+    return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, 1};
+}
+
+// A landscape: sky fading to the horizon, a sun, rolling ground.
+void DrawPoster(const App& app) {
+    if (engine::TextureRegistry::Has(app.texture)) return;
+    engine::TextureRegistry::Image img;
+    img.width = 256;
+    img.height = 160;
+    img.rgba.resize(static_cast<size_t>(img.width * img.height * 4));
+    for (int y = 0; y < img.height; ++y) {
+        for (int x = 0; x < img.width; ++x) {
+            const float fx = static_cast<float>(x) / static_cast<float>(img.width);
+            const float fy = static_cast<float>(y) / static_cast<float>(img.height);  // 0 top
+            const float hill = 0.62f + 0.06f * std::sin(fx * 9.0f);
+            engine::Color c = Mix(app.sky, {1, 1, 1, 1}, fy * 0.35f);
+            const float dx = fx - 0.72f, dy = fy - 0.3f;
+            if (dx * dx * 2.5f + dy * dy < 0.012f) c = app.sun;
+            if (fy > hill) c = Mix(app.ground, {0, 0, 0, 1}, (fy - hill) * 0.8f);
+            if (x < 4 || y < 4 || x >= img.width - 4 || y >= img.height - 4)
+                c = {0.95f, 0.95f, 0.95f, 1};
+            Put(img, x, y, c);
+        }
+    }
+    engine::TextureRegistry::Register(app.texture, std::move(img));
+}
+
+void DrawButtons() {
+    if (engine::TextureRegistry::Has(kButtonAtlas)) return;
+    engine::TextureRegistry::Image img;
+    img.width = 128;
+    img.height = 64;
+    img.rgba.resize(static_cast<size_t>(img.width * img.height * 4));
+    for (int y = 0; y < img.height; ++y) {
+        for (int x = 0; x < img.width; ++x) {
+            const bool left = x < 64;
+            const int lx = left ? x : x - 64;
+            engine::Color c =
+                left ? engine::Color{0.75f, 0.12f, 0.12f, 1} : engine::Color{0.1f, 0.6f, 0.25f, 1};
+            const int cx = lx - 32, cy = y - 32;
+            if (left && (std::abs(cx - cy) < 4 || std::abs(cx + cy) < 4) && std::abs(cx) < 18)
+                c = {1, 1, 1, 1};
+            if (!left && cx > -12 && cx < 14 && std::abs(cy) < (14 - cx) / 2 + 1) c = {1, 1, 1, 1};
+            Put(img, x, y, c);
+        }
+    }
+    engine::TextureRegistry::Register(kButtonAtlas, std::move(img));
+}
+
+engine::GameObject& Rect(engine::GameObject& parent, const std::string& name, engine::Vec2 anchor,
+                         engine::Vec2 pos, engine::Vec2 size) {
+    engine::GameObject& o = engine::CreateGameObject(name, &parent.transform());
+    o.AddComponent<engine::RectTransform>().Place(anchor, pos, size);
+    return o;
+}
+}  // namespace
+
+engine::TemplateRef PosterAdDialougTemplate() {
+    return engine::MakeTemplate("PosterAdDialoug", [](engine::GameObject& root) {
+        root.AddComponent<engine::RectTransform>().Stretch();
+        root.AddComponent<engine::Image>().color = {0, 0, 0, 0.6f};  // covers the menu below
+        auto& objects = root.AddComponent<PosterAdObjects>();
+        engine::GameObject& picture = Rect(root, "DialougImage", {0.5f, 0.5f}, {0, 20}, {640, 400});
+        objects.DialougImage = &picture.AddComponent<engine::RawImage>();
+        engine::GameObject& cross = Rect(picture, "CrossButton", {1, 1}, {-10, -10}, {64, 64});
+        objects.CrossButtonImage = &cross.AddComponent<engine::RawImage>();
+        objects.CrossButton = &cross.AddComponent<engine::Button>();
+        engine::GameObject& link = Rect(root, "GameLinkBtn", {0.5f, 0.5f}, {0, -230}, {240, 80});
+        objects.LinkButtonImage = &link.AddComponent<engine::RawImage>();
+        objects.GameLinkBtn = &link.AddComponent<engine::Button>();
+    });
+}
+
+engine::TemplateRef PosterAdsManagerTemplate() {
+    return engine::MakeTemplate("PosterAdsManager", [](engine::GameObject& root) {
+        for (const App& app : kApps) DrawPoster(app);
+        DrawButtons();
+        root.AddComponent<engine::Canvas>().sortingOrder = kPosterSortingOrder;
+        root.AddComponent<engine::RectTransform>();
+        auto& manager = root.AddComponent<PosterAdsManager>();
+        manager.PosterAdDialoug = PosterAdDialougTemplate();
+        for (const App& app : kApps) {
+            AdsPosterThings poster;
+            poster.DialogueImage = {app.texture, {0, 0}, {1, 1}};
+            poster.CrossButtonImage = {kButtonAtlas, {0, 0}, {0.5f, 1}};
+            poster.LinkButtonImage = {kButtonAtlas, {0.5f, 0}, {1, 1}};
+            poster.GameLink = app.link;
+            manager.AdsPosterThings.push_back(poster);
+        }
+    });
+}
+
+}  // namespace game

@@ -1,0 +1,217 @@
+// The ad network stand-ins, as the game sees them: loads fill on the steered schedule, shows
+// take the screen and end as automation chose, misuse of spent objects throws.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <stdexcept>
+
+#include "engine/automation/Automation.h"
+#include "engine/core/Log.h"
+#include "engine/platform/Platform.h"
+#include "engine/runtime/Engine.h"
+#include "services/AdColony.h"
+#include "services/AdControl.h"
+#include "services/AdScreen.h"
+#include "services/BannerView.h"
+#include "services/FacebookRewardedVideoAd.h"
+#include "services/InterstitialAd.h"
+#include "services/QubixAds.h"
+#include "services/ServiceClock.h"
+#include "services/Services.h"
+
+namespace services {
+namespace {
+
+class StandInTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        engine::Log::SetEchoToStderr(false);
+        Services::ResetAll();
+        engine_ = std::make_unique<engine::Engine>(engine::EngineConfig{});
+        Services::RegisterAutomation();
+    }
+    void TearDown() override {
+        engine_.reset();
+        Services::ResetAll();
+        engine::Automation::ClearRegistrations();
+    }
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) engine_->RunFrame();
+    }
+    engine::CommandResult Ads(std::vector<std::string> args) {
+        return (*engine::Automation::FindCommand("ads"))(args);
+    }
+    std::unique_ptr<engine::Engine> engine_;
+};
+
+TEST_F(StandInTest, LoadsFillAsSteered) {
+    struct Case {
+        FillMode mode;
+        int framesToAnswer;  // -1: never within the test
+        bool filled;
+    };
+    const double delay = AdControl::FillDelay(AdNetwork::Admob);
+    const Case cases[] = {
+        {FillMode::Ready, 1, true},
+        {FillMode::Auto, static_cast<int>(delay * 60), true},
+        {FillMode::Empty, static_cast<int>(delay * 60), false},
+    };
+    for (const Case& c : cases) {
+        AdControl::SetFill(AdNetwork::Admob, AdKind::Interstitial, c.mode);
+        auto ad = std::make_shared<InterstitialAd>("unit");
+        int loaded = 0, failed = 0;
+        ad->OnAdLoaded = [&] { ++loaded; };
+        ad->OnAdFailedToLoad = [&](const std::string&) { ++failed; };
+        ad->LoadAd({});
+        Frames(c.framesToAnswer - 1);
+        EXPECT_EQ(loaded + failed, 0) << static_cast<int>(c.mode);
+        Frames(1);
+        EXPECT_EQ(loaded, c.filled ? 1 : 0) << static_cast<int>(c.mode);
+        EXPECT_EQ(failed, c.filled ? 0 : 1) << static_cast<int>(c.mode);
+        EXPECT_EQ(ad->IsLoaded(), c.filled);
+    }
+}
+
+TEST_F(StandInTest, AnEmptyUnitNeverLoadsAndADroppedAdNeverAnswers) {
+    AdControl::SetFill(AdNetwork::Admob, AdKind::Interstitial, FillMode::Ready);
+    auto ad = std::make_shared<InterstitialAd>("");
+    bool loaded = false;
+    ad->OnAdLoaded = [&] { loaded = true; };
+    ad->LoadAd({});
+    auto dropped = std::make_shared<InterstitialAd>("unit");
+    bool droppedAnswered = false;
+    dropped->OnAdLoaded = [&] { droppedAnswered = true; };
+    dropped->LoadAd({});
+    dropped.reset();
+    Frames(5);
+    EXPECT_FALSE(loaded);
+    EXPECT_FALSE(droppedAnswered);
+    EXPECT_EQ(ServiceClock::pendingCount(), 0u);
+}
+
+TEST_F(StandInTest, QubixKeepsTryingWhileEmptyAndReloadsAfterAShow) {
+    struct Listener : QubixListener {
+        std::vector<std::string> ready, started;
+        std::vector<QubixShowResult> finished;
+        void OnQubixAdsReady(const std::string& p) override { ready.push_back(p); }
+        void OnQubixAdsDidError(const std::string&) override {}
+        void OnQubixAdsDidStart(const std::string& p) override { started.push_back(p); }
+        void OnQubixAdsDidFinish(const std::string&, QubixShowResult r) override {
+            finished.push_back(r);
+        }
+    } listener;
+    AdControl::SetFill(AdNetwork::Qubix, AdKind::Interstitial, FillMode::Empty);
+    QubixAds::AddListener(listener);
+    QubixAds::Initialize("3581942", false);
+    Frames(600);
+    EXPECT_EQ(listener.ready, std::vector<std::string>{"rewardedVideo"});
+    ASSERT_TRUE(Ads({"qubix", "interstitial", "ready"}).ok);
+    Frames(1);
+    EXPECT_TRUE(QubixAds::IsReady("video"));
+    AdControl::SetNextOutcome(ShowOutcome::Skipped);
+    QubixAds::Show("video");
+    EXPECT_FALSE(QubixAds::IsReady("video"));
+    Frames(static_cast<int>(AdScreen::Length(ShowOutcome::Skipped) * 60) + 2);
+    EXPECT_EQ(listener.finished, std::vector<QubixShowResult>{QubixShowResult::Skipped});
+    EXPECT_TRUE(QubixAds::IsReady("video"));  // loaded again by itself
+    QubixAds::RemoveListener(listener);
+}
+
+TEST_F(StandInTest, TheChosenOutcomeAppliesToOneShowOnly) {
+    AdControl::SetFill(AdNetwork::Facebook, AdKind::Rewarded, FillMode::Ready);
+    auto ad = std::make_shared<FacebookRewardedVideoAd>("placement");
+    std::vector<std::string> calls;
+    ad->RewardedVideoAdDidSucceed = [&] { calls.push_back("succeed"); };
+    ad->RewardedVideoAdDidFail = [&] { calls.push_back("fail"); };
+    ad->RewardedVideoAdDidClose = [&] { calls.push_back("close"); };
+    ad->RewardedVideoAdActivityDestroyed = [&] { calls.push_back("destroyed"); };
+    ASSERT_TRUE(Ads({"outcome", "failed"}).ok);
+    for (const char* expected : {"destroyed", "succeed close"}) {
+        calls.clear();
+        ad->LoadAd();
+        Frames(1);
+        ASSERT_TRUE(ad->Show());
+        EXPECT_TRUE(AdScreen::showing());
+        Frames(6 * 60);
+        EXPECT_FALSE(AdScreen::showing());
+        std::string got;
+        for (const auto& c : calls) got += (got.empty() ? "" : " ") + c;
+        EXPECT_EQ(got, expected);
+    }
+}
+
+TEST_F(StandInTest, ADisposedFacebookVideoMustNotBeUsedAgain) {
+    auto ad = std::make_shared<FacebookRewardedVideoAd>("placement");
+    ad->Dispose();
+    EXPECT_THROW(ad->LoadAd(), std::logic_error);
+    EXPECT_THROW(ad->Show(), std::logic_error);
+}
+
+TEST_F(StandInTest, ABannerStripStaysWhenItsViewIsDroppedAndGoesWhenDestroyed) {
+    AdControl::SetFill(AdNetwork::Admob, AdKind::Banner, FillMode::Ready);
+    auto view = std::make_shared<BannerView>("unit", AdSize::Banner, 1);
+    view->LoadAd({});
+    Frames(1);
+    ASSERT_EQ(AdScreen::banners().size(), 1u);
+    EXPECT_EQ(AdScreen::banners()[0].position, 1);
+    view->Destroy();
+    EXPECT_TRUE(AdScreen::banners().empty());
+    EXPECT_THROW(view->Show(), std::logic_error);
+    EXPECT_NO_THROW(view->Hide());
+
+    auto leaked = std::make_shared<BannerView>("unit", AdSize::Banner, 0);
+    leaked->LoadAd({});
+    Frames(1);
+    leaked.reset();
+    EXPECT_EQ(AdScreen::banners().size(), 1u);
+}
+
+TEST_F(StandInTest, AdColonyAnswersOnlyOnceConfiguredAndGrantsRewardsForItsRewardedZone) {
+    int delivered = 0, rewards = 0;
+    std::shared_ptr<AdColonyInterstitial> last;
+    AdColony::OnRequestInterstitial.Subscribe([&](const std::shared_ptr<AdColonyInterstitial>& a) {
+        ++delivered;
+        last = a;
+    });
+    AdColony::OnRewardGranted.Subscribe(
+        [&](const std::string&, bool, const std::string&, int) { ++rewards; });
+    AdControl::SetFill(AdNetwork::AdColony, AdKind::Interstitial, FillMode::Ready);
+    AdControl::SetFill(AdNetwork::AdColony, AdKind::Rewarded, FillMode::Ready);
+    AdColony::RequestInterstitialAd("zone-simple", nullptr);
+    Frames(2);
+    EXPECT_EQ(delivered, 0);
+    AdColony::Configure("app", {}, {"zone-simple", "zone-rewarded"});
+    AdColony::RequestInterstitialAd("zone-simple", nullptr);
+    AdColony::RequestInterstitialAd("zone-unknown", nullptr);
+    Frames(1);
+    ASSERT_EQ(delivered, 1);
+    AdColony::ShowAd(last);
+    Frames(6 * 60);
+    EXPECT_EQ(rewards, 0);
+    AdColony::RequestInterstitialAd("zone-rewarded", nullptr);
+    Frames(1);
+    AdColony::ShowAd(last);
+    Frames(6 * 60);
+    EXPECT_EQ(rewards, 1);
+}
+
+TEST_F(StandInTest, ANotificationThatThrowsIsLoggedAndTheOthersStillRun) {
+    bool secondRan = false;
+    ServiceClock::After(0, [] { throw std::runtime_error("boom"); });
+    ServiceClock::After(0, [&] { secondRan = true; });
+    Frames(1);
+    EXPECT_TRUE(secondRan);
+}
+
+TEST_F(StandInTest, TheAdsCommandRejectsWhatItDoesNotKnow) {
+    EXPECT_TRUE(Ads({"admob", "banner", "empty"}).ok);
+    EXPECT_EQ(AdControl::fill(AdNetwork::Admob, AdKind::Banner), FillMode::Empty);
+    EXPECT_FALSE(Ads({"unity", "banner", "empty"}).ok);
+    EXPECT_FALSE(Ads({"admob", "video", "empty"}).ok);
+    EXPECT_FALSE(Ads({"admob", "banner", "full"}).ok);
+    EXPECT_FALSE(Ads({"outcome", "watched"}).ok);
+}
+
+}  // namespace
+}  // namespace services
