@@ -1,21 +1,27 @@
 #include "content/levels/LevelBuilder.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <string>
 
 #include "content/levels/HouseGeometry.h"
 #include "content/levels/LevelHud.h"
+#include "content/levels/LevelNavigation.h"
 #include "content/levels/LevelValidator.h"
+#include "engine/anim/Animator.h"
+#include "engine/anim/AnimatorController.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/nav/NavMeshAgent.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
 #include "game/characters/AI.h"
+#include "game/characters/ScriptedCharacters.h"
 #include "game/gameplay/GameplayHandler.h"
 #include "game/gameplay/LevelManager.h"
 #include "game/level/CutScenes.h"
@@ -26,6 +32,8 @@
 #include "game/shell/GameConstants.h"
 #include "game/shell/StartManager.h"
 #include "kit/npc/NpcAttack.h"
+#include "kit/npc/NpcDamage.h"
+#include "kit/npc/NpcRegistry.h"
 #include "kit/npc/WaypointGroup.h"
 #include "kit/player/Player.h"
 #include "kit/player/PlayerBuilder.h"
@@ -276,16 +284,27 @@ void BuildKid(const LevelPlan& plan, GameObject& root, game::LevelManager& level
               game::StartManager& registry) {
     const auto k = plan.FindOne('k');
     if (!k) return;
-    // The kid sitting on the floor and calling for help, the trigger that frees him, and the
-    // freed kid who appears after the rescue.
+    // The kid sitting on the floor calling for help; the set piece around him (the ropes and
+    // the rescue cut-scene's camera), gone after the rescue; the trigger that frees him; and
+    // the freed kid who stands there afterwards.
     GameObject& yell = Child(root, "KidBoySittingYell", CellCentre(*k));
     Shape(yell, "Body", engine::MeshRenderer::Shape::Capsule, {0, 0.45f, 0}, {0.3f, 0.25f, 0.3f},
           {0.3f, 0.35f, 0.5f, 1});
     Shape(yell, "Head", engine::MeshRenderer::Shape::Sphere, {0, 0.85f, 0}, Vec3(0.22f),
           {0.85f, 0.7f, 0.6f, 1});
     level.KidBoySittingYell = &yell;
-    GameObject& free = Child(root, "KidBoyFree", CellCentre(*k));
-    Trigger(free, {1.6f, 2, 1.6f}, {0, 1, 0});
+    GameObject& scene = Child(root, "KidBoyYellingScene", CellCentre(*k));
+    Shape(scene, "Ropes", engine::MeshRenderer::Shape::Cylinder, {0, 0.45f, 0},
+          {0.36f, 0.05f, 0.36f}, {0.45f, 0.38f, 0.25f, 1});
+    GameObject& rescue = Child(scene, "CutScene", {1.2f, 1.5f, 1.2f});
+    rescue.transform().LookAt(CellCentre(*k, 0.6f));
+    rescue.AddComponent<engine::Camera>().depth = 10;
+    rescue.SetActive(false);
+    GameObject& freeTrigger = Child(root, "KidBoyFree", CellCentre(*k));
+    Trigger(freeTrigger, {1.6f, 2, 1.6f}, {0, 1, 0});
+    auto& free = freeTrigger.AddComponent<game::KidBoyFree>();
+    free.KidBoyYellingScene = &scene;
+    free.CutScene = &rescue;
     GameObject& freed = Child(root, "KidBoyP", CellCentre(*k));
     Shape(freed, "Body", engine::MeshRenderer::Shape::Capsule, {0, 0.6f, 0}, {0.3f, 0.35f, 0.3f},
           {0.3f, 0.35f, 0.5f, 1});
@@ -293,6 +312,32 @@ void BuildKid(const LevelPlan& plan, GameObject& root, game::LevelManager& level
           {0.85f, 0.7f, 0.6f, 1});
     freed.SetActive(false);
     registry.KidBoyP = &freed;
+}
+
+std::shared_ptr<engine::AnimatorController> GhostController() {
+    // "AnimState" 0 idle, 1 walk, 2 run, 3 attack; "Attack" plays the strike from any state.
+    using C = engine::AnimatorCondition;
+    using M = engine::AnimatorConditionMode;
+    auto c = std::make_shared<engine::AnimatorController>("GrudgeGirl");
+    c->AddParameter("AnimState", engine::AnimatorParameterType::Int)
+        .AddParameter("Attack", engine::AnimatorParameterType::Trigger)
+        .AddState({"idle", 2.0f})
+        .AddState({"walk", 1.1f})
+        .AddState({"run", 0.6f})
+        .AddState({"attack", 0.7f, false});
+    const char* states[4] = {"idle", "walk", "run", "attack"};
+    for (int i = 0; i < 4; ++i)
+        c->AddTransition({"", states[i], {C{"AnimState", M::Equals, static_cast<float>(i)}}});
+    c->AddTransition({"", "attack", {C{"Attack", M::If, 0}}, std::nullopt, true});
+    return c;
+}
+
+std::vector<std::shared_ptr<engine::AudioClip>> Clips(const char* stem, int count) {
+    std::vector<std::shared_ptr<engine::AudioClip>> clips;
+    for (int i = 1; i <= count; ++i)
+        if (auto clip = engine::AudioClip::Load(std::string(stem) + std::to_string(i)))
+            clips.push_back(clip);
+    return clips;
 }
 
 void BuildGhost(const LevelPlan& plan, GameObject& root, game::LevelManager& level) {
@@ -306,13 +351,53 @@ void BuildGhost(const LevelPlan& plan, GameObject& root, game::LevelManager& lev
         group.wayPoints.push_back(&w);
     }
     GameObject& ghost = Child(root, "GrudgeGirl", CellCentre(*g));
-    // A pale girl in a white dress with long dark hair.
-    Shape(ghost, "Dress", engine::MeshRenderer::Shape::Capsule, {0, 0.75f, 0}, {0.42f, 0.5f, 0.34f},
+    // A pale girl in a white dress with long dark hair; the model turns and is posed apart
+    // from the body that walks the mesh.
+    GameObject& model = Child(ghost, "objectWithAnims");
+    Shape(model, "Dress", engine::MeshRenderer::Shape::Capsule, {0, 0.75f, 0}, {0.42f, 0.5f, 0.34f},
           {0.88f, 0.88f, 0.86f, 1}, {0.12f, 0.12f, 0.14f, 1});
-    Shape(ghost, "Head", engine::MeshRenderer::Shape::Sphere, {0, 1.42f, 0}, Vec3(0.24f),
+    Shape(model, "Head", engine::MeshRenderer::Shape::Sphere, {0, 1.42f, 0}, Vec3(0.24f),
           {0.86f, 0.86f, 0.84f, 1}, {0.15f, 0.15f, 0.17f, 1});
-    Shape(ghost, "Hair", engine::MeshRenderer::Shape::Box, {0, 1.2f, -0.05f}, {0.28f, 0.6f, 0.16f},
+    Shape(model, "Hair", engine::MeshRenderer::Shape::Box, {0, 1.2f, -0.05f}, {0.28f, 0.6f, 0.16f},
           {0.02f, 0.02f, 0.02f, 1});
+    model.AddComponent<engine::Animator>().SetController(GhostController());
+    ghost.AddComponent<engine::Collider>(engine::colliders::Capsule(0.3f, 1.6f, {0, 0.8f, 0}));
+    engine::NavMeshAgentDef nav;
+    nav.angularSpeed = 360;
+    ghost.AddComponent<engine::NavMeshAgent>(nav);
+    ghost.AddComponent<kit::NpcDamage>();
+
+    const GhostSettings& gs = plan.settings.ghost;
+    auto& attack = ghost.AddComponent<kit::NpcAttack>();
+    attack.range = gs.shootRange + 0.3f;
+    attack.facingAngle = std::max(30.0f, gs.shootAngle + 5);
+    auto& ai = ghost.AddComponent<game::AI>();
+    ai.factionNum = 2;  // she seeks the player
+    ai.huntPlayer = gs.huntPlayer;
+    ai.standWatch = gs.standWatch;
+    ai.patrolOnce = gs.patrolOnce;
+    ai.walkOnPatrol = gs.walkOnPatrol;
+    ai.walkSpeed = gs.walkSpeed;
+    ai.runSpeed = gs.runSpeed;
+    ai.attackRange = gs.attackRange;
+    ai.listenRange = gs.listenRange;
+    ai.shootRange = gs.shootRange;
+    ai.shootAngle = gs.shootAngle;
+    ai.delayShootTime = gs.delayShootTime;
+    ai.shotDuration = gs.shotDuration;
+    ai.eyeHeight = gs.eyeHeight;
+    ai.pickNextDestDist = gs.pickNextDestDist;
+    ai.randomSpawnChance = gs.randomSpawnChance;
+    ai.tauntChance = gs.tauntChance;
+    ai.tauntDelay = gs.tauntDelay;
+    ai.firstWaypoint = gs.firstWaypoint;
+    ai.patrolRoute = group.wayPoints.empty() ? nullptr : &group;
+    ai.objectWithAnims = &model;
+    ai.footSteps = Clips("footstep_wood_", 4);
+    ai.walkStepTime = 0.7f;
+    ai.runStepTime = 0.35f;
+    ai.alertSnds = Clips("ghost_alert_", 3);
+    ai.tauntSnds = Clips("ghost_taunt_", 3);
     ghost.SetActive(false);  // released when the sixth picture hangs
     level.GrudgeGirl = &ghost;
 }
@@ -415,7 +500,10 @@ engine::TemplateRef BuildLevelTemplate(const LevelPlan& planIn, const std::strin
     auto plan = std::make_shared<const LevelPlan>(planIn);
     return engine::MakeTemplate(name, [plan](GameObject& root) {
         const LevelPlan& p = *plan;
+        // The navigation mesh first: its Start bakes before anything of the level walks.
+        root.AddComponent<LevelNavigation>().levelName = root.name();
         auto& level = root.AddComponent<game::LevelManager>();
+        Child(root, kit::NpcRegistry::kObjectName).AddComponent<kit::NpcRegistry>();
         const LevelSettings& s = p.settings;
         level.PrimaryObjectives = s.PrimaryObjectives;
         level.SecondaryObjectives = s.SecondaryObjectives;

@@ -1,5 +1,6 @@
 #include "content/screens/GameplayScreen.h"
 
+#include <functional>
 #include <string>
 
 #include "content/levels/LevelBuilder.h"
@@ -8,6 +9,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/ads/SimpleRewardedVideoHandler.h"
 #include "game/gameplay/GameplayHandler.h"
 #include "game/gameplay/LevelCompleteMenuUIHandler.h"
 #include "game/gameplay/LevelFailMenuUIHandler.h"
@@ -87,6 +89,14 @@ void BuildResultPanels(engine::GameObject& root, game::GameplayHandler& session)
     session.LevelFailMenu = &failed.gameObject();
 }
 
+// A rewarded-video button: its tag asks for a video, and the reward runs `reward` when the ad
+// manager reports the video earned for this button.
+void Rewarded(engine::Button& button, const std::string& tag, std::function<void()> reward) {
+    auto& handler = button.gameObject().AddComponent<game::SimpleRewardedVideoHandler>();
+    handler.CurrentRewardedVideoAction = tag;
+    handler.RewardedAction.Add(std::move(reward));
+}
+
 void BuildRewardButtons(engine::GameObject& root, game::GameplayHandler& session) {
     engine::GameObject& group = W::Place(root, "RewardeAdBTN", {1, 1}, {-190, -150}, {340, 150});
     engine::Button& shield =
@@ -95,6 +105,13 @@ void BuildRewardButtons(engine::GameObject& root, game::GameplayHandler& session
     engine::Button& calm =
         W::MakeButton(W::Place(group, "RewardeAdBTNStopAI", {0.5f, 0}, {0, 35}, {330, 64}),
                       "STOP HER 10 S (VIDEO)", W::Palette::kSoot, 22);
+    const engine::Ref<game::GameplayHandler> s = &session;
+    Rewarded(shield, "Invulnerable", [s] {
+        if (s) s->RewardedInvulnerableAdActionComplete();
+    });
+    Rewarded(calm, "StopAI", [s] {
+        if (s) s->RewardedStopAIAdActionComplete();
+    });
     session.RewardeAdBTN = &group;
     session.RewardeAdBTNInvulnerable = &shield.gameObject();
     session.RewardeAdBTNStopAI = &calm.gameObject();
