@@ -120,15 +120,17 @@ engine::GameObject& Rect(engine::GameObject& parent, const std::string& name, en
 
 engine::TemplateRef PosterAdDialougTemplate() {
     return engine::MakeTemplate("PosterAdDialoug", [](engine::GameObject& root) {
-        root.AddComponent<engine::RectTransform>().Stretch();
-        root.AddComponent<engine::Image>().color = {0, 0, 0, 0.6f};  // covers the menu below
+        // A panel at the right edge, half way up: it leaves the menu's own buttons (and the
+        // gameplay screen's, after a scene load) free, so the player can close it or not.
+        root.AddComponent<engine::RectTransform>().Place({1, 0.5f}, {-135, -10}, {250, 220});
+        root.AddComponent<engine::Image>().color = {0.05f, 0.05f, 0.07f, 0.9f};
         auto& objects = root.AddComponent<PosterAdObjects>();
-        engine::GameObject& picture = Rect(root, "DialougImage", {0.5f, 0.5f}, {0, 20}, {640, 400});
+        engine::GameObject& picture = Rect(root, "DialougImage", {0.5f, 1}, {0, -80}, {230, 144});
         objects.DialougImage = &picture.AddComponent<engine::RawImage>();
-        engine::GameObject& cross = Rect(picture, "CrossButton", {1, 1}, {-10, -10}, {64, 64});
+        engine::GameObject& cross = Rect(root, "CrossButton", {1, 1}, {-4, -4}, {40, 40});
         objects.CrossButtonImage = &cross.AddComponent<engine::RawImage>();
         objects.CrossButton = &cross.AddComponent<engine::Button>();
-        engine::GameObject& link = Rect(root, "GameLinkBtn", {0.5f, 0.5f}, {0, -230}, {240, 80});
+        engine::GameObject& link = Rect(root, "GameLinkBtn", {0.5f, 0}, {0, 32}, {150, 48});
         objects.LinkButtonImage = &link.AddComponent<engine::RawImage>();
         objects.GameLinkBtn = &link.AddComponent<engine::Button>();
     });

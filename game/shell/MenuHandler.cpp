@@ -4,6 +4,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/Resources.h"
 #include "engine/ui/Button.h"
+#include "game/ads/PosterAdsManager.h"
 #include "game/gameplay/GameplayHandler.h"
 #include "game/gameplay/LevelManager.h"
 #include "game/shell/GameConstants.h"
@@ -22,8 +23,9 @@ void ChangeState(GameManager::GameState state) {
     if (GameManager* gm = GameManager::gameManager.get()) gm->ChangeGameState(state);
 }
 
-// Poster-ad manager hook: not part of this build yet, so no poster is shown.
-void ShowPosterAd() {}
+void ShowPosterAd() {
+    if (PosterAdsManager* posters = PosterAdsManager::posterads.get()) posters->ShowPosterAd();
+}
 }  // namespace
 
 void MenuHandler::Awake() {
