@@ -141,8 +141,8 @@ engine::TemplateRef GameplayScreen() {
         fade.SetActive(false);
         session.FadeImage = &black;
 
-        BuildPauseMenu(root, session);
         BuildResultPanels(root, session);
+        BuildPauseMenu(root, session);  // last: Escape over a result screen pauses on top of it
     });
 }
 
