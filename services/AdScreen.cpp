@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <memory>
 
 #include "engine/core/Time.h"
 #include "services/AdControl.h"
@@ -14,8 +15,15 @@ namespace {
 constexpr std::array<const char*, 5> kAdvertisedGames{
     "Crate Kingdom", "Pixel Harbor", "Moonlit Racers", "Lantern Quest", "Tiny Tractor Tycoon"};
 
+struct Ending {
+    int id;
+    ServiceClock::TimerId timer;
+    std::function<void()> finishEarly;
+};
+
 struct State {
     std::vector<AdScreen::FullScreenAd> fullScreen;
+    std::vector<Ending> endings;
     std::vector<AdScreen::Banner> banners;
     int nextId = 1;
     size_t nextGame = 0;  // a plain rotation: advertising must not draw on the game's seed
@@ -55,22 +63,36 @@ int AdScreen::Present(AdNetwork network, AdKind kind, std::function<void(ShowOut
     state.fullScreen.push_back(ad);
     AdControl::EmitAd(network, kind, "show", {{"game", ad.advertisedGame}});
     const int id = ad.id;
-    ServiceClock::After(
-        ad.length, [id, network, kind, outcome = ad.outcome, onEnd = std::move(onEnd)] {
-            std::erase_if(state.fullScreen, [id](const FullScreenAd& a) { return a.id == id; });
-            // The network's own end notifications (a reward among them) come before "close",
-            // which is written even when one of them throws.
-            struct CloseEvent {
-                AdNetwork network;
-                AdKind kind;
-                ShowOutcome outcome;
-                ~CloseEvent() {
-                    AdControl::EmitAd(network, kind, "close", {{"outcome", OutcomeName(outcome)}});
-                }
-            } closeEvent{network, kind, outcome};
-            if (onEnd) onEnd(outcome);
-        });
+    // How the ad ends: at its time with its outcome, or early as Closed.
+    auto finish = [id, network, kind, onEnd = std::move(onEnd)](ShowOutcome outcome) {
+        std::erase_if(state.fullScreen, [id](const FullScreenAd& a) { return a.id == id; });
+        std::erase_if(state.endings, [id](const Ending& e) { return e.id == id; });
+        // The network's own end notifications (a reward among them) come before "close",
+        // which is written even when one of them throws.
+        struct CloseEvent {
+            AdNetwork network;
+            AdKind kind;
+            ShowOutcome outcome;
+            ~CloseEvent() {
+                AdControl::EmitAd(network, kind, "close", {{"outcome", OutcomeName(outcome)}});
+            }
+        } closeEvent{network, kind, outcome};
+        if (onEnd) onEnd(outcome);
+    };
+    auto shared = std::make_shared<decltype(finish)>(std::move(finish));
+    const ServiceClock::TimerId timer =
+        ServiceClock::After(ad.length, [shared, outcome = ad.outcome] { (*shared)(outcome); });
+    state.endings.push_back({id, timer, [shared] { (*shared)(ShowOutcome::Closed); }});
     return id;
+}
+
+void AdScreen::CloseEarly(int id) {
+    auto it = std::find_if(state.endings.begin(), state.endings.end(),
+                           [id](const Ending& e) { return e.id == id; });
+    if (it == state.endings.end()) return;
+    ServiceClock::Cancel(it->timer);
+    auto finishEarly = std::move(it->finishEarly);
+    finishEarly();
 }
 
 const std::vector<AdScreen::FullScreenAd>& AdScreen::fullScreen() {

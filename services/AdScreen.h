@@ -36,6 +36,8 @@ class AdScreen {
     // Seconds a card stays up for each outcome.
     static double Length(ShowOutcome outcome);
 
+    // The player closes the ad before its end (its close button): it ends now as Closed.
+    static void CloseEarly(int id);
     static const std::vector<FullScreenAd>& fullScreen();
     static bool showing() { return !fullScreen().empty(); }
 

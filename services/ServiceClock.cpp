@@ -12,6 +12,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "services/AdControl.h"
+#include "services/AdScreenView.h"
 #include "services/ServicePump.h"
 
 namespace services {
@@ -57,6 +58,7 @@ void ServiceClock::EnsurePump() {
     if (state.pump || !engine::World::HasCurrent()) return;
     engine::GameObject& obj = engine::CreateGameObject("Ad Services");
     obj.AddComponent<ServicePump>();
+    obj.AddComponent<AdScreenView>();
     engine::DontDestroyOnLoad(obj);
     state.pump = &obj;
 }

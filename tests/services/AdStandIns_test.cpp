@@ -17,6 +17,7 @@
 #include "services/FacebookRewardedVideoAd.h"
 #include "services/InterstitialAd.h"
 #include "services/QubixAds.h"
+#include "services/RewardBasedVideoAd.h"
 #include "services/ServiceClock.h"
 #include "services/Services.h"
 
@@ -139,6 +140,26 @@ TEST_F(StandInTest, TheChosenOutcomeAppliesToOneShowOnly) {
         for (const auto& c : calls) got += (got.empty() ? "" : " ") + c;
         EXPECT_EQ(got, expected);
     }
+}
+
+TEST_F(StandInTest, ClosingAVideoEarlyPaysNothingAndHeadlessDrawsNoCard) {
+    AdControl::SetFill(AdNetwork::Admob, AdKind::Rewarded, FillMode::Ready);
+    auto video = std::make_shared<RewardBasedVideoAd>();
+    int rewards = 0, closes = 0;
+    video->OnAdRewarded.Subscribe([&](const Reward&) { ++rewards; });
+    video->OnAdClosed.Subscribe([&] { ++closes; });
+    video->LoadAd({}, "unit");
+    Frames(1);
+    video->Show();
+    Frames(2);
+    ASSERT_EQ(AdScreen::fullScreen().size(), 1u);
+    EXPECT_TRUE(engine::Automation::FindAll("AdCard").empty());  // no window: nothing drawn
+    AdScreen::CloseEarly(AdScreen::fullScreen()[0].id);
+    EXPECT_FALSE(AdScreen::showing());
+    EXPECT_EQ(closes, 1);
+    Frames(6 * 60);  // the planned end never comes
+    EXPECT_EQ(closes, 1);
+    EXPECT_EQ(rewards, 0);
 }
 
 TEST_F(StandInTest, ADisposedFacebookVideoMustNotBeUsedAgain) {

@@ -1,0 +1,146 @@
+#include "services/AdScreenView.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "engine/core/Time.h"
+#include "engine/runtime/Engine.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "services/AdScreen.h"
+
+namespace services {
+
+namespace {
+bool Windowed() {
+    engine::Engine* e = engine::Engine::instance();
+    return e && e->display() != nullptr;
+}
+
+engine::GameObject& Rect(engine::GameObject& parent, const char* name, engine::Vec2 anchor,
+                         engine::Vec2 pos, engine::Vec2 size) {
+    engine::GameObject& o = engine::CreateGameObject(name, &parent.transform());
+    o.AddComponent<engine::RectTransform>().Place(anchor, pos, size);
+    return o;
+}
+
+engine::Text& Words(engine::GameObject& o, const std::string& text, int size) {
+    engine::Text& t = o.AddComponent<engine::Text>();
+    t.SetText(text);
+    t.fontSize = size;
+    return t;
+}
+
+// A colour per network, so a tester sees at a glance who served the ad.
+engine::Color Tint(AdNetwork n) {
+    switch (n) {
+        case AdNetwork::Admob:
+            return {0.16f, 0.36f, 0.7f, 1};
+        case AdNetwork::Qubix:
+            return {0.2f, 0.2f, 0.24f, 1};
+        case AdNetwork::Facebook:
+            return {0.23f, 0.35f, 0.6f, 1};
+        case AdNetwork::AdColony:
+            return {0.55f, 0.2f, 0.25f, 1};
+    }
+    return {0.2f, 0.2f, 0.2f, 1};
+}
+
+engine::Vec2 BannerAnchor(int position) {
+    switch (position) {
+        case 0:
+            return {0.5f, 1};
+        case 2:
+            return {0, 1};
+        case 3:
+            return {1, 1};
+        case 4:
+            return {0, 0};
+        case 5:
+            return {1, 0};
+        case 6:
+            return {0.5f, 0.5f};
+        default:
+            return {0.5f, 0};  // 1 bottom
+    }
+}
+}  // namespace
+
+void AdScreenView::LateUpdate() {
+    if (!Windowed()) return;
+    SyncCards();
+    SyncBanners();
+}
+
+void AdScreenView::SyncCards() {
+    const auto& ads = AdScreen::fullScreen();
+    for (auto it = cards_.begin(); it != cards_.end();) {
+        const bool live =
+            std::any_of(ads.begin(), ads.end(), [&](const auto& a) { return a.id == it->first; });
+        if (!live || !it->second) {
+            if (engine::GameObject* o = it->second.get()) engine::Destroy(o);
+            it = cards_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (const auto& ad : ads) {
+        engine::GameObject* card = cards_[ad.id].get();
+        if (!card) {
+            card = &engine::CreateGameObject("AdCard");
+            card->AddComponent<engine::Canvas>().sortingOrder = kCardSortingOrder;
+            card->AddComponent<engine::RectTransform>();
+            engine::GameObject& bg = engine::CreateGameObject("Bg", &card->transform());
+            bg.AddComponent<engine::RectTransform>().Stretch();
+            bg.AddComponent<engine::Image>().color = Tint(ad.network);  // takes every tap
+            Words(Rect(*card, "Game", {0.5f, 0.5f}, {0, 80}, {1000, 120}), ad.advertisedGame, 72);
+            Words(Rect(*card, "Tagline", {0.5f, 0.5f}, {0, -10}, {1000, 50}),
+                  "Play free now! (an ad from " + std::string(NetworkName(ad.network)) + ")", 30);
+            Words(Rect(*card, "Countdown", {0.5f, 0}, {0, 80}, {600, 50}), "", 28);
+            engine::GameObject& close = Rect(*card, "CloseBtn", {1, 1}, {-50, -50}, {70, 70});
+            close.AddComponent<engine::Image>().color = {0, 0, 0, 0.6f};
+            const int id = ad.id;
+            close.AddComponent<engine::Button>().onClick.Add([id] { AdScreen::CloseEarly(id); });
+            Words(Rect(close, "X", {0.5f, 0.5f}, {0, 0}, {70, 70}), "X", 40);
+            cards_[ad.id] = card;
+        }
+        const double left = ad.startedAt + ad.length - engine::Time::realtimeSinceStartup();
+        if (engine::Transform* t = card->transform().Find("Countdown"))
+            if (auto* text = t->gameObject().GetComponent<engine::Text>())
+                text->SetText("Ad ends in " +
+                              std::to_string(static_cast<int>(std::ceil(std::max(0.0, left)))));
+    }
+}
+
+void AdScreenView::SyncBanners() {
+    const auto& strips = AdScreen::banners();
+    for (auto it = banners_.begin(); it != banners_.end();) {
+        const bool live = std::any_of(strips.begin(), strips.end(),
+                                      [&](const auto& b) { return b.id == it->first; });
+        if (!live || !it->second) {
+            if (engine::GameObject* o = it->second.get()) engine::Destroy(o);
+            it = banners_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (const auto& b : strips) {
+        if (banners_[b.id]) continue;
+        engine::GameObject& strip = engine::CreateGameObject("AdBanner");
+        strip.AddComponent<engine::Canvas>().sortingOrder = kBannerSortingOrder;
+        strip.AddComponent<engine::RectTransform>();
+        const engine::Vec2 anchor = BannerAnchor(b.position);
+        engine::GameObject& bar = engine::CreateGameObject("Strip", &strip.transform());
+        bar.AddComponent<engine::RectTransform>().Place(anchor, {0, 0}, {640, 100}, anchor);
+        bar.AddComponent<engine::Image>().color = Tint(b.network);
+        Words(Rect(bar, "Game", {0.5f, 0.5f}, {0, 0}, {620, 90}),
+              b.advertisedGame + " - install now", 30);
+        banners_[b.id] = &strip;
+    }
+}
+
+}  // namespace services
