@@ -5,6 +5,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/core/World.h"
 #include "engine/platform/DialogKit.h"
 #include "engine/platform/Platform.h"
 #include "game/shell/GameConstants.h"
@@ -286,17 +287,25 @@ void AdsManager::RemoveAllAds() {
 
 // --- interstitial placements -----------------------------------------------------------------
 
+// The public operations are called from clicks, routines and other components alike. An error
+// an ad network raises while showing ends the operation (its later steps do not run) and is
+// logged here, at the manager's boundary, as the world does for component hooks.
+template <class F>
+void AdsManager::Guard(const char* operation, F&& f) {
+    engine::World::Current().Guarded(*this, operation, std::forward<F>(f));
+}
+
 void AdsManager::ShowGameOverAd() {
-    ShowPlacement(LevelOver);
+    Guard("ShowGameOverAd", [this] { ShowPlacement(LevelOver); });
 }
 void AdsManager::ShowLevelPauseAd() {
-    ShowPlacement(LevelPause);
+    Guard("ShowLevelPauseAd", [this] { ShowPlacement(LevelPause); });
 }
 void AdsManager::ShowBackToMenuAd() {
-    ShowPlacement(BackToMenu);
+    Guard("ShowBackToMenuAd", [this] { ShowPlacement(BackToMenu); });
 }
 void AdsManager::ShowOtherAreasAd() {
-    ShowPlacement(OtherAreas);
+    Guard("ShowOtherAreasAd", [this] { ShowPlacement(OtherAreas); });
 }
 
 void AdsManager::ShowPlacement(const AdsDisplayProperties& placement) {
@@ -437,20 +446,28 @@ void AdsManager::HandleOnAdFailedToLoad(const std::string&) {
 }
 
 void AdsManager::ShowAdmobBannerAd() {
-    if (AreAdsRemoved()) return;
-    if (AdmobBannerHasLoaded && bannerView) bannerView->Show();
-    RequestAdmobBanner();
+    Guard("ShowAdmobBannerAd", [this] {
+        if (AreAdsRemoved()) return;
+        if (AdmobBannerHasLoaded && bannerView) bannerView->Show();
+        RequestAdmobBanner();
+    });
 }
 
 void AdsManager::DestoryAdmobBannerAd() {
-    if (!bannerView) return;
-    bannerView->Hide();
-    bannerView->Destroy();
+    Guard("DestoryAdmobBannerAd", [this] {
+        if (!bannerView) return;
+        bannerView->Hide();
+        bannerView->Destroy();
+    });
 }
 
 // --- rewarded videos -------------------------------------------------------------------------
 
 void AdsManager::ShowRewardedAd() {
+    Guard("ShowRewardedAd", [this] { RewardedWaterfall(); });
+}
+
+void AdsManager::RewardedWaterfall() {
     if (!engine::Platform::internetReachable()) return;  // the switch is not consulted
     int slot = 0;
     if (DisplayFirstRewardedAd(rewardedAds))

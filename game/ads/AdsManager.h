@@ -180,6 +180,9 @@ class AdsManager : public engine::Script, public services::QubixListener {
     bool HasConsent() const;
 
   private:
+    template <class F>
+    void Guard(const char* operation, F&& f);
+    void RewardedWaterfall();
     void ChooseLinks();
     void OpenLink(const std::string& link);
     void ShowPlacement(const AdsDisplayProperties& placement);

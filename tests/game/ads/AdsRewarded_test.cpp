@@ -227,6 +227,19 @@ TEST_F(AdsRewardedTest, AFacebookVideoWhoseActivityIsLostPaysNothing) {
     EXPECT_EQ(Logged("Game should resume. User should not get a reward."), 1);
 }
 
+TEST_F(AdsRewardedTest, AnErrorWhileShowingIsLoggedAtTheManagerAndEndsTheRequest) {
+    AllEmpty();
+    AdsManager& ads = MakeManager([](AdsManager& m) { m.rewardedAds = Only(RP::Facebook); });
+    Frames(1);
+    // A spent object that the manager still counts as loaded: the network refuses to show it.
+    ads.FacebookRewardedVideoAd->Dispose();
+    ads.IsFacebookRewardedAdLoaded = true;
+    EXPECT_NO_THROW(ads.ShowRewardedAd());
+    EXPECT_TRUE(LoggedContaining("Exception in AdsManager.ShowRewardedAd", "error"));
+    EXPECT_TRUE(DialogTitles().empty());  // the steps after the error did not run
+    EXPECT_EQ(rewards_, 0);
+}
+
 TEST_F(AdsRewardedTest, OfflineTheRewardedRequestDoesNothingAtAll) {
     AllReady();
     AdsManager& ads = MakeManager();
