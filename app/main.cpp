@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "content/Content.h"
+#include "content/levels/LevelBuilder.h"
 #include "engine/automation/Automation.h"
 #include "engine/automation/EventStream.h"
 #include "engine/automation/Script.h"
@@ -46,6 +47,7 @@ const char* kUsage =
     "  --seed N             seed of all randomness\n"
     "  --offline            start with the internet unreachable\n"
     "  --autoplay           the bot plays\n"
+    "  --validate-levels    check every level file and report its problems (exit 1 if any)\n"
     "  --level N            level to start from (0-9)\n"
     "  --ads-console        open the ads test console instead of the game\n"
     "  --help               this text\n";
@@ -56,6 +58,7 @@ struct Args {
     std::string eventsFile;
     size_t scriptStart = 0;          // internal: resume a script after a restart
     bool seedGiven = false;
+    bool validateLevels = false;
 };
 
 bool ParseNumber(const char* text, long long& out) {
@@ -95,6 +98,8 @@ int ParseArgs(int argc, char** argv, Args& args) {
             args.launch.offline = true;
         } else if (a == "--ads-console") {
             args.launch.adsConsole = true;
+        } else if (a == "--validate-levels") {
+            args.validateLevels = true;
         } else if (a == "--autoplay") {
             args.launch.autoplay = true;
         } else if (a == "--script" || a == "--events" || a == "--data-dir" || a == "--app-id" ||
@@ -171,6 +176,8 @@ bool ReadScript(const std::string& file, std::string& text) {
 int main(int argc, char** argv) {
     Args args;
     if (int rc = ParseArgs(argc, argv, args); rc >= 0) return rc;
+
+    if (args.validateLevels) return content::ValidateLevelFiles(stdout) == 0 ? 0 : 1;
 
     std::string scriptText;
     std::vector<engine::ScriptLine> lines;

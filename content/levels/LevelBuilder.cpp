@@ -562,6 +562,24 @@ std::string LevelFileFor(int slot) {
     return dir + "testhouse.txt";
 }
 
+int ValidateLevelFiles(std::FILE* out) {
+    const std::filesystem::path dir = std::string(HH_CONTENT_DATA_DIR) + "/levels";
+    std::vector<std::filesystem::path> files;
+    for (const auto& entry : std::filesystem::directory_iterator(dir))
+        if (entry.path().extension() == ".txt") files.push_back(entry.path());
+    std::sort(files.begin(), files.end());
+    int problems = 0;
+    for (const auto& file : files) {
+        LevelPlan plan;
+        std::vector<LevelIssue> issues;
+        if (LoadLevelPlan(file.string(), plan, issues)) issues = ValidateLevelPlan(plan);
+        for (const auto& issue : issues) std::fprintf(out, "%s\n", issue.ToString().c_str());
+        if (issues.empty()) std::fprintf(out, "%s: ok\n", file.string().c_str());
+        problems += static_cast<int>(issues.size());
+    }
+    return problems;
+}
+
 std::vector<engine::TemplateRef> LevelTemplates() {
     // Plans are read and checked once per run; every gameplay screen shares the templates.
     static std::vector<engine::TemplateRef> slots;

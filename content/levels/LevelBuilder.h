@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,11 @@ engine::TemplateRef BuildLevelTemplate(const LevelPlan& plan, const std::string&
 // load or validate is reported (file, line, reason) and its slot left empty, so that level
 // refuses to start while the others stay playable.
 std::vector<engine::TemplateRef> LevelTemplates();
+
+// Checks every level file in content/data/levels and writes each problem as
+// "file:line: reason" to `out`, then a line per file that passed. Returns the number of
+// problems (0: every level can be played through).
+int ValidateLevelFiles(std::FILE* out);
 
 // Plans by slot: content/data/levels/levelNN.txt where it exists, else the test house.
 std::string LevelFileFor(int slot);
