@@ -10,6 +10,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/menus/MainMenuUIHandler.h"
+#include "game/menus/SimpleButtonScaleUIHandler.h"
 
 namespace content {
 
@@ -44,6 +45,8 @@ void BuildMainMenu(engine::GameObject& screen) {
     };
     handler.PlayBtn =
         &button("PlayBtn", "PLAY", {0.5f, 0.5f}, {0, 40}, {360, 96}, W::Palette::kBlood, 44);
+    handler.PlayBtn->gameObject()
+        .AddComponent<game::SimpleButtonScaleUIHandler>();  // draws the eye
     // Opens the level selection screen; the menu screens wire it.
     button("LevelSelectionBtn", "LEVELS", {0.5f, 0.5f}, {0, -70}, {360, 76}, W::Palette::kSoot);
     handler.ShopBtn =
