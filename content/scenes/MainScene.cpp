@@ -5,8 +5,8 @@
 #include "content/screens/MainMenuScreen.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/EventSystem.h"
-#include "game/shell/MenuHandler.h"
 #include "game/menus/StoreManager.h"
+#include "game/shell/MenuHandler.h"
 
 namespace content {
 

@@ -39,7 +39,8 @@ void MenuHandler::Awake() {
     // A restarted level skips its opening cut-scenes. The level exists by now: creating the
     // gameplay screen created it, and its timeline only starts before its first frame.
     GameplayHandler* session = gameplayHandler.get();
-    if (LevelManager* level = session ? session->CurrentSpawnedLevel() : nullptr) level->ContainsCutScene = false;
+    if (LevelManager* level = session ? session->CurrentSpawnedLevel() : nullptr)
+        level->ContainsCutScene = false;
 }
 
 void MenuHandler::DisplayMainMenu() {
