@@ -9,6 +9,7 @@
 #include "engine/core/SceneManager.h"
 #include "game/gameplay/GameplayHandler.h"
 #include "game/menus/DialougPopupHandler.h"
+#include "game/menus/SettingsUIHandler.h"
 #include "game/shell/GameConstants.h"
 #include "game/shell/GameManager.h"
 
@@ -29,6 +30,7 @@ void RegisterContent() {
     game::GameplayHandler::RegisterAutomation();
     game::GameManager::RegisterAutomation();
     game::DialougPopupHandler::RegisterAutomation();
+    game::SettingsUIHandler::RegisterAutomation();
 }
 
 }  // namespace content

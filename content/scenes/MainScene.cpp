@@ -1,6 +1,7 @@
 #include "content/scenes/MainScene.h"
 
 #include "content/objects/SoundManagerObject.h"
+#include "content/screens/CharacterSelectionScreen.h"
 #include "content/screens/GameplayScreen.h"
 #include "content/screens/MainMenuScreen.h"
 #include "engine/core/GameObject.h"
@@ -21,7 +22,9 @@ void BuildMainScene() {
     wallet.VideoReward = 250;
     // The registry of the running level's player and kid (StartManager) comes with each level.
 
+    engine::GameObject& stage = BuildCharacterStage();  // before the menu shows its screens
     auto& menu = engine::CreateGameObject("MenuHandler").AddComponent<game::MenuHandler>();
+    menu.CharacterSelection = &stage;
     menu.MainMenuCanvas = MainMenuScreen();
     menu.GameplayCanvas = GameplayScreen();
 }

@@ -1,25 +1,254 @@
 #include "content/screens/CharacterSelectionScreen.h"
 
+#include <string>
+#include <vector>
+
 #include "content/ui/WidgetBuilder.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Math.h"
+#include "engine/core/Transform.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "game/ads/SimpleRewardedVideoHandler.h"
+#include "game/menus/CharacterSelectionUIHandler.h"
+#include "game/menus/CurrenyUpdateUIHandler.h"
+#include "game/menus/SelectedCharacterTraits.h"
 
 namespace content {
 
 using W = WidgetBuilder;
 
+namespace {
+
+// Far below the houses, so a level's lights and fog never reach it.
+constexpr engine::Vec3 kStagePosition{0, -200, 0};
+
+// How one character is drawn: skin, clothes and the one thing that tells them apart.
+struct Figure {
+    const char* name;
+    const char* info;
+    int price;  // coins, as the wallet charges them
+    engine::Color skin;
+    engine::Color coat;
+    engine::Color trousers;
+    float height;  // scale of the whole figure
+    enum class Extra { None, Lamp, Hood, Hat, Cross } extra;
+};
+
+const std::vector<Figure>& Figures() {
+    static const std::vector<Figure> figures = {
+        {"Daniel",
+         "A night watchman who took one shift too many. Steady hands, a steady torch.",
+         100,
+         {0.80f, 0.66f, 0.55f, 1},
+         {0.20f, 0.24f, 0.32f, 1},
+         {0.12f, 0.12f, 0.14f, 1},
+         1.0f,
+         Figure::Extra::Lamp},
+        {"Mira",
+         "She grew up two streets from the first house and never believed the stories.",
+         400,
+         {0.86f, 0.72f, 0.62f, 1},
+         {0.45f, 0.10f, 0.12f, 1},
+         {0.18f, 0.16f, 0.20f, 1},
+         0.93f,
+         Figure::Extra::Hood},
+        {"Father Amos",
+         "A priest who stopped praying aloud. He still carries the cross.",
+         800,
+         {0.70f, 0.56f, 0.46f, 1},
+         {0.06f, 0.06f, 0.07f, 1},
+         {0.06f, 0.06f, 0.07f, 1},
+         1.04f,
+         Figure::Extra::Cross},
+        {"Inspector Hale",
+         "Twenty years of missing children, and every file led to a house.",
+         1500,
+         {0.76f, 0.62f, 0.52f, 1},
+         {0.36f, 0.30f, 0.22f, 1},
+         {0.20f, 0.18f, 0.16f, 1},
+         1.06f,
+         Figure::Extra::Hat},
+        {"The Caretaker",
+         "Nobody hired him. He has the keys to every door and no shadow.",
+         3000,
+         {0.62f, 0.64f, 0.66f, 1},
+         {0.14f, 0.18f, 0.14f, 1},
+         {0.10f, 0.10f, 0.10f, 1},
+         1.12f,
+         Figure::Extra::None},
+    };
+    return figures;
+}
+
+engine::GameObject& Part(engine::GameObject& parent, const char* name,
+                         engine::MeshRenderer::Shape shape, engine::Vec3 at, engine::Vec3 size,
+                         engine::Color color, engine::Color emissive = {0, 0, 0, 1}) {
+    engine::GameObject& o = engine::CreateGameObject(name, &parent.transform());
+    o.transform().SetLocalPosition(at);
+    o.transform().SetLocalScale(size);
+    auto& mesh = o.AddComponent<engine::MeshRenderer>();
+    mesh.shape = shape;
+    mesh.material.color = color;
+    mesh.material.emissive = emissive;
+    return o;
+}
+
+// A standing figure about 1.8 m tall at its scale 1, feet on the stage, facing the camera (-Z).
+engine::GameObject& BuildFigure(engine::GameObject& stage, int index, const Figure& f) {
+    using Shape = engine::MeshRenderer::Shape;
+    engine::GameObject& root = engine::CreateGameObject(
+        "CharacterObjectReference" + std::to_string(index), &stage.transform());
+    root.transform().SetLocalScale({f.height, f.height, f.height});
+    Part(root, "LegLeft", Shape::Cylinder, {-0.12f, 0.45f, 0}, {0.16f, 0.45f, 0.16f}, f.trousers);
+    Part(root, "LegRight", Shape::Cylinder, {0.12f, 0.45f, 0}, {0.16f, 0.45f, 0.16f}, f.trousers);
+    Part(root, "Body", Shape::Capsule, {0, 1.18f, 0}, {0.46f, 0.36f, 0.28f}, f.coat);
+    Part(root, "ArmLeft", Shape::Cylinder, {-0.32f, 1.15f, 0}, {0.12f, 0.32f, 0.12f}, f.coat);
+    Part(root, "ArmRight", Shape::Cylinder, {0.32f, 1.15f, 0}, {0.12f, 0.32f, 0.12f}, f.coat);
+    Part(root, "Head", Shape::Sphere, {0, 1.66f, 0}, {0.26f, 0.3f, 0.26f}, f.skin);
+    const engine::Color eye{0.05f, 0.05f, 0.05f, 1};
+    Part(root, "EyeLeft", Shape::Sphere, {-0.055f, 1.69f, -0.12f}, {0.04f, 0.04f, 0.02f}, eye);
+    Part(root, "EyeRight", Shape::Sphere, {0.055f, 1.69f, -0.12f}, {0.04f, 0.04f, 0.02f}, eye);
+    switch (f.extra) {
+        case Figure::Extra::Lamp:
+            Part(root, "Lamp", Shape::Cylinder, {0.34f, 0.85f, -0.08f}, {0.1f, 0.08f, 0.1f},
+                 {0.9f, 0.8f, 0.5f, 1}, {0.9f, 0.75f, 0.4f, 1});
+            break;
+        case Figure::Extra::Hood:
+            Part(root, "Hood", Shape::Sphere, {0, 1.7f, 0.03f}, {0.32f, 0.34f, 0.3f}, f.coat);
+            break;
+        case Figure::Extra::Cross:
+            Part(root, "CrossUpright", Shape::Box, {0, 1.28f, -0.15f}, {0.03f, 0.16f, 0.02f},
+                 {0.8f, 0.7f, 0.3f, 1});
+            Part(root, "CrossBar", Shape::Box, {0, 1.31f, -0.15f}, {0.1f, 0.03f, 0.02f},
+                 {0.8f, 0.7f, 0.3f, 1});
+            break;
+        case Figure::Extra::Hat:
+            Part(root, "HatBrim", Shape::Cylinder, {0, 1.8f, 0}, {0.4f, 0.01f, 0.4f},
+                 {0.18f, 0.15f, 0.12f, 1});
+            Part(root, "HatCrown", Shape::Cylinder, {0, 1.86f, 0}, {0.24f, 0.06f, 0.24f},
+                 {0.18f, 0.15f, 0.12f, 1});
+            break;
+        case Figure::Extra::None:
+            // The caretaker's eyes glow instead.
+            Part(root, "Glow", Shape::Sphere, {0, 1.69f, -0.125f}, {0.16f, 0.02f, 0.01f},
+                 {0.5f, 0.9f, 0.7f, 1}, {0.4f, 0.9f, 0.6f, 1});
+            break;
+    }
+    return root;
+}
+
+void BuildStageSet(engine::GameObject& stage) {
+    using Shape = engine::MeshRenderer::Shape;
+    Part(stage, "Floor", Shape::Cylinder, {0, -0.05f, 0}, {3.2f, 0.05f, 3.2f},
+         {0.16f, 0.12f, 0.10f, 1});
+    Part(stage, "BackWall", Shape::Box, {0, 2, 2}, {8, 4, 0.1f}, {0.08f, 0.07f, 0.08f, 1});
+
+    engine::GameObject& key = engine::CreateGameObject("KeyLight", &stage.transform());
+    key.transform().SetLocalPosition({-1.2f, 3, -1.6f});
+    key.transform().SetLocalRotation(engine::math::LookRotation({0.4f, -0.8f, 0.55f}));
+    auto& spot = key.AddComponent<engine::Light>();
+    spot.type = engine::Light::Type::Spot;
+    spot.color = {1, 0.88f, 0.7f, 1};
+    spot.intensity = 2.2f;
+    spot.range = 8;
+    spot.spotAngle = 50;
+
+    engine::GameObject& rim = engine::CreateGameObject("RimLight", &stage.transform());
+    rim.transform().SetLocalPosition({1.4f, 2.2f, 1.2f});
+    auto& fill = rim.AddComponent<engine::Light>();
+    fill.color = {0.45f, 0.55f, 0.8f, 1};
+    fill.intensity = 0.9f;
+    fill.range = 5;
+}
+
+}  // namespace
+
 engine::GameObject& BuildCharacterSelectionScreen(engine::GameObject& screen) {
     engine::GameObject& characters = W::Fill(screen, "Character Selection");
-    W::Label(W::Place(characters, "Title", {0.5f, 1}, {0, -90}, {900, 90}), "CHARACTERS", 56);
-    W::MakeButton(W::Place(characters, "LeftBtn", {0, 0.5f}, {110, 0}, {120, 120}), "<",
-                  W::Palette::kSoot, 56);
-    W::MakeButton(W::Place(characters, "RightBtn", {1, 0.5f}, {-110, 0}, {120, 120}), ">",
-                  W::Palette::kSoot, 56);
-    W::MakeButton(W::Place(characters, "SelectBtn", {0.5f, 0}, {0, 80}, {300, 80}), "CHOOSE",
-                  W::Palette::kBlood);
-    W::MakeButton(W::Place(characters, "BackBtn", {0, 0}, {130, 70}, {200, 70}), "BACK",
-                  W::Palette::kSoot);
+    auto& handler = characters.AddComponent<game::CharacterSelectionUIHandler>();
+    const engine::Ref<game::CharacterSelectionUIHandler> self = &handler;
+    W::Label(W::Place(characters, "Title", {0.5f, 1}, {0, -70}, {900, 90}), "CHARACTERS", 56);
+
+    handler.LeftBtn =
+        &W::MakeButton(W::Place(characters, "LeftBtn", {0, 0.5f}, {110, 0}, {120, 120}), "<",
+                       W::Palette::kSoot, 56);
+    handler.RightBtn =
+        &W::MakeButton(W::Place(characters, "RightBtn", {1, 0.5f}, {-110, 0}, {120, 120}), ">",
+                       W::Palette::kSoot, 56);
+
+    // Name and description to the left of the figure, which stands in the middle.
+    handler.CharacterName =
+        &W::Label(W::Place(characters, "CharacterName", {0, 1}, {400, -190}, {420, 60}), "", 40);
+    engine::Text& info =
+        W::Label(W::Place(characters, "CharacterInfo", {0, 1}, {400, -300}, {420, 160}), "", 24,
+                 W::Palette::kAsh);
+    info.alignment = engine::Text::Alignment::UpperLeft;
+    handler.CharacterInfo = &info;
+
+    // The price tag: the coin price and, beside it, the buy button.
+    engine::GameObject& tag = W::Place(characters, "PriceTag", {0.5f, 0}, {0, 190}, {300, 56});
+    W::Paint(tag, W::Palette::kPanel);
+    handler.CharacterCost = &W::Label(W::Fill(tag, "CharacterCost"), "", 34);
+    handler.UnlockCharacterBtn =
+        &W::MakeButton(W::Place(characters, "UnlockCharacterBtn", {0.5f, 0}, {0, 110}, {300, 80}),
+                       "BUY", W::Palette::kBlood);
+    handler.SelectBtn =
+        &W::MakeButton(W::Place(characters, "SelectBtn", {0.5f, 0}, {0, 110}, {300, 80}), "CHOOSE",
+                       W::Palette::kBlood);
+    handler.BackBtn = &W::MakeButton(W::Place(characters, "BackBtn", {0, 0}, {130, 70}, {200, 70}),
+                                     "BACK", W::Palette::kSoot);
+
+    // The balance, and a video for coins to buy with.
+    engine::GameObject& balance =
+        W::Place(characters, "CurrenyUpdateUIHandler", {1, 1}, {-160, -60}, {240, 60});
+    balance.AddComponent<game::CurrenyUpdateUIHandler>().CurrencyText =
+        &W::Label(W::Fill(balance, "CurrencyText"), "0", 36);
+    engine::Button& rewarded =
+        W::MakeButton(W::Place(characters, "RewardedBtn", {1, 0}, {-190, 70}, {320, 70}),
+                      "\u25B6 VIDEO FOR COINS", W::Palette::kSoot, 24);
+    auto& video = rewarded.gameObject().AddComponent<game::SimpleRewardedVideoHandler>();
+    video.CurrentRewardedVideoAction = "CharacterCoins";
+    video.RewardedAction.Add([self] {
+        if (self) self->RewardedVideoCompleteAction();
+    });
+
     characters.SetActive(false);
     return characters;
+}
+
+engine::GameObject& BuildCharacterStage() {
+    engine::GameObject& holder = engine::CreateGameObject("SelectedCharacterTraits");
+    auto& traits = holder.AddComponent<game::SelectedCharacterTraits>();
+
+    engine::GameObject& stage = engine::CreateGameObject("CharacterSelection", &holder.transform());
+    stage.transform().SetPosition(kStagePosition);
+    BuildStageSet(stage);
+    const std::vector<Figure>& figures = Figures();
+    for (size_t i = 0; i < figures.size(); ++i) {
+        const Figure& f = figures[i];
+        engine::GameObject& model = BuildFigure(stage, static_cast<int>(i), f);
+        // The stage shows character 0 when it first opens; the screen switches the rest.
+        model.SetActive(i == 0);
+        traits._CharacterAttributes.push_back({f.name, f.info, f.price, &model});
+    }
+
+    engine::GameObject& camera = engine::CreateGameObject("SelectionCamera", &stage.transform());
+    camera.transform().SetLocalPosition({0, 1.25f, -3.4f});
+    camera.transform().SetLocalRotation(engine::math::LookRotation({0, -0.08f, 1}));
+    auto& view = camera.AddComponent<engine::Camera>();
+    view.depth = 10;  // above any other camera while the screen shows
+    view.fieldOfView = 40;
+    view.clearColor = {0.02f, 0.02f, 0.03f, 1};
+    camera.SetActive(false);
+    traits.SelectionCamera = &camera;
+
+    stage.SetActive(false);
+    return stage;
 }
 
 }  // namespace content

@@ -47,8 +47,8 @@ void BuildMainMenu(engine::GameObject& screen) {
         &button("PlayBtn", "PLAY", {0.5f, 0.5f}, {0, 40}, {360, 96}, W::Palette::kBlood, 44);
     handler.PlayBtn->gameObject()
         .AddComponent<game::SimpleButtonScaleUIHandler>();  // draws the eye
-    // Opens the level selection screen; the menu screens wire it.
-    button("LevelSelectionBtn", "LEVELS", {0.5f, 0.5f}, {0, -70}, {360, 76}, W::Palette::kSoot);
+    handler.LevelSelectionBtn = &button("LevelSelectionBtn", "LEVELS", {0.5f, 0.5f}, {0, -70},
+                                        {360, 76}, W::Palette::kSoot);
     handler.ShopBtn =
         &button("ShopBtn", "SHOP", {0.5f, 0.5f}, {-300, -190}, {260, 70}, W::Palette::kSoot);
     handler.CharacterSelectionBtn = &button("CharacterSelectionBtn", "CHARACTERS", {0.5f, 0.5f},

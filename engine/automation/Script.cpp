@@ -135,6 +135,10 @@ const std::map<std::string, QueryArg>& Queries() {
         {"dialogs", QueryArg::None},
         {"popups", QueryArg::None},
         {"time", QueryArg::None},
+        // the settings screen's effects: quality level, master volume, music volume
+        {"quality", QueryArg::None},
+        {"volume", QueryArg::None},
+        {"music-volume", QueryArg::None},
     };
     return q;
 }

@@ -5,6 +5,7 @@
 #include "engine/input/Input.h"
 #include "engine/ui/Button.h"
 #include "game/ads/AdsManager.h"
+#include "game/menus/LevelSelectionUIHandler.h"
 #include "game/shell/GameConstants.h"
 #include "game/shell/GameManager.h"
 #include "game/shell/MenuHandler.h"
@@ -43,8 +44,14 @@ void MainMenuUIHandler::Awake() {
     Shop = sibling("Shop");
     Settings = sibling("Settings");
     CharacterSelection = sibling("Character Selection");
-    // Handing the level selection screen and its level buttons to the menu shell waits for the
-    // level selection screen's handler.
+    // The menu shell enables the level buttons; the screen may still be inactive here.
+    engine::GameObject* levels = LevelSelection.get();
+    LevelSelectionUIHandler* selection =
+        levels ? levels->GetComponent<LevelSelectionUIHandler>() : nullptr;
+    if (MenuHandler* shell = MenuHandler::menuHandler.get(); shell && selection) {
+        shell->LevelSelectionUI = selection;
+        shell->Levels = selection->Levels;
+    }
 }
 
 void MainMenuUIHandler::Start() {
@@ -63,6 +70,7 @@ void MainMenuUIHandler::Start() {
     wire(SettingsBtn, &MainMenuUIHandler::SettingsAction);
     wire(ShopBtn, &MainMenuUIHandler::ShopAction);
     wire(CharacterSelectionBtn, &MainMenuUIHandler::CharacterSelectionAction);
+    wire(LevelSelectionBtn, &MainMenuUIHandler::LevelSelectionAction);
     StartCoroutine("ShowBackMenuAds", ShowBackMenuAds());
 }
 
@@ -114,6 +122,9 @@ void MainMenuUIHandler::ShopAction() {
 }
 void MainMenuUIHandler::CharacterSelectionAction() {
     OpenScreen(CharacterSelection.get(), GameState::CharacterSelection);
+}
+void MainMenuUIHandler::LevelSelectionAction() {
+    OpenScreen(LevelSelection.get(), GameState::LevelSelection);
 }
 
 }  // namespace game

@@ -23,6 +23,7 @@ class MainMenuUIHandler : public engine::Script {
     engine::Ref<engine::Button> ShopBtn;
     engine::Ref<engine::Button> CharacterSelectionBtn;
     engine::Ref<engine::Button> SettingsBtn;
+    engine::Ref<engine::Button> LevelSelectionBtn;       // opens the level selection screen
     engine::Ref<engine::GameObject> LevelSelection;      // sibling "Level Selection"
     engine::Ref<engine::GameObject> Shop;                // sibling "Shop"
     engine::Ref<engine::GameObject> Settings;            // sibling "Settings"
@@ -41,6 +42,7 @@ class MainMenuUIHandler : public engine::Script {
     void SettingsAction();
     void ShopAction();
     void CharacterSelectionAction();
+    void LevelSelectionAction();
 
   private:
     void OpenScreen(engine::GameObject* screen, GameManager::GameState state);
