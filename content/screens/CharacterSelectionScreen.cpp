@@ -177,8 +177,9 @@ engine::GameObject& BuildCharacterSelectionScreen(engine::GameObject& screen) {
     handler.LeftBtn =
         &W::MakeButton(W::Place(characters, "LeftBtn", {0, 0.5f}, {110, 0}, {120, 120}), "<",
                        W::Palette::kSoot, 56);
+    // The right arrow stands close to the figure, clear of a poster ad at the right edge.
     handler.RightBtn =
-        &W::MakeButton(W::Place(characters, "RightBtn", {1, 0.5f}, {-110, 0}, {120, 120}), ">",
+        &W::MakeButton(W::Place(characters, "RightBtn", {0.5f, 0.5f}, {300, 0}, {120, 120}), ">",
                        W::Palette::kSoot, 56);
 
     // Name and description to the left of the figure, which stands in the middle.

@@ -19,9 +19,10 @@ engine::GameObject& BuildLevelSelectionScreen(engine::GameObject& screen) {
     auto& handler = levels.AddComponent<game::LevelSelectionUIHandler>();
     const engine::Ref<game::LevelSelectionUIHandler> self = &handler;
     W::Label(W::Place(levels, "Title", {0.5f, 1}, {0, -90}, {900, 90}), "CHOOSE A HOUSE", 56);
-    // Two rows of five houses, numbered from 1 as a player counts them.
+    // Two rows of five houses, numbered from 1 as a player counts them; left of centre, so a
+    // poster ad at the right edge covers none of them.
     for (int i = 0; i < game::GameConstants::TotalLevelsInGame; ++i) {
-        const engine::Vec2 at{-400.0f + 200.0f * static_cast<float>(i % 5),
+        const engine::Vec2 at{-480.0f + 190.0f * static_cast<float>(i % 5),
                               90.0f - 170.0f * static_cast<float>(i / 5)};
         engine::GameObject& b =
             W::Place(levels, "Levels" + std::to_string(i), {0.5f, 0.5f}, at, {150, 130});
