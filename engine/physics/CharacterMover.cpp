@@ -142,6 +142,9 @@ CharacterMover::Vertical CharacterMover::SweepVertical(const PhysicsWorld& w, co
 }
 
 uint32_t CharacterMover::Move(const Vec3& displacement) {
+    if (!std::isfinite(displacement.x) || !std::isfinite(displacement.y) ||
+        !std::isfinite(displacement.z))
+        return flags_ = kCollidedNone;  // a bad speed or time must not fling it through walls
     PhysicsWorld* w = PhysicsWorld::instance();
     if (!w || !isActiveAndEnabled()) {
         transform().Translate(displacement);

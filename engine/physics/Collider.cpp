@@ -59,6 +59,12 @@ Collider::~Collider() {
 int Collider::layer() const {
     return gameObject().layer();
 }
+const std::string& Collider::tag() const {
+    return gameObject().tag();
+}
+bool Collider::CompareTag(std::string_view tag) const {
+    return gameObject().CompareTag(tag);
+}
 
 void Collider::Reshape(const ColliderDef& def) {
     def_ = Checked(def);

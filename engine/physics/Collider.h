@@ -2,6 +2,8 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
+#include <string_view>
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
@@ -60,6 +62,9 @@ class Collider : public Component {
     float radius() const { return def_.radius; }
     float height() const { return def_.height; }
     int layer() const;
+    // The object's tag (exact, case-sensitive comparison).
+    const std::string& tag() const;
+    bool CompareTag(std::string_view tag) const;
 
     // Replaces the shape (and flags); takes effect at once.
     void Reshape(const ColliderDef& def);

@@ -272,7 +272,9 @@ struct PhysicsWorld::Impl {
     void PlaceBody(PhysicsBody& body) {
         const Transform& t = body.collider->transform();
         const Quat rot = t.rotation();
-        const Vec3 origin = t.position() + rot * (body.collider->center() * body.scale);
+        Vec3 origin = t.position() + rot * (body.collider->center() * body.scale);
+        if (!std::isfinite(origin.x) || !std::isfinite(origin.y) || !std::isfinite(origin.z))
+            origin = Vec3(0, -1e4f, 0);  // out of everyone's way until it gets a real place
         body.object.setWorldTransform(btTransform(ToBt(rot), ToBt(origin)));
         body.rotation = rot;
         body.origin = origin;
@@ -283,6 +285,15 @@ struct PhysicsWorld::Impl {
     void SyncBody(PhysicsBody& body) {
         const Transform& t = body.collider->transform();
         if (t.version() == body.transformVersion) return;
+        const Vec3 p = t.position();
+        if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z)) {
+            // Bad content or a bad computation: keep the collider where it last was.
+            body.transformVersion = t.version();
+            Log::WarningOnce("physics-nan-" + std::to_string(body.id),
+                             "Collider on '" + body.collider->gameObject().name() +
+                                 "' has a position that is not a number; it stays where it was");
+            return;
+        }
         const Vec3 scale = ScaleOf(*body.collider);
         if (scale != body.scale) {
             if (body.collider->shape() == ColliderShape::Mesh) {
@@ -737,6 +748,7 @@ void PhysicsWorld::RaycastAll(const Vec3& origin, const Vec3& direction, float d
     out.clear();
     const float len = glm::length(direction);
     if (!(len > 1e-6f) || !(distance > 0) || !std::isfinite(len)) return;
+    if (!std::isfinite(origin.x) || !std::isfinite(origin.y) || !std::isfinite(origin.z)) return;
     Impl& m = *impl_;
     m.SyncMoving();
     const Vec3 dir = direction / len;
@@ -905,6 +917,8 @@ float SweepSphereCapsule(const Vec3& o, const Vec3& d, float r, float rc, float 
 bool PhysicsWorld::CapsuleCast(const CapsuleQuery& q, const Vec3& motion, ShapeCastHit& hit) const {
     const float len = glm::length(motion);
     if (!(len > 1e-7f) || !std::isfinite(len)) return false;
+    if (!std::isfinite(q.center.x) || !std::isfinite(q.center.y) || !std::isfinite(q.center.z))
+        return false;
     Impl& m = *impl_;
     m.SyncMoving();
     const Vec3 dir = motion / len;

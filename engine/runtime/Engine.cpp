@@ -10,6 +10,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
+#include "engine/nav/NavMesh.h"
 #include "engine/platform/DialogKit.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/ui/EventSystem.h"
@@ -56,6 +57,8 @@ bool Engine::OpenDisplay() {
 Engine::~Engine() {
     display_.reset();
     world_.reset();  // OnDisable / OnDestroy of everything still alive
+    // The level that baked the current navigation mesh is gone; a relaunch bakes anew.
+    NavMesh::SetCurrent(nullptr);
     DialogKit::CloseAll();
     prefs_->Save();
     PreferenceStore::SetInstance(nullptr);

@@ -276,3 +276,26 @@ TEST(SphereSweep, StartingInsideStopsOnlyWhenGoingDeeper) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(PhysicsBadNumbers, NotANumberMovesNothingAndBreaksNothing) {
+    hh::test::PhysicsScene scene;
+    scene.Box("Floor", Vec3(0, -0.5f, 0), Vec3(20, 1, 20));
+    Collider& crate = scene.Box("Crate", Vec3(3, 0.5f, 0), Vec3(1), false);
+    auto& m = scene.Object("Player", Vec3(0, 0.02f, 0)).AddComponent<CharacterMover>();
+    const float nan = std::nanf("");
+    m.Move(Vec3(nan, 0, 1));
+    m.SimpleMove(Vec3(nan, 0, 0), 0.1f);
+    m.SimpleMove(Vec3(1, 0, 0), nan);
+    EXPECT_LT(glm::length(m.transform().position() - Vec3(0, 0.02f, 0)), 1e-4f);
+
+    crate.transform().SetPosition(Vec3(nan, 0, 0));
+    scene.RunSteps(2);
+    const auto hits = scene.physics().RaycastAll(Vec3(0, 0.5f, 0), Vec3(1, 0, 0), 10);
+    ASSERT_EQ(hits.size(), 1u) << "the crate stays where it last was";
+    EXPECT_EQ(hits[0].gameObject->name(), "Crate");
+    EXPECT_TRUE(scene.physics().RaycastAll(Vec3(nan, 0, 0), Vec3(1, 0, 0), 10).empty());
+}
+
+}  // namespace

@@ -26,7 +26,7 @@ class RaycastTest : public ::testing::Test {
         // Made far to near, so that creation order is not the answer.
         scene.Box("Far", Vec3(8, 0, 0), Vec3(1)).gameObject().SetLayer(5);
         scene.Box("Middle", Vec3(5, 0, 0), Vec3(1)).gameObject().SetLayer(3);
-        scene.Box("Near", Vec3(2, 0, 0), Vec3(1));
+        scene.Box("Near", Vec3(2, 0, 0), Vec3(1)).gameObject().SetTag("Wall");
         scene.Box("Volume", Vec3(3.5f, 0, 0), Vec3(1), true, true);
         scene.Box("Aside", Vec3(5, 3, 0), Vec3(1));
     }
@@ -39,6 +39,8 @@ class RaycastTest : public ::testing::Test {
 TEST_F(RaycastTest, EveryHitNearestFirstWithPointNormalAndDistance) {
     const auto hits = Cast(30);
     ASSERT_EQ(Names(hits), (std::vector<std::string>{"Near", "Middle", "Far"}));
+    EXPECT_TRUE(hits[0].collider->CompareTag("Wall"));
+    EXPECT_EQ(hits[1].collider->tag(), "Untagged");
     const float expected[] = {1.5f, 4.5f, 7.5f};
     for (size_t i = 0; i < hits.size(); ++i) {
         EXPECT_NEAR(hits[i].distance, expected[i], 0.02f);
