@@ -22,6 +22,10 @@ namespace {
 
 VideoPlayer* thePlayer = nullptr;
 
+// A clip's sound is held whole in memory (about 11 MB a minute): fine for splash clips, not for
+// a film.
+constexpr double kMaxSoundSeconds = 120.0;
+
 std::string DefaultFolder() {
     return std::string(HH_ASSET_DIR) + "/video";
 }
@@ -137,6 +141,10 @@ struct VideoPlayer::State {
         if (AudioSystem::instance() == nullptr || !World::HasCurrent()) return;
         VideoDecoder track;
         if (!track.Open(path) || !track.hasAudio()) return;
+        if (track.duration() > kMaxSoundSeconds) {
+            Log::Info("Video \"" + name + "\" is too long to hold its sound; it plays silent");
+            return;
+        }
         std::vector<int16_t> pcm;
         track.ReadAllAudio(pcm);
         if (pcm.empty()) return;
