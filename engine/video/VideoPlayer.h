@@ -16,7 +16,8 @@ enum class VideoStatus {
 };
 
 // The picture to show now: RGBA, 4 bytes a pixel, rows top to bottom with no padding
-// (`width * 4` bytes a row). Valid until the next frame's Update. The renderer draws it full
+// (`width * 4` bytes a row). Valid until the next frame's Update or the end of the video,
+// whichever comes first: upload it at once. The renderer draws it full
 // screen, scaled to fit with its aspect kept, on black.
 struct VideoFrameView {
     const uint8_t* pixels = nullptr;
