@@ -99,8 +99,8 @@ void TweenSystem::Update() {
         Entry& e = tweens_[i];
         if (e.done) continue;
         GameObject* obj = e.object.get();
-        if (!obj || obj->isDestroyPending() || !obj->activeInHierarchy()) {
-            e.done = true;  // its object is gone or hidden: the tween ends with it
+        if (!obj) {
+            e.done = true;  // its object is gone: the tween ends with it
             continue;
         }
         const int64_t elapsed = now - e.startTick;
@@ -108,6 +108,12 @@ void TweenSystem::Update() {
                                    ? 1.0f
                                    : static_cast<float>(static_cast<double>(elapsed) /
                                                         static_cast<double>(e.durationTicks));
+        // Hidden before its end, a tween ends where it stands. Hidden in the frame it ends (a
+        // panel that waits out its scale-out, then hides), it still lands on its target.
+        if (!obj->activeInHierarchy() && progress < 1) {
+            e.done = true;
+            continue;
+        }
         Apply(e, std::min(progress, 1.0f));
         if (progress >= 1) {
             e.done = true;

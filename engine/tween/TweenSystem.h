@@ -32,8 +32,9 @@ class TweenSystem {
     bool IsTweening(const GameObject& object) const;
     size_t activeCount() const { return tweens_.size(); }
 
-    // Once per frame, after the routines. A tween whose object was destroyed or deactivated
-    // ends silently; a finished one sets its exact target, then calls its onComplete.
+    // Once per frame, after the routines. A tween whose object was destroyed, or deactivated
+    // before the tween's end, ends silently; a finished one sets its exact target, then calls
+    // its onComplete.
     void Update();
 
   private:

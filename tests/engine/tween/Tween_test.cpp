@@ -5,8 +5,10 @@
 #include <vector>
 
 #include "engine/automation/EventStream.h"
+#include "engine/core/Behaviour.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Routine.h"
 #include "engine/core/Time.h"
 #include "engine/runtime/Engine.h"
 #include "engine/tween/Tween.h"
@@ -224,6 +226,38 @@ TEST_F(TweenTest, DestroyedOrHiddenObjectEndsItsTweenSilently) {
     EXPECT_EQ(engine_.tweens().activeCount(), 0u);
     EXPECT_LT(hidden.transform().localScale().x, 3.0f);
     EXPECT_TRUE(warnings.empty());
+}
+
+// A panel's scale-out: tween the dialog to nothing, wait as long, then hide the panel.
+class ScaleOutPanel : public Script {
+  public:
+    Ref<GameObject> dialog;
+    float ScaleSpeed = 0.25f;
+    void ScaleOut() { StartCoroutine("ScaleOutRoutine", ScaleOutRoutine()); }
+
+  private:
+    Routine ScaleOutRoutine() {
+        Tween::ScaleTo(dialog.get(), TweenHash{{"scale", Vec3(0)},
+                                               {"time", ScaleSpeed},
+                                               {"easeType", EaseType::easeOutQuart}});
+        co_await WaitForSeconds(ScaleSpeed);
+        gameObject().SetActive(false);
+    }
+};
+
+TEST_F(TweenTest, PanelHiddenAsItsScaleOutEndsStillLandsOnTarget) {
+    GameObject& panel = Make("PauseMenu");
+    GameObject& dialog = CreateGameObject("DialougRef", &panel.transform());
+    auto& handler = panel.AddComponent<ScaleOutPanel>();
+    handler.dialog = &dialog;
+    Frames(3);
+    handler.ScaleOut();
+    Frames(14);
+    EXPECT_TRUE(panel.activeSelf());
+    Frames(1);
+    EXPECT_FALSE(panel.activeSelf());
+    EXPECT_EQ(dialog.transform().localScale(), Vec3(0));
+    EXPECT_FALSE(Tween::IsTweening(dialog));
 }
 
 TEST_F(TweenTest, BadCallsWarnAndStartNothing) {
