@@ -16,6 +16,7 @@
 
 #include "content/Content.h"
 #include "content/levels/LevelBuilder.h"
+#include "game/autoplay/AutoplayBot.h"
 #include "engine/automation/Automation.h"
 #include "engine/automation/EventStream.h"
 #include "engine/automation/Script.h"
@@ -208,6 +209,7 @@ int main(int argc, char** argv) {
 
     if (!args.seedGiven && !args.launch.headless && args.script.empty())
         args.launch.seed = static_cast<uint64_t>(std::time(nullptr));
+    args.launch.scripted = !args.script.empty();
     engine::LaunchOptions::Set(args.launch);
     engine::Platform::Configure(args.launch.appId, args.launch.versionName);
     engine::Platform::SetInternetReachable(!args.launch.offline);
@@ -255,6 +257,8 @@ int main(int argc, char** argv) {
             }
         } else {
             while (!engine::Platform::quitRequested() && !terminateRequested) engine.RunFrame();
+            // The bot's verdict: 0 when it won its level.
+            if (args.launch.autoplay) exitCode = game::AutoplayBot::exitCode();
         }
     }  // normal exit: the engine saves the preferences store
 

@@ -1,6 +1,8 @@
 #include "content/scenes/SplashScene.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/runtime/LaunchOptions.h"
+#include "game/autoplay/AutoplayBot.h"
 #include "game/ads/AdsManagerTemplate.h"
 #include "game/ads/PosterAdsTemplate.h"
 #include "game/shell/GameManager.h"
@@ -15,6 +17,12 @@ void BuildSplashScene() {
     // The ad manager exists from the start of the game and outlives the scene.
     engine::Instantiate(*game::AdsManagerTemplate());
     engine::Instantiate(*game::PosterAdsManagerTemplate());
+    // --autoplay: the bot plays, and stays for the whole run.
+    if (engine::LaunchOptions::Get().autoplay) {
+        engine::GameObject& bot = engine::CreateGameObject("AutoplayBot");
+        bot.AddComponent<game::AutoplayBot>().quitWhenDone = !engine::LaunchOptions::Get().scripted;
+        engine::DontDestroyOnLoad(bot);
+    }
 }
 
 }  // namespace content

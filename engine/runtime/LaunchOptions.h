@@ -10,6 +10,7 @@ namespace engine {
 struct LaunchOptions {
     bool headless = false;
     bool autoplay = false;
+    bool scripted = false;  // a script drives the run (--script)
     bool offline = false;
     bool adsConsole = false;
     int level = -1;  // --level N; -1 when not given
