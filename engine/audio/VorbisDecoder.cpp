@@ -5,6 +5,7 @@ extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
 #include <libavutil/channel_layout.h>
+#include <libavutil/log.h>
 #include <libavutil/opt.h>
 #include <libswresample/swresample.h>
 }
@@ -30,7 +31,18 @@ struct Session {
 
 }  // namespace
 
+namespace {
+// The decoder's own chatter about a bad file would go to standard error; the clip's one warning
+// already names the file and the reason.
+struct QuietLog {
+    int saved = av_log_get_level();
+    QuietLog() { av_log_set_level(AV_LOG_QUIET); }
+    ~QuietLog() { av_log_set_level(saved); }
+};
+}  // namespace
+
 bool AudioDecoder::DecodeVorbis(const std::string& path, DecodedAudio& out, std::string& error) {
+    QuietLog quiet;
     Session s;
     if (avformat_open_input(&s.format, path.c_str(), nullptr, nullptr) < 0) {
         error = "cannot be opened as a media file";
