@@ -16,43 +16,18 @@ int LevelCompleteMenuUIHandler::Payment() const {
 }
 
 void LevelCompleteMenuUIHandler::OnEnable() {
-    StartCoroutine("ScaleIn", ScaleIn([this] { StartCoroutine("CountUp", CountUp()); }));
-    Pay();  // the full reward on every win, also of a level won before
+    Open();
     Bind(NextBtn, [this] {
         ClickSound();
         ClearOutcomeFlags();
         isNext = true;
         StartScaleOut();
     });
-    Bind(RestartBtn, [this] {
-        ClickSound();
-        ClearOutcomeFlags();
-        GameConstants::LoaderScene = 0;
-        StartScaleOut();
-        isRestart = true;
-    });
-    Bind(HomeBtn, [this] {
-        ClickSound();
-        ClearOutcomeFlags();
-        GameConstants::LoaderScene = 1;
-        if (GameManager* gm = GameManager::gameManager.get())
-            gm->ChangeGameState(GameManager::GameState::MainMenu);
-        isHome = true;
-        StartScaleOut();
-    });
 }
 
 void LevelCompleteMenuUIHandler::OnDisable() {
-    if (isRestart) {
-        isRestart = false;
-        DestroyCurrentLevel();
-        GoThroughLoaderScene();
-    } else if (isHome) {
-        isHome = false;
-        DestroyCurrentLevel();
-        if (MenuHandler* shell = MenuHandler::menuHandler.get()) shell->DisplayMainMenu();
-        GoThroughLoaderScene();
-    } else if (isNext) {
+    if (CloseToRestartOrHome()) return;
+    if (isNext) {
         isNext = false;
         ShowLoadingScreen();
         DestroyCurrentLevel();

@@ -8,9 +8,7 @@ namespace game {
 // a restart (through the loader scene, without the opening cut-scenes) and home.
 class LevelCompleteMenuUIHandler : public ResultPanel {
   public:
-    engine::Ref<engine::Button> NextBtn, RestartBtn, HomeBtn;
-    bool isRestart = false;
-    bool isHome = false;
+    engine::Ref<engine::Button> NextBtn;
     bool isNext = false;
 
     void OnEnable() override;

@@ -14,37 +14,11 @@ int LevelFailMenuUIHandler::Payment() const {
 }
 
 void LevelFailMenuUIHandler::OnEnable() {
-    StartCoroutine("ScaleIn", ScaleIn([this] { StartCoroutine("CountUp", CountUp()); }));
-    Pay();  // every loss pays, also repeated losses of the same level
-    Bind(RestartBtn, [this] {
-        ClickSound();
-        GameConstants::LoaderScene = 0;
-        ClearOutcomeFlags();
-        StartScaleOut();
-        isRestart = true;
-    });
-    Bind(HomeBtn, [this] {
-        ClickSound();
-        GameConstants::LoaderScene = 1;
-        ClearOutcomeFlags();
-        if (GameManager* gm = GameManager::gameManager.get())
-            gm->ChangeGameState(GameManager::GameState::MainMenu);
-        isHome = true;
-        StartScaleOut();
-    });
+    Open();
 }
 
 void LevelFailMenuUIHandler::OnDisable() {
-    if (isRestart) {
-        isRestart = false;
-        DestroyCurrentLevel();
-        GoThroughLoaderScene();
-    } else if (isHome) {
-        isHome = false;
-        DestroyCurrentLevel();
-        if (MenuHandler* shell = MenuHandler::menuHandler.get()) shell->DisplayMainMenu();
-        GoThroughLoaderScene();
-    }
+    CloseToRestartOrHome();
 }
 
 }  // namespace game

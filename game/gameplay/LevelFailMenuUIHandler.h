@@ -8,10 +8,6 @@ namespace game {
 // restart and home, both through the loader scene.
 class LevelFailMenuUIHandler : public ResultPanel {
   public:
-    engine::Ref<engine::Button> RestartBtn, HomeBtn;
-    bool isRestart = false;
-    bool isHome = false;
-
     void OnEnable() override;
     void OnDisable() override;
 

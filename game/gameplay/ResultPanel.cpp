@@ -8,6 +8,9 @@
 #include "game/gameplay/GameplayHandler.h"
 #include "game/gameplay/LevelManager.h"
 #include "game/menus/StoreManager.h"
+#include "game/shell/GameConstants.h"
+#include "game/shell/GameManager.h"
+#include "game/shell/MenuHandler.h"
 
 namespace game {
 
@@ -31,6 +34,44 @@ void DestroyCurrentLevel() {
 
 void GoThroughLoaderScene() {
     engine::SceneManager::LoadScene(2);
+}
+
+void ResultPanel::Open() {
+    StartCoroutine("ScaleIn", ScaleIn([this] { StartCoroutine("CountUp", CountUp()); }));
+    Pay();  // every win pays in full and every loss its quarter, also when repeated
+    Bind(RestartBtn, [this] {
+        ClickSound();
+        ClearOutcomeFlags();
+        GameConstants::LoaderScene = 0;
+        StartScaleOut();
+        isRestart = true;
+    });
+    Bind(HomeBtn, [this] {
+        ClickSound();
+        ClearOutcomeFlags();
+        GameConstants::LoaderScene = 1;
+        if (GameManager* gm = GameManager::gameManager.get())
+            gm->ChangeGameState(GameManager::GameState::MainMenu);
+        isHome = true;
+        StartScaleOut();
+    });
+}
+
+bool ResultPanel::CloseToRestartOrHome() {
+    if (isRestart) {
+        isRestart = false;
+        DestroyCurrentLevel();
+        GoThroughLoaderScene();
+        return true;
+    }
+    if (isHome) {
+        isHome = false;
+        DestroyCurrentLevel();
+        if (MenuHandler* shell = MenuHandler::menuHandler.get()) shell->DisplayMainMenu();
+        GoThroughLoaderScene();
+        return true;
+    }
+    return false;
 }
 
 void ResultPanel::Pay() {

@@ -19,11 +19,20 @@ void GoThroughLoaderScene();  // loads scene 2, which acts on GameConstants::Loa
 // total up on screen, one a frame.
 class ResultPanel : public ScalingPanel {
   public:
+    engine::Ref<engine::Button> RestartBtn, HomeBtn;
     engine::Ref<engine::Text> CoinsEarned;
     engine::Ref<engine::Text> TotalCoinEarned;
     int CurrentEarnedCoins = 0;  // the total right after the payment
+    bool isRestart = false;
+    bool isHome = false;
 
   protected:
+    // Shows the panel: scale in then count up, pay, and bind restart and home, which both go
+    // through the loader scene (0 restarts the level without its cut-scenes, 1 goes home).
+    void Open();
+    // Carries out restart or home once the panel has switched itself off; false when neither
+    // was asked for.
+    bool CloseToRestartOrHome();
     // The coins this panel pays for the current level; asked again at every count step.
     virtual int Payment() const = 0;
     void Pay();
