@@ -74,7 +74,7 @@ struct VideoEncoder::Impl {
         video->gop_size = def.keyInterval;
         video->max_b_frames = def.maxBFrames;
         if (codec == "libx264") {
-            av_opt_set(video->priv_data, "preset", def.fast ? "ultrafast" : "veryfast", 0);
+            av_opt_set(video->priv_data, "preset", def.fast ? "ultrafast" : "superfast", 0);
             av_opt_set(video->priv_data, "crf", def.fast ? "28" : "18", 0);
             // Baseline-like presets drop B-pictures; ask for them back when wanted.
             if (def.maxBFrames > 0) av_opt_set(video->priv_data, "x264-params", "b-adapt=0", 0);
