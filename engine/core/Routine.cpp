@@ -26,6 +26,11 @@ Routine::~Routine() {
 }
 
 namespace {
+// How an error names a routine: by the name it was started with.
+const char* RoutineLabel(const RoutineEntry& e) {
+    return e.name.empty() ? "routine" : e.name.c_str();
+}
+
 RoutineEntry& EntryOf(Routine::Handle h) {
     RoutineEntry* e = h.promise().entry;
     HH_ASSERT(e != nullptr,
@@ -142,7 +147,7 @@ size_t RoutineScheduler::activeCount() const {
     return n;
 }
 
-bool RoutineScheduler::IsDue(const RoutineEntry& e) const {
+bool RoutineScheduler::IsDue(RoutineEntry& e) {
     const RoutineWait& w = e.wait;
     if (Time::frameCount() <= w.suspendFrame) return false;
     switch (w.kind) {
@@ -152,10 +157,17 @@ bool RoutineScheduler::IsDue(const RoutineEntry& e) const {
         case RoutineWait::Kind::Seconds:
             return Time::ticks() >= w.dueTick;
         case RoutineWait::Kind::Until: {
-            bool ready = false;
-            World::Current().Guarded(*e.owner, "WaitUntil",
-                                     [&] { ready = !w.predicate || w.predicate(); });
-            return ready;
+            // The condition is part of the routine: if it throws, the routine ends as it would
+            // on an exception in its own code, instead of failing again every frame.
+            try {
+                return !w.predicate || w.predicate();
+            } catch (const std::exception& ex) {
+                World::ReportException(*e.owner, RoutineLabel(e), ex.what());
+            } catch (...) {
+                World::ReportException(*e.owner, RoutineLabel(e), "unknown exception");
+            }
+            Stop(e.id);
+            return false;
         }
         case RoutineWait::Kind::Child:
             return !IsRunning(w.child);
@@ -177,11 +189,9 @@ void RoutineScheduler::Step(RoutineEntry& e) {
             try {
                 std::rethrow_exception(error);
             } catch (const std::exception& ex) {
-                World::ReportException(*e.owner, e.name.empty() ? "routine" : e.name.c_str(),
-                                       ex.what());
+                World::ReportException(*e.owner, RoutineLabel(e), ex.what());
             } catch (...) {
-                World::ReportException(*e.owner, e.name.empty() ? "routine" : e.name.c_str(),
-                                       "unknown exception");
+                World::ReportException(*e.owner, RoutineLabel(e), "unknown exception");
             }
         }
         e.finished = true;

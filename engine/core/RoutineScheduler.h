@@ -60,7 +60,7 @@ class RoutineScheduler {
     RoutineEntry* current() const { return current_; }
 
   private:
-    bool IsDue(const RoutineEntry& e) const;
+    bool IsDue(RoutineEntry& e);
     void Step(RoutineEntry& e);
     void ResumeWaitingParent(const RoutineEntry& child);
     void Release(RoutineEntry& e);

@@ -90,6 +90,22 @@ TEST_F(ExceptionTest, ThrowingRoutineStepIsLoggedAndEndsOnlyThatRoutine) {
     EXPECT_EQ(world().scheduler().activeCount(), 1u);
 }
 
+TEST_F(ExceptionTest, ThrowingWaitUntilConditionEndsItsRoutineWithOneError) {
+    auto& p = engine::CreateGameObject("Gate").AddComponent<Probe>(log, "gate");
+    struct R {
+        static engine::Routine Watch(Probe* probe) {
+            co_await engine::WaitUntil([]() -> bool { throw std::runtime_error("no player"); });
+            probe->Note("never");
+        }
+    };
+    p.StartCoroutine("WaitForPlayer", R::Watch(&p));
+    RunFrames(5);
+    EXPECT_EQ(LogMessages("error").size(), 1u);
+    EXPECT_TRUE(Logged("error", {"Gate", "Probe", "WaitForPlayer", "no player"}));
+    EXPECT_EQ(world().scheduler().activeCount(), 0u);
+    EXPECT_EQ(std::count(log.begin(), log.end(), "gate.never"), 0);
+}
+
 TEST_F(ExceptionTest, ThrowingAwakeDuringInstantiateStillWakesTheRest) {
     class BadAwake : public engine::Script {
       public:
