@@ -1,5 +1,6 @@
 #include "engine/automation/Script.h"
 
+#include <cstdint>
 #include <cstdlib>
 #include <map>
 #include <set>
@@ -25,6 +26,16 @@ bool IsCount(const std::string& s) {
     for (const char c : s)
         if (c < '0' || c > '9') return false;
     return true;
+}
+
+// A whole number that fits a 32-bit int, as the store keeps it.
+bool IsInt32(const std::string& s) {
+    const size_t digits = s.size() - (!s.empty() && s[0] == '-' ? 1 : 0);
+    if (digits == 0 || digits > 10) return false;
+    for (size_t i = s.size() - digits; i < s.size(); ++i)
+        if (s[i] < '0' || s[i] > '9') return false;
+    const long long v = std::strtoll(s.c_str(), nullptr, 10);
+    return v >= INT32_MIN && v <= INT32_MAX;
 }
 
 bool IsNonNegative(const std::string& s) {
@@ -249,7 +260,14 @@ bool ValidateLine(const ScriptLine& l, std::string& error) {
         if (a[0] == "get") return CheckArity(l, 2, 2, error);
         if (a[0] == "set") {
             if (!CheckArity(l, 4, 4, error)) return false;
-            if (a[2] == "int" || a[2] == "float") return NeedNumber(a[3], "value", error);
+            if (a[2] == "int") {
+                if (IsInt32(a[3])) return true;
+                error =
+                    "an int value must be a whole number from -2147483648 to 2147483647, not '" +
+                    a[3] + "'";
+                return false;
+            }
+            if (a[2] == "float") return NeedNumber(a[3], "value", error);
             if (a[2] == "string") return true;
             error = "prefs type must be int, float or string, not '" + a[2] + "'";
             return false;
