@@ -59,8 +59,29 @@ struct PreferenceStore::Impl {
     bool pendingDeleteAll = false;
     bool unsynced = false;  // NORMAL commits not yet made durable
 
-    ~Impl() {
+    // Statements of the frame commit, prepared once: a commit runs every frame that wrote.
+    sqlite3_stmt* begin = nullptr;
+    sqlite3_stmt* commit = nullptr;
+    sqlite3_stmt* put = nullptr;
+    sqlite3_stmt* del = nullptr;
+    bool commitFailed = false;  // a commit failed: pending writes wait for the next Save()
+
+    ~Impl() { Close(); }
+
+    void Close() {
+        for (sqlite3_stmt** st : {&begin, &commit, &put, &del}) {
+            sqlite3_finalize(*st);
+            *st = nullptr;
+        }
         if (db) sqlite3_close(db);
+        db = nullptr;
+    }
+
+    bool Run(sqlite3_stmt*& st, const char* sql) {
+        if (!st && sqlite3_prepare_v2(db, sql, -1, &st, nullptr) != SQLITE_OK) return false;
+        const int rc = sqlite3_step(st);
+        sqlite3_reset(st);
+        return rc == SQLITE_DONE;
     }
 
     bool OpenAt(const std::string& file) {
@@ -128,8 +149,7 @@ struct PreferenceStore::Impl {
         sqlite3_busy_timeout(db, 2000);  // another launch closing the store: give it a moment
         if (Healthy(db) && Prepare() && Load()) return OpenResult::Ok;
         const OpenResult r = Classify(db);
-        sqlite3_close(db);
-        db = nullptr;
+        Close();
         cache.clear();
         return r;
     }
@@ -204,48 +224,59 @@ struct PreferenceStore::Impl {
             }
             return true;
         }
+        // After a failure (disk full, store locked) frames stop retrying; Save() and the exit do.
+        if (commitFailed && !durable) return false;
         if (durable) Exec(db, "PRAGMA synchronous=FULL");
-        bool ok = Exec(db, "BEGIN IMMEDIATE");
+        bool ok = Run(begin, "BEGIN IMMEDIATE");
         if (ok && pendingDeleteAll) ok = Exec(db, "DELETE FROM prefs");
+        if (ok && !put)
+            ok = sqlite3_prepare_v2(db,
+                                    "INSERT INTO prefs(key, kind, value) VALUES(?1, ?2, ?3) "
+                                    "ON CONFLICT(key) DO UPDATE SET kind = excluded.kind, "
+                                    "value = excluded.value",
+                                    -1, &put, nullptr) == SQLITE_OK;
+        if (ok && !del)
+            ok = sqlite3_prepare_v2(db, "DELETE FROM prefs WHERE key = ?1", -1, &del, nullptr) ==
+                 SQLITE_OK;
         if (ok) {
-            Stmt put(db,
-                     "INSERT INTO prefs(key, kind, value) VALUES(?1, ?2, ?3) "
-                     "ON CONFLICT(key) DO UPDATE SET kind = excluded.kind, value = excluded.value");
-            Stmt del(db, "DELETE FROM prefs WHERE key = ?1");
-            ok = put && del;
             for (auto it = pending.begin(); ok && it != pending.end(); ++it) {
                 const std::string& key = it->first;
                 if (!it->second) {
-                    sqlite3_bind_text(del.s, 1, key.c_str(), static_cast<int>(key.size()),
-                                      SQLITE_TRANSIENT);
-                    ok = sqlite3_step(del.s) == SQLITE_DONE;
-                    sqlite3_reset(del.s);
+                    sqlite3_bind_text(del, 1, key.c_str(), static_cast<int>(key.size()),
+                                      SQLITE_STATIC);
+                    ok = sqlite3_step(del) == SQLITE_DONE;
+                    sqlite3_reset(del);
                     continue;
                 }
                 const Value& v = *it->second;
-                sqlite3_bind_text(put.s, 1, key.c_str(), static_cast<int>(key.size()),
-                                  SQLITE_TRANSIENT);
-                sqlite3_bind_int(put.s, 2, static_cast<int>(KindOf(v)));
-                if (const auto* i = std::get_if<int32_t>(&v)) sqlite3_bind_int(put.s, 3, *i);
-                if (const auto* f = std::get_if<float>(&v)) sqlite3_bind_double(put.s, 3, *f);
-                if (const auto* s = std::get_if<std::string>(&v))
-                    sqlite3_bind_text(put.s, 3, s->c_str(), static_cast<int>(s->size()),
-                                      SQLITE_TRANSIENT);
-                ok = sqlite3_step(put.s) == SQLITE_DONE;
-                sqlite3_reset(put.s);
+                sqlite3_bind_text(put, 1, key.c_str(), static_cast<int>(key.size()), SQLITE_STATIC);
+                sqlite3_bind_int(put, 2, static_cast<int>(KindOf(v)));
+                if (const auto* i = std::get_if<int32_t>(&v)) sqlite3_bind_int(put, 3, *i);
+                if (const auto* f = std::get_if<float>(&v)) sqlite3_bind_double(put, 3, *f);
+                if (const auto* str = std::get_if<std::string>(&v))
+                    sqlite3_bind_text(put, 3, str->c_str(), static_cast<int>(str->size()),
+                                      SQLITE_STATIC);
+                ok = sqlite3_step(put) == SQLITE_DONE;
+                sqlite3_reset(put);
             }
+            if (put) sqlite3_clear_bindings(put);
+            if (del) sqlite3_clear_bindings(del);
         }
-        ok = ok && Exec(db, "COMMIT");
+        ok = ok && Run(commit, "COMMIT");
         if (!ok) {
+            const std::string why = sqlite3_errmsg(db);
             Exec(db, "ROLLBACK");
-            Log::WarningOnce("prefs-commit", "Preferences store '" + path +
-                                                 "': a write failed: " + sqlite3_errmsg(db));
+            Log::WarningOnce("prefs-commit",
+                             "Preferences store '" + path + "': a write failed: " + why);
         }
         if (durable) Exec(db, "PRAGMA synchronous=NORMAL");
-        unsynced = ok && !durable;
-        // What failed stays in the cache for this run; the store is not retried every frame.
-        pending.clear();
-        pendingDeleteAll = false;
+        unsynced = ok ? !durable : unsynced;
+        commitFailed = !ok;
+        // What failed stays pending (and in the cache): the next Save() or the exit tries again.
+        if (ok) {
+            pending.clear();
+            pendingDeleteAll = false;
+        }
         return ok;
     }
 };

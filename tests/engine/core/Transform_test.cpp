@@ -20,7 +20,10 @@ void ExpectNear(const engine::Vec3& a, const engine::Vec3& b) {
     EXPECT_NEAR(a.z, b.z, 1e-4f);
 }
 
-class TransformTest : public support::EngineFixture {};
+class TransformTest : public support::EngineFixture {
+protected:
+    std::vector<std::string> log;  // outlives the probes, which log until the engine goes
+};
 
 TEST_F(TransformTest, WorldPlacementComposesThroughParents) {
     auto& house = engine::CreateGameObject("House");
@@ -66,7 +69,6 @@ TEST_F(TransformTest, ReparentKeepsWorldOrLocalPlacementAsAsked) {
 }
 
 TEST_F(TransformTest, ReparentingUnderAnInactiveParentDeactivatesAndBack) {
-    std::vector<std::string> log;
     auto& shelf = engine::CreateGameObject("Shelf");
     shelf.SetActive(false);
     auto& book = engine::CreateGameObject("Book");

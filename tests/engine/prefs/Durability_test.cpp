@@ -7,6 +7,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -149,6 +150,45 @@ TEST(DurabilityTest, SigtermEndsTheGameAsANormalExit) {
     EXPECT_FALSE(fs::exists(dir / "data/prefs.db-wal"));
     engine::PreferenceStore reopened(dir / "data");
     EXPECT_EQ(reopened.GetInt("Marker"), 7);
+}
+
+}  // namespace
+
+namespace {
+
+// A commit that the device refuses (here: the file size limit, as a full disk would) keeps its
+// writes pending; frames stop retrying, and the next Save() stores them once the device takes
+// writes again.
+TEST(DurabilityTest, RefusedCommitKeepsItsWritesForTheNextSave) {
+    support::TempDir dir;
+    support::EventCapture quiet;
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        signal(SIGXFSZ, SIG_IGN);  // a write past the limit fails instead of killing
+        engine::PreferenceStore store(dir.path());
+        store.SetInt("Small", 1);
+        store.Save();
+        rlimit limit{};
+        getrlimit(RLIMIT_FSIZE, &limit);
+        const rlimit unlimited = limit;
+        limit.rlim_cur = 64 * 1024;
+        setrlimit(RLIMIT_FSIZE, &limit);
+        store.SetString("Big", std::string(256 * 1024, 'x'));
+        store.CommitPending();  // refused: the log cannot grow
+        const bool keptPending = store.hasPending();
+        store.CommitPending();  // a frame does not retry
+        setrlimit(RLIMIT_FSIZE, &unlimited);
+        store.Save();
+        _exit(keptPending && !store.hasPending() ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    engine::PreferenceStore reopened(dir.path());
+    EXPECT_EQ(reopened.GetString("Big").size(), 256u * 1024u);
+    EXPECT_EQ(reopened.GetInt("Small"), 1);
 }
 
 }  // namespace

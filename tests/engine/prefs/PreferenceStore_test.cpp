@@ -247,22 +247,16 @@ TEST_F(PreferenceStoreTest, UnwritableDataDirectoryGivesOneMessageNamingItAndRun
     EXPECT_EQ(capture.CountLogs("warning"), 0);
 }
 
-TEST_F(PreferenceStoreTest, StoreLockedByAnotherRunIsLeftAloneNotMovedAside) {
-    {
-        PreferenceStore p(dir.path());
-        p.SetInt("progress", 9);
-    }
-    const std::string before = ReadFile(dir / "prefs.db");
-    // A store that cannot be opened for a reason other than its content (here: it is a
-    // directory) is an error for this run, never a reason to move the player's data away.
-    fs::remove(dir / "prefs.db");
+TEST_F(PreferenceStoreTest, StoreThatFailsToOpenForAnotherReasonIsLeftWhereItIs) {
+    // A store that cannot be opened for a reason other than its content (locked, a failing
+    // device; here: it is a directory) is an error for this run, never a reason to move the
+    // player's data away.
     fs::create_directory(dir / "prefs.db");
     PreferenceStore p(dir.path());
     EXPECT_TRUE(p.inMemory());
     EXPECT_TRUE(fs::is_directory(dir / "prefs.db"));
     EXPECT_TRUE(FilesStartingWith(dir.path(), "prefs.db.corrupt-").empty());
     EXPECT_EQ(capture.CountLogs("error", {"prefs.db"}), 1);
-    EXPECT_FALSE(before.empty());
 }
 
 }  // namespace
