@@ -84,10 +84,11 @@ TEST_F(HollowhouseTest, ExitCodesSayHowTheScriptEnded) {
         int exitCode;
         const char* err;
     };
+    // Checks on the clock only: what the content shows when is not this test's business.
     const Case cases[] = {
-        {"wait 0.5\nexpect scene == 0\n", 0, ""},
-        {"wait 0.5\n\nexpect scene == 2\nwait 1\n", 1, "script line 3"},
-        {"until scene == 2 within 0.25\n", 1, "script line 1"},
+        {"wait 0.5\nexpect time == 0.5\n", 0, ""},
+        {"wait 0.5\n\nexpect time == 7\nwait 1\n", 1, "script line 3"},
+        {"until time > 5 within 0.25\n", 1, "script line 1"},
         {"wait 0.1\nexpect active \"No/Such/Object\" == true\n", 2, "no object matches"},
     };
     for (const Case& c : cases) {
