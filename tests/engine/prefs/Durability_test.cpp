@@ -16,6 +16,7 @@
 #include <fstream>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/runtime/Engine.h"
@@ -98,14 +99,16 @@ TEST(DurabilityTest, NormalEngineExitKeepsUnflushedWrites) {
     EXPECT_EQ(reopened.GetInt("UnlockedCharacter3"), 1);
 }
 
-// The real game, terminated while it runs a long script.
-TEST(DurabilityTest, SigtermEndsTheGameAsANormalExit) {
-    support::TempDir dir;
-    const std::string script = dir / "long.script";
-    std::ofstream(script) << "prefs set Marker int 7\n"
-                             "print prefs Marker\n"
-                             "wait 100000000\n"
-                             "print time\n";
+// Launches the real game with `args`, reads its event stream (standard output) until `marker`
+// shows up, sends SIGTERM and collects the rest.
+struct Terminated {
+    int status = 0;
+    std::string events;
+    std::string errors;  // standard error
+};
+
+void TerminateWhenSeen(const support::TempDir& dir, const std::vector<std::string>& args,
+                       const std::string& marker, Terminated& result) {
     int out[2];
     ASSERT_EQ(pipe(out), 0);
     const pid_t child = fork();
@@ -116,40 +119,72 @@ TEST(DurabilityTest, SigtermEndsTheGameAsANormalExit) {
         if (err >= 0) dup2(err, STDERR_FILENO);
         close(out[0]);
         close(out[1]);
-        const std::string data = dir / "data";
-        execl(HH_HOLLOWHOUSE_BIN, HH_HOLLOWHOUSE_BIN, "--headless", "--seed", "1", "--data-dir",
-              data.c_str(), "--script", script.c_str(), static_cast<char*>(nullptr));
+        std::vector<char*> argv{const_cast<char*>(HH_HOLLOWHOUSE_BIN)};
+        for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        execv(HH_HOLLOWHOUSE_BIN, argv.data());
         _exit(127);
     }
     close(out[1]);
-    // Read events until the print shows the script is inside its long wait.
-    std::string seen;
     char buf[4096];
-    while (seen.find("\"ev\":\"print\"") == std::string::npos) {
+    while (result.events.find(marker) == std::string::npos) {
         const ssize_t n = read(out[0], buf, sizeof buf);
-        ASSERT_GT(n, 0) << "the game ended before the wait: " << seen;
-        seen.append(buf, static_cast<size_t>(n));
+        ASSERT_GT(n, 0) << "the game ended before " << marker << ": " << result.events;
+        result.events.append(buf, static_cast<size_t>(n));
     }
     ASSERT_EQ(kill(child, SIGTERM), 0);
     for (ssize_t n; (n = read(out[0], buf, sizeof buf)) > 0;)
-        seen.append(buf, static_cast<size_t>(n));
+        result.events.append(buf, static_cast<size_t>(n));
     close(out[0]);
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_EQ(waitpid(child, &result.status, 0), child);
+    std::ifstream err(dir / "stderr.txt");
+    result.errors.assign(std::istreambuf_iterator<char>(err), {});
+}
+
+// The real game, terminated while it runs a long script.
+TEST(DurabilityTest, SigtermEndsAScriptRunAsANormalExit) {
+    support::TempDir dir;
+    const std::string script = dir / "long.script";
+    std::ofstream(script) << "prefs set Marker int 7\n"
+                             "print prefs Marker\n"
+                             "wait 100000000\n"
+                             "print time\n";
+    Terminated t;
+    TerminateWhenSeen(dir,
+                      {"--headless", "--seed", "1", "--data-dir", dir / "data", "--script", script},
+                      "\"ev\":\"print\"", t);
+    if (HasFatalFailure()) return;
 
     // It exited by itself (the signal did not kill it) and said why, without finishing the
     // script: the last print never ran.
-    ASSERT_TRUE(WIFEXITED(status)) << "killed by signal " << WTERMSIG(status);
-    EXPECT_EQ(WEXITSTATUS(status), 128 + SIGTERM);
-    EXPECT_EQ(seen.find("\"what\":\"time\""), std::string::npos);
-    EXPECT_EQ(seen.back(), '\n');  // the event stream was flushed whole
-    std::ifstream err(dir / "stderr.txt");
-    const std::string errors(std::istreambuf_iterator<char>(err), {});
-    EXPECT_NE(errors.find("signal 15"), std::string::npos) << errors;
+    ASSERT_TRUE(WIFEXITED(t.status)) << "killed by signal " << WTERMSIG(t.status);
+    EXPECT_EQ(WEXITSTATUS(t.status), 128 + SIGTERM);
+    EXPECT_EQ(t.events.find("\"what\":\"time\""), std::string::npos);
+    EXPECT_EQ(t.events.back(), '\n');  // the event stream was flushed whole
+    EXPECT_NE(t.errors.find("signal 15"), std::string::npos) << t.errors;
     // The store was closed as on a normal exit: the write-ahead log is folded in and gone.
     EXPECT_FALSE(fs::exists(dir / "data/prefs.db-wal"));
     engine::PreferenceStore reopened(dir / "data");
     EXPECT_EQ(reopened.GetInt("Marker"), 7);
+}
+
+// The real game without a script, as a player runs it: SIGTERM ends the frame loop.
+TEST(DurabilityTest, SigtermEndsThePlainGameLoopAsANormalExit) {
+    support::TempDir dir;
+    {
+        engine::PreferenceStore before(dir / "data");
+        before.SetInt("UnlockedLevel", 2);
+    }
+    Terminated t;
+    TerminateWhenSeen(
+        dir, {"--headless", "--seed", "1", "--data-dir", dir / "data", "--events", "/dev/stdout"},
+        "\"ev\":\"scene\"", t);
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(WIFEXITED(t.status)) << "killed by signal " << WTERMSIG(t.status);
+    EXPECT_EQ(WEXITSTATUS(t.status), 0);
+    EXPECT_FALSE(fs::exists(dir / "data/prefs.db-wal"));
+    engine::PreferenceStore reopened(dir / "data");
+    EXPECT_EQ(reopened.GetInt("UnlockedLevel"), 2);
 }
 
 }  // namespace
