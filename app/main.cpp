@@ -58,6 +58,7 @@ struct Args {
     std::string script;
     std::string eventsFile;
     size_t scriptStart = 0;          // internal: resume a script after a restart
+    long long clockOffset = 0;       // internal: the device clock moved before a restart (ticks)
     bool seedGiven = false;
     bool validateLevels = false;
 };
@@ -104,7 +105,8 @@ int ParseArgs(int argc, char** argv, Args& args) {
         } else if (a == "--autoplay") {
             args.launch.autoplay = true;
         } else if (a == "--script" || a == "--events" || a == "--data-dir" || a == "--app-id" ||
-                   a == "--version-name" || a == "--seed" || a == "--level" || a == "--script-start") {
+                   a == "--version-name" || a == "--seed" || a == "--level" || a == "--script-start" ||
+                   a == "--device-clock-offset") {
             const char* v = value(a.c_str());
             if (!v) return Usage(a + " needs a value");
             if (a == "--script") args.script = v;
@@ -121,6 +123,8 @@ int ParseArgs(int argc, char** argv, Args& args) {
                 if (!ParseNumber(v, n) || n < 0 || n > 9) return Usage("--level needs a level from 0 to 9");
                 args.launch.level = static_cast<int>(n);
             }
+            if (a == "--device-clock-offset" && !ParseNumber(v, args.clockOffset))
+                return Usage("--device-clock-offset needs a whole number of ticks");
             if (a == "--script-start") {
                 if (!ParseNumber(v, n) || n < 0) return Usage("--script-start needs a line index");
                 args.scriptStart = static_cast<size_t>(n);
@@ -151,7 +155,7 @@ bool ReadScript(const std::string& file, std::string& text) {
     std::vector<std::string> args;
     for (int i = 0; i < argc; ++i) {
         const std::string a = argv[i];
-        if (a == "--script" || a == "--script-start") {
+        if (a == "--script" || a == "--script-start" || a == "--device-clock-offset") {
             ++i;
             continue;
         }
@@ -161,6 +165,9 @@ bool ReadScript(const std::string& file, std::string& text) {
     args.push_back(scriptFile);
     args.push_back("--script-start");
     args.push_back(std::to_string(resumeAt));
+    // The device's clock stays where `clock advance` moved it.
+    args.push_back("--device-clock-offset");
+    args.push_back(std::to_string(engine::Platform::deviceClockOffsetTicks()));
     std::vector<char*> cargs;
     for (auto& s : args) cargs.push_back(s.data());
     cargs.push_back(nullptr);
@@ -213,6 +220,7 @@ int main(int argc, char** argv) {
     engine::LaunchOptions::Set(args.launch);
     engine::Platform::Configure(args.launch.appId, args.launch.versionName);
     engine::Platform::SetInternetReachable(!args.launch.offline);
+    engine::Platform::SetDeviceClockOffsetTicks(args.clockOffset);
     std::signal(SIGTERM, OnTerminate);
     std::signal(SIGINT, OnTerminate);
 

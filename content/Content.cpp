@@ -5,6 +5,7 @@
 #include "content/scenes/SplashScene.h"
 #include "content/templates/DialougPopupTemplate.h"
 #include "content/templates/LoadingScreenTemplate.h"
+#include "content/templates/RateBoxTemplates.h"
 #include "engine/core/Resources.h"
 #include "engine/core/SceneManager.h"
 #include "game/gameplay/GameplayHandler.h"
@@ -19,6 +20,7 @@ void RegisterContent() {
     game::GameConstants::ApplyLaunchOptions();
     engine::Resources::Register(LoadingScreenTemplate());
     engine::Resources::Register(DialougPopupTemplate());
+    RegisterRateBoxTemplates();
 
     // The three scenes by build index.
     engine::SceneManager::Register(0, "Splash", BuildSplashScene);

@@ -1,5 +1,6 @@
 #include "content/scenes/SplashScene.h"
 
+#include "content/templates/RateBoxTemplates.h"
 #include "engine/core/GameObject.h"
 #include "engine/runtime/LaunchOptions.h"
 #include "game/autoplay/AutoplayBot.h"
@@ -17,6 +18,8 @@ void BuildSplashScene() {
     // The ad manager exists from the start of the game and outlives the scene.
     engine::Instantiate(*game::AdsManagerTemplate());
     engine::Instantiate(*game::PosterAdsManagerTemplate());
+    // The rate prompt counts this launch and outlives the scene.
+    engine::Instantiate(*RateBoxTemplate());
     // --autoplay: the bot plays, and stays for the whole run.
     if (engine::LaunchOptions::Get().autoplay) {
         engine::GameObject& bot = engine::CreateGameObject("AutoplayBot");

@@ -101,6 +101,9 @@ void Platform::AdvanceDeviceClock(double seconds) {
     state.clockOffsetTicks += static_cast<int64_t>(seconds * 10'000'000.0);
 }
 
+int64_t Platform::deviceClockOffsetTicks() { return state.clockOffsetTicks; }
+void Platform::SetDeviceClockOffsetTicks(int64_t ticks) { state.clockOffsetTicks = ticks; }
+
 void Platform::UnloadUnusedAssets() {}
 
 void Platform::Reset() { state = State{}; }

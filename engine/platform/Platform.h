@@ -43,6 +43,10 @@ public:
     // rate prompt stores; `clock advance` moves it forward without touching the game clock.
     static int64_t LocalDateTimeTicks();
     static void AdvanceDeviceClock(double seconds);
+    // How far the device clock has been moved (ticks); a relaunch hands it on, since reopening
+    // the game does not put the device's clock back.
+    static int64_t deviceClockOffsetTicks();
+    static void SetDeviceClockOffsetTicks(int64_t ticks);
 
     // Drops assets nothing refers to any more (after a loading screen).
     static void UnloadUnusedAssets();
