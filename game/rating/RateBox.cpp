@@ -158,8 +158,9 @@ void RateBox::IsNetworkAvailable(std::function<void(bool)> action) {
 
 engine::Routine RateBox::checkInternetConnection(std::function<void(bool)> action) {
     const std::shared_ptr<engine::WebRequest> request = engine::WebRequest::Get(kProbeAddress);
-    co_await engine::WaitUntil([request] { return request->isDone(); });
-    if (action) action(!request->isNetworkError());
+    while (!request->isDone()) co_await engine::NextFrame();
+    const bool available = !request->isNetworkError();
+    if (action) action(available);
 }
 
 // --- events --------------------------------------------------------------------------------

@@ -1,5 +1,6 @@
-// The ads scenario scripts (tests/scenarios/ads_*.script) run as CTest scenarios for their exit
-// code; here each runs once more and its event stream is held to the script's own event lines:
+// The ads and rating scenario scripts (tests/scenarios/ads_*.script, rating_*.script) run as CTest
+// scenarios for their exit code; here each runs once more and its event stream is held to the
+// script's own event lines:
 //   # event: {JSON}          at least one event has every field given
 //   # event-count N: {JSON}  exactly N events do
 //   # no-event: {JSON}       none does
@@ -71,7 +72,9 @@ std::vector<std::filesystem::path> Scripts() {
     std::vector<std::filesystem::path> out;
     for (const auto& e :
          std::filesystem::directory_iterator(std::string(HH_SOURCE_DIR) + "/tests/scenarios"))
-        if (e.path().filename().string().rfind("ads_", 0) == 0 && e.path().extension() == ".script")
+        if ((e.path().filename().string().rfind("ads_", 0) == 0 ||
+             e.path().filename().string().rfind("rating_", 0) == 0) &&
+            e.path().extension() == ".script")
             out.push_back(e.path());
     std::sort(out.begin(), out.end());
     return out;
