@@ -9,8 +9,10 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UILayout.h"
 #include "game/rating/Prefs.h"
 #include "game/rating/RateBox.h"
 #include "support/EngineFixture.h"
@@ -48,6 +50,34 @@ TEST_F(RateBoxUITest, EveryStyleHasTheNamedPartsWiredUp) {
         EXPECT_EQ(ui.OptOutButton->gameObject().name(), "OptOutButton");
         ASSERT_TRUE(ui.TitleText && ui.MessageText && ui.RateText && ui.LaterText && ui.OptOutText);
         engine::Destroy(ui.gameObject());
+        RunFrames(1);
+    }
+}
+
+TEST_F(RateBoxUITest, InEveryLookEachStarAndButtonCanBeTappedWhereItIsDrawn) {
+    content::RegisterRateBoxTemplates();
+    RateBox& box = engine::CreateGameObject("RateBox").AddComponent<RateBox>();
+    box.postponeButton = "Later";
+    box.optOutButton = "Never";
+    for (auto style : {RateBoxes::RateBoxUI01, RateBoxes::RateBoxUI02, RateBoxes::RateBoxUI03}) {
+        SCOPED_TRACE(TemplateNameOf(style));
+        RateBox::instance->rateBoxStyles = style;
+        RateBox::Show();
+        RunFrames(1);
+        engine::GameObject* panel = world().Find(TemplateNameOf(style));
+        ASSERT_NE(panel, nullptr);
+        RateBoxUI& ui = *panel->GetComponent<RateBoxUI>();
+        std::vector<engine::Selectable*> controls{ui.RateButton.get(), ui.LaterButton.get(),
+                                                  ui.OptOutButton.get()};
+        for (const auto& star : ui.StarImages)
+            controls.push_back(star->gameObject().GetComponent<engine::Button>());
+        for (engine::Selectable* c : controls) {
+            const engine::ScreenRect r = engine::UILayout::ScreenRectOf(c->gameObject());
+            ASSERT_FALSE(r.empty()) << c->gameObject().name();
+            EXPECT_EQ(engine::EventSystem::Raycast(r.center()).selectable.get(), c)
+                << c->gameObject().name();
+        }
+        engine::Destroy(panel->transform().parent()->gameObject());
         RunFrames(1);
     }
 }
