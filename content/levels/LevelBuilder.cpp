@@ -25,6 +25,7 @@
 #include "game/gameplay/GameplayHandler.h"
 #include "game/gameplay/LevelManager.h"
 #include "game/level/CutScenes.h"
+#include "game/level/Doors.h"
 #include "game/level/FlickeringLights.h"
 #include "game/level/GameComplete.h"
 #include "game/level/PickUp.h"
@@ -402,6 +403,120 @@ void BuildGhost(const LevelPlan& plan, GameObject& root, game::LevelManager& lev
     level.GrudgeGirl = &ghost;
 }
 
+std::shared_ptr<engine::AnimatorController> FigureController(
+    const char* name, std::initializer_list<const char*> bools) {
+    auto c = std::make_shared<engine::AnimatorController>(name);
+    for (const char* b : bools) c->AddParameter(b, engine::AnimatorParameterType::Bool);
+    c->AddState({"Idle", 2.0f}).AddState({"Walking 0", 1.0f});
+    return c;
+}
+
+// The opening cut-scene: the mother opens the front door, the kid walks in and is stopped
+// where the plan marks it, the ghost girl shows herself for a moment, and the camera moves from
+// place to place, one place per segment of the timeline.
+void BuildOpeningCutScene(const LevelPlan& plan, GameObject& cutscenes, game::LevelManager& level) {
+    const auto m = plan.FindOne('M');
+    const auto y = plan.FindOne('Y');
+    const auto front = plan.Find('F');
+    const auto spawn = plan.FindOne('S');
+    GameObject* mom = nullptr;
+    if (m) {
+        mom = &Child(cutscenes, "Mom", CellCentre(*m));
+        Shape(*mom, "Body", engine::MeshRenderer::Shape::Capsule, {0, 0.85f, 0},
+              {0.4f, 0.55f, 0.35f}, {0.4f, 0.2f, 0.25f, 1});
+        Shape(*mom, "Head", engine::MeshRenderer::Shape::Sphere, {0, 1.6f, 0}, Vec3(0.24f),
+              {0.85f, 0.7f, 0.6f, 1});
+        mom->AddComponent<engine::Animator>().SetController(
+            FigureController("Mom", {"Open", "MOMIdle"}));
+    }
+    // The kid starts in the yard outside the front door and walks to the stop.
+    GameObject* kid = nullptr;
+    if (!front.empty() && y) {
+        const GridPos outside{front[0].col, front[0].row - 1};
+        kid = &Child(cutscenes, "CutSceneKid", CellCentre(outside));
+        kid->SetTag("CutScene");
+        Shape(*kid, "Body", engine::MeshRenderer::Shape::Capsule, {0, 0.6f, 0}, {0.3f, 0.35f, 0.3f},
+              {0.3f, 0.35f, 0.5f, 1});
+        Shape(*kid, "Head", engine::MeshRenderer::Shape::Sphere, {0, 1.15f, 0}, Vec3(0.22f),
+              {0.85f, 0.7f, 0.6f, 1});
+        kid->AddComponent<engine::Collider>(engine::colliders::Capsule(0.25f, 1.2f, {0, 0.6f, 0}));
+        kid->AddComponent<engine::Animator>().SetController(
+            FigureController("Kid", {"KidIdle", "Stop"}));
+        engine::NavMeshAgentDef walk;
+        walk.speed = 1.1f;
+        kid->AddComponent<engine::NavMeshAgent>(walk);
+        GameObject& stop = Child(cutscenes, "StopAI", CellCentre(*y));
+        Trigger(stop, {0.8f, 2, 0.8f}, {0, 1, 0});
+        auto& walker = kid->AddComponent<game::CutSceneKidAI>();
+        walker.DestinationPoint = &stop;
+        walker.kid = kid;
+        // The ghost's first glimpse: only a figure, gone with the cut-scene.
+        const auto g = plan.FindOne('g');
+        GameObject& glimpse = Child(cutscenes, "Glimpse", g ? CellCentre(*g) : CellCentre(*y));
+        Shape(glimpse, "Dress", engine::MeshRenderer::Shape::Capsule, {0, 0.75f, 0},
+              {0.42f, 0.5f, 0.34f}, {0.88f, 0.88f, 0.86f, 1}, {0.3f, 0.3f, 0.32f, 1});
+        Shape(glimpse, "Hair", engine::MeshRenderer::Shape::Box, {0, 1.2f, -0.05f},
+              {0.28f, 0.6f, 0.16f}, {0.02f, 0.02f, 0.02f, 1});
+        glimpse.SetActive(false);
+        GameObject& dust = Child(cutscenes, "Particles", CellCentre(*y, 1.0f));
+        Shape(dust, "Mote", engine::MeshRenderer::Shape::Sphere, Vec3(0), Vec3(0.05f),
+              {1, 1, 1, 0.5f}, {0.4f, 0.4f, 0.45f, 1});
+        dust.SetActive(false);
+        auto& stopper = stop.AddComponent<game::StopAI>();
+        stopper.kid = kid;
+        stopper.Particles = &dust;
+        stopper.GrudgeGirl = &glimpse;
+        auto& idle = stop.AddComponent<game::FirstCutSceneEnd>();
+        if (mom) idle.Mom = mom;
+        idle.Kid = kid;
+        // The front door's scene: the mother opens it as the kid comes through.
+        GameObject& door = Child(cutscenes, "FrontDoorOpenAnimation", CellCentre(front[0]));
+        Trigger(door, {1.2f, 2, 1.6f}, {0, 1, 0});
+        auto& opener = door.AddComponent<game::FrontDoorOpenAnimation>();
+        if (mom) opener.Mom = mom;
+        opener.Kid = kid;
+    }
+
+    // The camera's places, one per segment: outside at the door, the mother, the kid coming
+    // in, where he stops, the living-room wall, the ghost's room, the bedroom door, the spawn.
+    GameObject& cam =
+        Child(cutscenes, "CutSceneCamera", spawn ? CellCentre(*spawn, 1.7f) : Vec3(0, 1.7f, 0));
+    cam.AddComponent<engine::Camera>().depth = 10;
+    struct Shot {
+        Vec3 from, at;
+    };
+    std::vector<Shot> shots;
+    auto cell = [&](char c) { return plan.FindOne(c); };
+    if (!front.empty())
+        shots.push_back(
+            {CellCentre({front[0].col, front[0].row - 2}, 1.6f), CellCentre(front[0], 1.2f)});
+    if (m && !front.empty())
+        shots.push_back({CellCentre(*m, 1.7f) + Vec3(0, 0, 1.2f), CellCentre(front[0], 1.2f)});
+    if (y && !front.empty()) shots.push_back({CellCentre(front[0], 1.8f), CellCentre(*y, 0.8f)});
+    if (y) shots.push_back({CellCentre(*y, 1.6f) + Vec3(1.2f, 0, 1.2f), CellCentre(*y, 0.8f)});
+    if (auto a = cell('a'))
+        shots.push_back({CellCentre(*a, 1.6f) + Vec3(0, 0, 2.5f), CellCentre(*a, 1.4f)});
+    if (auto g = cell('g'))
+        shots.push_back({CellCentre(*g, 1.5f) + Vec3(1.5f, 0, 1.5f), CellCentre(*g, 1.2f)});
+    if (auto b = plan.Find('B'); !b.empty())
+        shots.push_back({CellCentre(b[0], 1.6f) + Vec3(0, 0, -1.8f), CellCentre(b[0], 1.0f)});
+    if (spawn)
+        shots.push_back({CellCentre(*spawn, 1.7f), CellCentre(*spawn, 1.7f) + Vec3(0, 0, 2)});
+    if (shots.empty()) return;
+    const engine::Ref<GameObject> camera = &cam;
+    auto place = [camera](const Shot& shot) {
+        if (!camera) return;
+        camera->transform().SetPosition(shot.from);
+        camera->transform().LookAt(shot.at);
+    };
+    place(shots[0]);
+    const auto events = level.CutSceneEndEvents();
+    for (size_t k = 0; k < events.size(); ++k) {
+        const Shot next = shots[(k + 1) % shots.size()];
+        events[k]->Add([place, next] { place(next); });
+    }
+}
+
 void BuildCutSceneSetup(const LevelPlan& plan, GameObject& root, game::LevelManager& level) {
     // Moonlight through the windows lights the cut-scenes; play is lit by the house lights.
     GameObject& moon = Child(root, "DirectionalLight", {0, 10, 0});
@@ -414,18 +529,7 @@ void BuildCutSceneSetup(const LevelPlan& plan, GameObject& root, game::LevelMana
 
     GameObject& cutscenes = Child(root, "CutScenes");
     level.DestroyCutscenes.push_back(&cutscenes);
-    if (auto m = plan.FindOne('M')) {
-        GameObject& mom = Child(cutscenes, "Mom", CellCentre(*m));
-        Shape(mom, "Body", engine::MeshRenderer::Shape::Capsule, {0, 0.85f, 0},
-              {0.4f, 0.55f, 0.35f}, {0.4f, 0.2f, 0.25f, 1});
-        Shape(mom, "Head", engine::MeshRenderer::Shape::Sphere, {0, 1.6f, 0}, Vec3(0.24f),
-              {0.85f, 0.7f, 0.6f, 1});
-    }
-    if (auto spawn = plan.FindOne('S')) {
-        GameObject& cam = Child(cutscenes, "CutSceneCamera", CellCentre(*spawn, 1.7f));
-        auto& c = cam.AddComponent<engine::Camera>();
-        c.depth = 10;
-    }
+    BuildOpeningCutScene(plan, cutscenes, level);
     // The picture cut-scene's trigger, switched on at the start of play.
     if (auto p = plan.FindOne('P')) {
         GameObject& trigger = Child(root, "PictureCutScene", CellCentre(*p));
