@@ -62,8 +62,12 @@ GameObject& World::CreateObject(std::string name, Transform* parent) {
 
 GameObject* World::Find(const std::string& name, bool includeInactive) const {
     for (const auto& o : objects_) {
-        if (o->destroyPending_) continue;
-        if (o->name_ == name && (includeInactive || o->activeInHierarchy_)) return o.get();
+        if (o->name_ != name || !(includeInactive || o->activeInHierarchy_)) continue;
+        // Destroyed this frame, itself or with an ancestor: it counts as absent already.
+        bool goingAway = false;
+        for (const Transform* t = &o->transform_; t && !goingAway; t = t->parent())
+            goingAway = t->gameObject().destroyPending_;
+        if (!goingAway) return o.get();
     }
     return nullptr;
 }

@@ -74,6 +74,14 @@ TEST_F(DestructionTest, DestroyingAParentDestroysItsChildrenDisablingAllFirst) {
     EXPECT_EQ(world().objectCount(), 0u);
 }
 
+TEST_F(DestructionTest, ObjectsGoingThisFrameAreNoLongerFoundByName) {
+    auto& parent = MakeProbe("Cupboard");
+    MakeProbe("Drawer", &parent.transform());
+    engine::Destroy(parent.gameObject());
+    EXPECT_EQ(world().Find("Cupboard", true), nullptr);
+    EXPECT_EQ(world().Find("Drawer", true), nullptr);  // goes with its parent
+}
+
 TEST_F(DestructionTest, DestroyingAChildLeavesTheParent) {
     auto& parent = MakeProbe("Parent");
     auto& a = MakeProbe("A", &parent.transform());

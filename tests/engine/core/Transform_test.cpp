@@ -21,7 +21,7 @@ void ExpectNear(const engine::Vec3& a, const engine::Vec3& b) {
 }
 
 class TransformTest : public support::EngineFixture {
-protected:
+  protected:
     std::vector<std::string> log;  // outlives the probes, which log until the engine goes
 };
 
