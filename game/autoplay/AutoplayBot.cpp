@@ -259,10 +259,13 @@ void AutoplayBot::Finish(bool won) {
 
 engine::Routine AutoplayBot::Play() {
     // The main menu, then play.
-    co_await engine::WaitUntil([this] {
+    // Polled by hand: a capturing lambda inside a co_await expression is a trap with g++ 12.
+    for (;;) {
+        co_await engine::NextFrame();
         GameManager* gm = GameManager::gameManager.get();
-        return State() == GameManager::GameState::MainMenu && gm && !gm->isLoading && PressPlay();
-    });
+        if (State() == GameManager::GameState::MainMenu && gm && !gm->isLoading && PressPlay())
+            break;
+    }
     levelStart_ = engine::Time::time();
     co_await engine::Run(PlayLevel());
 }
@@ -289,10 +292,9 @@ engine::Routine AutoplayBot::PlayLevel() {
 
     // The picture cut-scene opens mission one.
     co_await engine::Run(WalkTo(level->PictureCutScene, 0.4f, &arrived));
-    co_await engine::WaitUntil([levelRef] {
-        return !levelRef ||
-               (levelRef->GameMissions.size() > 0 && Active(levelRef->GameMissions[0]));
-    });
+    do {
+        co_await engine::NextFrame();
+    } while (levelRef && !(levelRef->GameMissions.size() > 0 && Active(levelRef->GameMissions[0])));
     // Each picture, nearest first, then each spot on the wall.
     for (int round = 0; round < 12 && !over(); ++round) {
         GameObject* nearest = nullptr;
@@ -319,8 +321,9 @@ engine::Routine AutoplayBot::PlayLevel() {
         co_await engine::WaitForSeconds(0.1);
     }
     // Mission two: the key shows, and she comes.
-    co_await engine::WaitUntil(
-        [levelRef, &over] { return over() || !levelRef || Active(levelRef->RoomKey); });
+    do {
+        co_await engine::NextFrame();
+    } while (!over() && levelRef && !Active(levelRef->RoomKey));
     if (!levelRef) co_return;
     const engine::Ref<GameObject> key = levelRef->RoomKey;
     co_await engine::Run(Idle(5.2));
