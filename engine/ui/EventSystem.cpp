@@ -176,7 +176,9 @@ void EventSystem::PointerUp(Vec2 p, int id) {
             Selectable* s = press.hit.selectable.get();
             if (!s) return;
             s->pressCount_ = std::max(0, s->pressCount_ - 1);
-            if (!Usable(s)) return;
+            // The release reaches a control that went non-interactable while held (so a held
+            // on-screen key lets go), but only a usable one is clicked.
+            if (!s->isActiveAndEnabled()) return;
             s->OnPointerUp(Data(id, p, press));
             if (same && Usable(s)) s->OnPointerClick(Data(id, p, press));
             return;

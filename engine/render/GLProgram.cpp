@@ -1,0 +1,76 @@
+#include "engine/render/GLProgram.h"
+
+#include <GLES3/gl3.h>
+
+#include <vector>
+
+namespace engine {
+
+namespace {
+
+std::string ForContext(const char* source, bool desktopGL) {
+    std::string s = source;
+    const std::string es = "#version 300 es";
+    if (desktopGL && s.rfind(es, 0) == 0) s.replace(0, es.size(), "#version 330 core");
+    return s;
+}
+
+GLuint Compile(GLenum kind, const std::string& source, std::string& error) {
+    const GLuint shader = glCreateShader(kind);
+    const char* text = source.c_str();
+    glShaderSource(shader, 1, &text, nullptr);
+    glCompileShader(shader);
+    GLint ok = 0;
+    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        GLint len = 0;
+        glGetShaderiv(shader, GL_INFO_LOG_LENGTH, &len);
+        std::vector<char> log(static_cast<size_t>(len) + 1);
+        glGetShaderInfoLog(shader, len, nullptr, log.data());
+        error = std::string(kind == GL_VERTEX_SHADER ? "vertex" : "fragment") + " shader: " + log.data();
+        glDeleteShader(shader);
+        return 0;
+    }
+    return shader;
+}
+
+}  // namespace
+
+GLProgram::~GLProgram() {
+    if (program_) glDeleteProgram(program_);
+}
+
+bool GLProgram::Build(const char* vertexSource, const char* fragmentSource, bool desktopGL,
+                      std::string& error) {
+    const GLuint vs = Compile(GL_VERTEX_SHADER, ForContext(vertexSource, desktopGL), error);
+    if (!vs) return false;
+    const GLuint fs = Compile(GL_FRAGMENT_SHADER, ForContext(fragmentSource, desktopGL), error);
+    if (!fs) {
+        glDeleteShader(vs);
+        return false;
+    }
+    program_ = glCreateProgram();
+    glAttachShader(program_, vs);
+    glAttachShader(program_, fs);
+    glLinkProgram(program_);
+    glDeleteShader(vs);
+    glDeleteShader(fs);
+    GLint ok = 0;
+    glGetProgramiv(program_, GL_LINK_STATUS, &ok);
+    if (!ok) {
+        GLint len = 0;
+        glGetProgramiv(program_, GL_INFO_LOG_LENGTH, &len);
+        std::vector<char> log(static_cast<size_t>(len) + 1);
+        glGetProgramInfoLog(program_, len, nullptr, log.data());
+        error = std::string("link: ") + log.data();
+        glDeleteProgram(program_);
+        program_ = 0;
+        return false;
+    }
+    return true;
+}
+
+void GLProgram::Use() const { glUseProgram(program_); }
+int GLProgram::Uniform(const char* name) const { return glGetUniformLocation(program_, name); }
+
+}  // namespace engine

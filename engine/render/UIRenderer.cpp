@@ -1,0 +1,445 @@
+#include "engine/render/UIRenderer.h"
+
+#include <GLES3/gl3.h>
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <set>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/input/TouchButton.h"
+#include "engine/input/TouchStick.h"
+#include "engine/platform/DialogKit.h"
+#include "engine/platform/DialogLayout.h"
+#include "engine/render/TextureCache.h"
+#include "engine/render/TextureRegistry.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Dropdown.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RawImage.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Toggle.h"
+#include "engine/ui/UILayout.h"
+#include "engine/video/VideoPlayer.h"
+
+namespace engine {
+
+namespace {
+
+std::string defaultFontFolder = "/usr/share/fonts/truetype/dejavu";
+
+const char* kVertex = R"(#version 300 es
+layout(location = 0) in vec2 aPos;
+layout(location = 1) in vec2 aUV;
+layout(location = 2) in vec4 aColor;
+uniform vec2 uScreen;
+out vec2 vUV;
+out vec4 vColor;
+void main() {
+    vUV = aUV;
+    vColor = aColor;
+    gl_Position = vec4(aPos / uScreen * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+const char* kFragment = R"(#version 300 es
+precision mediump float;
+in vec2 vUV;
+in vec4 vColor;
+uniform sampler2D uTex;
+out vec4 fragColor;
+void main() { fragColor = texture(uTex, vUV) * vColor; }
+)";
+
+Color Mul(const Color& a, const Color& b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
+Color Grey(float v, float a = 1) { return {v, v, v, a}; }
+
+// Where a ray from the rectangle's centre at `angle` (radians, 0 right, counter-clockwise)
+// leaves it.
+Vec2 RimPoint(const ScreenRect& r, float angle) {
+    const Vec2 c = r.center();
+    const float hw = r.width() / 2, hh = r.height() / 2;
+    const float cs = std::cos(angle), sn = std::sin(angle);
+    const float t = std::min(std::abs(cs) > 1e-6f ? hw / std::abs(cs) : 1e9f,
+                             std::abs(sn) > 1e-6f ? hh / std::abs(sn) : 1e9f);
+    return c + Vec2(cs, sn) * t;
+}
+
+ScreenRect Fit(const ScreenRect& r, float aspect) {
+    if (aspect <= 0 || r.empty()) return r;
+    const float ra = r.width() / r.height();
+    const Vec2 c = r.center();
+    if (ra > aspect) {
+        const float w = r.height() * aspect;
+        return {c.x - w / 2, r.y0, c.x + w / 2, r.y1};
+    }
+    const float h = r.width() / aspect;
+    return {r.x0, c.y - h / 2, r.x1, c.y + h / 2};
+}
+
+}  // namespace
+
+void UIRenderer::SetDefaultFontFolder(const std::string& folder) { defaultFontFolder = folder; }
+
+UIRenderer::UIRenderer() = default;
+
+UIRenderer::~UIRenderer() {
+    for (auto& [key, t] : texts_) glDeleteTextures(1, &t.texture);
+    for (auto& [key, f] : fonts_)
+        if (f) TTF_CloseFont(f);
+    if (videoTex_) glDeleteTextures(1, &videoTex_);
+    if (vbo_) glDeleteBuffers(1, &vbo_);
+    if (vao_) glDeleteVertexArrays(1, &vao_);
+}
+
+bool UIRenderer::Init(bool desktopGL, std::string& error) {
+    if (!TTF_WasInit() && TTF_Init() != 0) {
+        error = std::string("text: ") + TTF_GetError();
+        return false;
+    }
+    if (!program_.Build(kVertex, kFragment, desktopGL, error)) return false;
+    glGenVertexArrays(1, &vao_);
+    glGenBuffers(1, &vbo_);
+    glBindVertexArray(vao_);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+    const GLsizei stride = sizeof(Vertex);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, x)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, u)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, r)));
+    glBindVertexArray(0);
+    return true;
+}
+
+void UIRenderer::Use(unsigned texture) {
+    if (texture != current_) Flush();
+    current_ = texture;
+}
+
+void UIRenderer::Flush() {
+    if (vertices_.empty()) return;
+    glBindTexture(GL_TEXTURE_2D, current_);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)),
+                 vertices_.data(), GL_STREAM_DRAW);
+    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices_.size()));
+    ++drawCalls_;
+    vertices_.clear();
+}
+
+// uv0 and uv1 are texture fractions with the origin at the picture's bottom-left; textures
+// are stored top row first, hence the flip.
+void UIRenderer::Rect(const ScreenRect& r, const Color& c, unsigned texture, Vec2 uv0, Vec2 uv1) {
+    if (r.empty() || c.a <= 0) return;
+    Use(texture);
+    const float t0 = 1 - uv0.y, t1 = 1 - uv1.y;
+    const Vertex a{r.x0, r.y0, uv0.x, t0, c.r, c.g, c.b, c.a};
+    const Vertex b{r.x1, r.y0, uv1.x, t0, c.r, c.g, c.b, c.a};
+    const Vertex d{r.x1, r.y1, uv1.x, t1, c.r, c.g, c.b, c.a};
+    const Vertex e{r.x0, r.y1, uv0.x, t1, c.r, c.g, c.b, c.a};
+    vertices_.insert(vertices_.end(), {a, b, d, a, d, e});
+}
+
+void UIRenderer::Fan(Vec2 center, const std::vector<Vec2>& rim, const ScreenRect& r, const Color& c,
+                     unsigned texture) {
+    if (rim.size() < 2 || c.a <= 0) return;
+    Use(texture);
+    auto vertex = [&](Vec2 p) {
+        const float u = (p.x - r.x0) / r.width(), v = (p.y - r.y0) / r.height();
+        return Vertex{p.x, p.y, u, 1 - v, c.r, c.g, c.b, c.a};
+    };
+    for (size_t i = 0; i + 1 < rim.size(); ++i)
+        vertices_.insert(vertices_.end(), {vertex(center), vertex(rim[i]), vertex(rim[i + 1])});
+}
+
+TTF_Font* UIRenderer::Font(const std::string& name, bool bold, int pixelSize) {
+    const std::string key = name + (bold ? "|b|" : "|n|") + std::to_string(pixelSize);
+    if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;
+    const std::string fallback = defaultFontFolder + (bold ? "/DejaVuSans-Bold.ttf" : "/DejaVuSans.ttf");
+    std::string path = fallback;
+    if (!name.empty()) {
+        namespace fs = std::filesystem;
+        const std::string candidates[] = {name, std::string(HH_ASSET_DIR) + "/fonts/" + name,
+                                          defaultFontFolder + "/" + name};
+        path.clear();
+        for (const std::string& c : candidates)
+            if (fs::is_regular_file(c)) {
+                path = c;
+                break;
+            }
+        if (path.empty()) {
+            Log::WarningOnce("font:" + name, "font '" + name + "' is missing; drawing with the default font");
+            path = fallback;
+        }
+    }
+    TTF_Font* f = TTF_OpenFont(path.c_str(), pixelSize);
+    if (!f && path != fallback) f = TTF_OpenFont(fallback.c_str(), pixelSize);
+    if (!f)
+        Log::WarningOnce("font:" + fallback, "the default font '" + fallback +
+                                                 "' is missing (install fonts-dejavu-core); texts show as bars");
+    else
+        TTF_SetFontWrappedAlign(f, TTF_WRAPPED_ALIGN_CENTER);
+    fonts_[key] = f;
+    return f;
+}
+
+const UIRenderer::TextTexture* UIRenderer::Rendered(const std::string& text, const std::string& font,
+                                                    bool bold, int pixelSize, int wrap) {
+    const std::string key = font + '\x1f' + (bold ? "b" : "n") + std::to_string(pixelSize) + '\x1f' +
+                            std::to_string(wrap) + '\x1f' + text;
+    if (auto it = texts_.find(key); it != texts_.end()) {
+        it->second.lastUsed = frame_;
+        return &it->second;
+    }
+    TTF_Font* f = Font(font, bold, pixelSize);
+    if (!f) return nullptr;
+    SDL_Surface* s = TTF_RenderUTF8_Blended_Wrapped(f, text.c_str(), SDL_Color{255, 255, 255, 255},
+                                                    static_cast<Uint32>(std::max(1, wrap)));
+    if (!s) return nullptr;
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ABGR8888, 0);
+    SDL_FreeSurface(s);
+    if (!rgba) return nullptr;
+    std::vector<uint8_t> pixels(static_cast<size_t>(rgba->w) * static_cast<size_t>(rgba->h) * 4);
+    for (int y = 0; y < rgba->h; ++y)
+        std::memcpy(&pixels[static_cast<size_t>(y) * static_cast<size_t>(rgba->w) * 4],
+                    static_cast<uint8_t*>(rgba->pixels) + y * rgba->pitch, static_cast<size_t>(rgba->w) * 4);
+    TextTexture t;
+    t.texture = TextureCache::Upload(0, pixels.data(), rgba->w, rgba->h, false, false);
+    t.width = rgba->w;
+    t.height = rgba->h;
+    t.lastUsed = frame_;
+    SDL_FreeSurface(rgba);
+    return &(texts_[key] = t);
+}
+
+void UIRenderer::Label(const std::string& text, const std::string& font, bool bold, int pixelSize,
+                       const Color& c, const ScreenRect& r, Text::Alignment align, Vec2 scale) {
+    if (text.empty() || c.a <= 0 || scale.x <= 0 || scale.y <= 0) return;
+    pixelSize = std::clamp(pixelSize, 4, 400);
+    const int wrap = std::max(1, static_cast<int>(r.width() / scale.x));
+    const TextTexture* t = Rendered(text, font, bold, pixelSize, wrap);
+    const int a = static_cast<int>(align);
+    const int col = a % 3, row = a / 3;
+    if (!t) {
+        // No font at all: a bar where the text would be, so the layout still shows.
+        const float h = static_cast<float>(pixelSize) * scale.y * 0.6f;
+        const float y = row == 0 ? r.y1 - h : row == 1 ? r.center().y - h / 2 : r.y0;
+        Rect({r.x0, y, r.x1, y + h}, Color{c.r, c.g, c.b, c.a * 0.5f}, white_);
+        return;
+    }
+    const float w = static_cast<float>(t->width) * scale.x, h = static_cast<float>(t->height) * scale.y;
+    const float x = col == 0 ? r.x0 : col == 1 ? r.center().x - w / 2 : r.x1 - w;
+    const float y = row == 0 ? r.y1 - h : row == 1 ? r.center().y - h / 2 : r.y0;
+    Rect({std::round(x), std::round(y), std::round(x) + w, std::round(y) + h}, c, t->texture);
+}
+
+void UIRenderer::DrawCanvases(TextureCache& textures) {
+    const auto elements = UILayout::Collect();
+    // Tints of graphics that a control shows its state with, and check marks that are off.
+    std::map<const Graphic*, Color> tints;
+    std::set<const Graphic*> hidden;
+    for (const auto& e : elements) {
+        for (Selectable* s : e.object->GetComponents<Selectable>())
+            if (const Graphic* g = s->targetGraphic.get()) tints[g] = s->stateTint();
+        if (Toggle* t = e.object->GetComponent<Toggle>(); t && !t->isOn())
+            if (const Graphic* g = t->graphic.get()) hidden.insert(g);
+    }
+    for (const auto& e : elements) {
+        const GameObject& o = *e.object;
+        const ScreenRect& r = e.rect;
+        const float canvasScale = e.canvas->ScaleFactor(width_, height_);
+        const Vec2 scale = e.pixelsPerUnit / canvasScale;  // the object's own scale, from 1
+        for (const auto& c : o.components()) {
+            if (!c->enabled()) continue;
+            auto* g = dynamic_cast<const Graphic*>(c.get());
+            if (g && hidden.count(g)) continue;
+            Color color = g ? g->drawColor() : Color{};
+            if (g)
+                if (auto it = tints.find(g); it != tints.end()) color = Mul(color, it->second);
+            if (auto* img = dynamic_cast<const Image*>(c.get())) {
+                const unsigned tex = textures.Get(img->sprite.texture);
+                ScreenRect area = r;
+                if (img->preserveAspect && !img->sprite.empty())
+                    if (const auto* pic = TextureRegistry::Find(img->sprite.texture); pic && pic->height > 0) {
+                        const Vec2 span = img->sprite.uvMax - img->sprite.uvMin;
+                        area = Fit(r, static_cast<float>(pic->width) * span.x /
+                                          std::max(1e-6f, static_cast<float>(pic->height) * span.y));
+                    }
+                const Vec2 uv0 = img->sprite.empty() ? Vec2(0) : img->sprite.uvMin;
+                const Vec2 uv1 = img->sprite.empty() ? Vec2(1) : img->sprite.uvMax;
+                if (img->type == Image::Type::Simple || img->fillAmount() >= 1) {
+                    Rect(area, color, tex, uv0, uv1);
+                } else if (img->fillMethod == Image::FillMethod::Horizontal) {
+                    const float f = img->fillAmount();
+                    ScreenRect part = area;
+                    Vec2 p0 = uv0, p1 = uv1;
+                    if (img->fillOrigin == 1) {
+                        part.x0 = area.x1 - area.width() * f;
+                        p0.x = uv1.x - (uv1.x - uv0.x) * f;
+                    } else {
+                        part.x1 = area.x0 + area.width() * f;
+                        p1.x = uv0.x + (uv1.x - uv0.x) * f;
+                    }
+                    Rect(part, color, tex, p0, p1);
+                } else if (img->fillMethod == Image::FillMethod::Vertical) {
+                    const float f = img->fillAmount();
+                    ScreenRect part = area;
+                    Vec2 p0 = uv0, p1 = uv1;
+                    if (img->fillOrigin == 1) {
+                        part.y0 = area.y1 - area.height() * f;
+                        p0.y = uv1.y - (uv1.y - uv0.y) * f;
+                    } else {
+                        part.y1 = area.y0 + area.height() * f;
+                        p1.y = uv0.y + (uv1.y - uv0.y) * f;
+                    }
+                    Rect(part, color, tex, p0, p1);
+                } else if (img->fillAmount() > 0) {
+                    // Origins: 0 bottom, 1 right, 2 top, 3 left.
+                    const float kPi = 3.14159265f;
+                    const float starts[] = {-kPi / 2, 0, kPi / 2, kPi};
+                    const float start = starts[std::clamp(img->fillOrigin, 0, 3)];
+                    const float sweep = 2 * kPi * img->fillAmount() * (img->fillClockwise ? -1.0f : 1.0f);
+                    const int steps = std::max(2, static_cast<int>(64 * img->fillAmount()));
+                    std::vector<Vec2> rim;
+                    for (int i = 0; i <= steps; ++i)
+                        rim.push_back(RimPoint(area, start + sweep * static_cast<float>(i) / static_cast<float>(steps)));
+                    Fan(area.center(), rim, area, color, tex);
+                }
+            } else if (auto* raw = dynamic_cast<const RawImage*>(c.get())) {
+                const Vec4 uv = raw->uvRect;
+                Rect(r, color, textures.Get(raw->texture), {uv.x, uv.y}, {uv.x + uv.z, uv.y + uv.w});
+            } else if (auto* text = dynamic_cast<const Text*>(c.get())) {
+                const int px = static_cast<int>(std::lround(static_cast<float>(text->fontSize) * canvasScale));
+                Label(text->text(), text->font, text->style == Text::Style::Bold, px, color, r, text->alignment, scale);
+            } else if (auto* slider = dynamic_cast<const Slider*>(c.get())) {
+                const Color tint = slider->stateTint();
+                const float h = r.height();
+                const ScreenRect track{r.x0, r.y0 + h * 0.35f, r.x1, r.y1 - h * 0.35f};
+                Rect(track, Mul(Grey(0.15f, 0.9f), tint), white_);
+                const float x = r.x0 + r.width() * slider->normalizedValue();
+                Rect({track.x0, track.y0, x, track.y1}, Mul(slider->fillColor, tint), white_);
+                Rect({x - h * 0.3f, r.y0, x + h * 0.3f, r.y1}, Mul(slider->handleColor, tint), white_);
+            } else if (auto* toggle = dynamic_cast<const Toggle*>(c.get()); toggle && !toggle->graphic) {
+                const float side = std::min(r.width(), r.height());
+                const ScreenRect box{r.x0, r.center().y - side / 2, r.x0 + side, r.center().y + side / 2};
+                Rect(box, Mul(Grey(0.85f), toggle->stateTint()), white_);
+                if (toggle->isOn()) {
+                    const float in = side * 0.22f;
+                    Rect({box.x0 + in, box.y0 + in, box.x1 - in, box.y1 - in}, Grey(0.1f), white_);
+                }
+            } else if (auto* drop = dynamic_cast<const Dropdown*>(c.get())) {
+                if (!drop->captionText)
+                    Label(drop->captionString(), "", false,
+                          static_cast<int>(std::lround(std::min(28.0f * canvasScale, r.height() * 0.6f))),
+                          Mul(Grey(0.95f), drop->stateTint()), {r.x0 + 12, r.y0, r.x1 - r.height(), r.y1},
+                          Text::Alignment::MiddleLeft, scale);
+                const float s = r.height() * 0.25f;
+                const Vec2 a{r.x1 - r.height() * 0.5f, r.center().y};
+                Fan(a, {{a.x + s, a.y + s * 0.5f}, {a.x, a.y - s * 0.5f}, {a.x - s, a.y + s * 0.5f}}, r, Grey(0.9f),
+                    white_);
+            } else if (auto* stick = dynamic_cast<const TouchStick*>(c.get())) {
+                const float radius = std::min(r.width(), r.height()) / 2;
+                const Vec2 k = r.center() + stick->knob() * radius;
+                Rect({r.center().x - radius, r.center().y - radius, r.center().x + radius, r.center().y + radius},
+                     Grey(1, 0.12f), textures.Get("ui/circle"));
+                Rect({k.x - radius * 0.45f, k.y - radius * 0.45f, k.x + radius * 0.45f, k.y + radius * 0.45f},
+                     Grey(1, stick->isPressed() ? 0.45f : 0.3f), textures.Get("ui/circle"));
+            } else if (auto* key = dynamic_cast<const TouchButton*>(c.get()); key && !o.GetComponent<Graphic>()) {
+                Rect(r, Grey(1, key->isPressed() ? 0.35f : 0.18f), textures.Get("ui/circle"));
+                Label(key->label, "", true, static_cast<int>(std::lround(r.height() * 0.3f / std::max(0.01f, scale.y))),
+                      Grey(1, 0.8f), r, Text::Alignment::MiddleCenter, scale);
+            }
+        }
+    }
+}
+
+void UIRenderer::DrawDropdownList(TextureCache&) {
+    Dropdown* d = EventSystem::expandedDropdown();
+    if (!d) return;
+    const auto rows = EventSystem::DropdownItemRects(*d);
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const bool chosen = static_cast<int>(i) == d->value();
+        Rect(rows[i], chosen ? Grey(0.32f, 0.97f) : Grey(0.16f, 0.97f), white_);
+        Label(d->options[i], "", false, static_cast<int>(rows[i].height() * 0.5f), Grey(0.95f),
+              {rows[i].x0 + 12, rows[i].y0, rows[i].x1 - 12, rows[i].y1}, Text::Alignment::MiddleLeft, {1, 1});
+    }
+}
+
+void UIRenderer::DrawVideo() {
+    if (!VideoPlayer::IsShowing()) return;
+    const ScreenRect screen{0, 0, static_cast<float>(width_), static_cast<float>(height_)};
+    Rect(screen, Grey(0), white_);
+    VideoFrameView f;
+    if (!VideoPlayer::CurrentFrame(f) || !f.pixels || f.width <= 0 || f.height <= 0) return;
+    if (f.serial != videoSerial_ || !videoTex_) {
+        Flush();
+        videoTex_ = TextureCache::Upload(videoTex_, f.pixels, f.width, f.height, false, false);
+        videoSerial_ = f.serial;
+    }
+    Rect(Fit(screen, static_cast<float>(f.width) / static_cast<float>(f.height)), Grey(1), videoTex_);
+}
+
+void UIRenderer::DrawDialogs(TextureCache&) {
+    for (const DialogKit::Dialog& d : DialogKit::open()) {
+        const DialogLayout l = DialogLayout::For(d, width_, height_);
+        const int px = static_cast<int>(l.textPixels);
+        Rect({0, 0, static_cast<float>(width_), static_cast<float>(height_)}, Grey(0, 0.55f), white_);
+        Rect({l.box.x0 - 2, l.box.y0 - 2, l.box.x1 + 2, l.box.y1 + 2}, Grey(0.45f), white_);
+        Rect(l.box, Grey(0.13f), white_);
+        Label(d.title, "", true, px, Grey(1), l.title, Text::Alignment::MiddleCenter, {1, 1});
+        Label(d.message, "", false, px * 4 / 5, Grey(0.85f), l.message, Text::Alignment::MiddleCenter, {1, 1});
+        for (size_t i = 0; i < d.buttons.size(); ++i) {
+            Rect(l.buttons[i], Grey(0.27f), white_);
+            Label(d.buttons[i].label, "", true, px * 4 / 5, Grey(1), l.buttons[i], Text::Alignment::MiddleCenter,
+                  {1, 1});
+        }
+    }
+}
+
+void UIRenderer::Draw(int width, int height, TextureCache& textures) {
+    width_ = width;
+    height_ = height;
+    white_ = textures.white();
+    drawCalls_ = 0;
+    ++frame_;
+    glViewport(0, 0, width, height);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    program_.Use();
+    glUniform2f(program_.Uniform("uScreen"), static_cast<float>(width), static_cast<float>(height));
+    glUniform1i(program_.Uniform("uTex"), 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindVertexArray(vao_);
+    current_ = white_;
+
+    DrawCanvases(textures);
+    DrawDropdownList(textures);
+    DrawVideo();
+    DrawDialogs(textures);
+    Flush();
+
+    glBindVertexArray(0);
+    glDisable(GL_BLEND);
+    // Texts not drawn for a while go, so changing labels do not pile up.
+    for (auto it = texts_.begin(); it != texts_.end();) {
+        if (frame_ - it->second.lastUsed > 120) {
+            glDeleteTextures(1, &it->second.texture);
+            it = texts_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+}  // namespace engine
