@@ -24,6 +24,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 #include "engine/platform/Platform.h"
+#include "engine/render/Display.h"
 #include "engine/runtime/Engine.h"
 #include "engine/runtime/LaunchOptions.h"
 #include "game/ads/AdsConsoleScene.h"
@@ -40,6 +41,7 @@ void OnTerminate(int signal) { terminateRequested = signal; }
 const char* kUsage =
     "usage: hollowhouse [options]\n"
     "  --headless           run without a window or audio device\n"
+    "  --fullscreen         open the window full screen (F11 switches)\n"
     "  --script FILE        run an automation script (- for standard input)\n"
     "  --events FILE        write automation events to FILE instead of standard output\n"
     "  --data-dir DIR       where the preferences store lives\n"
@@ -61,6 +63,7 @@ struct Args {
     long long clockOffset = 0;       // internal: the device clock moved before a restart (ticks)
     bool seedGiven = false;
     bool validateLevels = false;
+    bool fullscreen = false;
 };
 
 bool ParseNumber(const char* text, long long& out) {
@@ -96,6 +99,8 @@ int ParseArgs(int argc, char** argv, Args& args) {
             return 0;
         } else if (a == "--headless") {
             args.launch.headless = true;
+        } else if (a == "--fullscreen") {
+            args.fullscreen = true;
         } else if (a == "--offline") {
             args.launch.offline = true;
         } else if (a == "--ads-console") {
@@ -224,11 +229,6 @@ int main(int argc, char** argv) {
     std::signal(SIGTERM, OnTerminate);
     std::signal(SIGINT, OnTerminate);
 
-    if (!args.launch.headless) {
-        std::fprintf(stderr,
-                     "hollowhouse: this build has no window yet; run it with --headless\n");
-        return 2;
-    }
 
     int exitCode = 0;
     bool relaunch = false;
@@ -239,6 +239,21 @@ int main(int argc, char** argv) {
         config.dataDir = args.launch.dataDir;
         config.seed = args.launch.seed;
         engine::Engine engine(config);
+        if (!args.launch.headless) {
+            engine::Display::Options window;
+            window.fullscreen = args.fullscreen;
+            // A script runs frames of 1/60 s as fast as it can, in a window too.
+            window.vsync = args.script.empty();
+            engine::Display::Configure(window);
+            if (!engine.OpenDisplay()) {
+                std::fprintf(stderr,
+                             "hollowhouse: cannot open a window (%s).\n"
+                             "Run it with --headless to play a script without a window.\n",
+                             engine::Display::lastError().c_str());
+                return 2;
+            }
+            if (!args.script.empty()) engine.SetFixedFrameTime(true);
+        }
         engine::Automation::RegisterEngineCommands();
         kit::RegisterAutomation();
         content::RegisterContent();

@@ -11,7 +11,10 @@
 #include "engine/platform/DialogKit.h"
 #include "engine/platform/Platform.h"
 #include "engine/prefs/PreferenceStore.h"
+#include "engine/render/Display.h"
+#include "engine/render/RenderTestRoom.h"
 #include "engine/ui/UIAutomation.h"
+#include "engine/ui/UITestCanvas.h"
 
 namespace engine {
 
@@ -106,6 +109,10 @@ GameObject* Automation::Resolve(const std::string& path, std::string& error) {
 
 void Automation::RegisterEngineCommands() {
     UIAutomation::Register();
+    Display::RegisterAutomation();
+    // The engine's demo scenes, for a person to look at and for the window's tests.
+    UITestCanvas::Register();
+    RenderTestRoom::Register();
     RegisterQuery("scene", [](const std::string&, std::string&) -> EventValue {
         return SceneManager::activeSceneIndex();
     });

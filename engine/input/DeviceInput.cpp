@@ -28,39 +28,64 @@ State st;
 std::optional<Key> KeyFor(SDL_Scancode sc) {
     switch (sc) {
         case SDL_SCANCODE_ESCAPE:
-        case SDL_SCANCODE_AC_BACK: return Key::Escape;
-        case SDL_SCANCODE_SPACE: return Key::Space;
-        case SDL_SCANCODE_RETURN: return Key::Enter;
-        case SDL_SCANCODE_TAB: return Key::Tab;
+        case SDL_SCANCODE_AC_BACK:
+            return Key::Escape;
+        case SDL_SCANCODE_SPACE:
+            return Key::Space;
+        case SDL_SCANCODE_RETURN:
+            return Key::Enter;
+        case SDL_SCANCODE_TAB:
+            return Key::Tab;
         case SDL_SCANCODE_LSHIFT:
-        case SDL_SCANCODE_RSHIFT: return Key::LeftShift;
-        case SDL_SCANCODE_LCTRL: return Key::LeftControl;
-        case SDL_SCANCODE_W: return Key::W;
-        case SDL_SCANCODE_A: return Key::A;
-        case SDL_SCANCODE_S: return Key::S;
-        case SDL_SCANCODE_D: return Key::D;
-        case SDL_SCANCODE_Q: return Key::Q;
-        case SDL_SCANCODE_E: return Key::E;
-        case SDL_SCANCODE_F: return Key::F;
-        case SDL_SCANCODE_R: return Key::R;
-        case SDL_SCANCODE_UP: return Key::Up;
-        case SDL_SCANCODE_DOWN: return Key::Down;
-        case SDL_SCANCODE_LEFT: return Key::Left;
-        case SDL_SCANCODE_RIGHT: return Key::Right;
-        default: return std::nullopt;
+        case SDL_SCANCODE_RSHIFT:
+            return Key::LeftShift;
+        case SDL_SCANCODE_LCTRL:
+            return Key::LeftControl;
+        case SDL_SCANCODE_W:
+            return Key::W;
+        case SDL_SCANCODE_A:
+            return Key::A;
+        case SDL_SCANCODE_S:
+            return Key::S;
+        case SDL_SCANCODE_D:
+            return Key::D;
+        case SDL_SCANCODE_Q:
+            return Key::Q;
+        case SDL_SCANCODE_E:
+            return Key::E;
+        case SDL_SCANCODE_F:
+            return Key::F;
+        case SDL_SCANCODE_R:
+            return Key::R;
+        case SDL_SCANCODE_UP:
+            return Key::Up;
+        case SDL_SCANCODE_DOWN:
+            return Key::Down;
+        case SDL_SCANCODE_LEFT:
+            return Key::Left;
+        case SDL_SCANCODE_RIGHT:
+            return Key::Right;
+        default:
+            return std::nullopt;
     }
 }
 
 std::optional<Key> KeyFor(SDL_GameControllerButton b) {
     switch (b) {
-        case SDL_CONTROLLER_BUTTON_A: return Key::F;
+        case SDL_CONTROLLER_BUTTON_A:
+            return Key::F;
         case SDL_CONTROLLER_BUTTON_B:
         case SDL_CONTROLLER_BUTTON_START:
-        case SDL_CONTROLLER_BUTTON_BACK: return Key::Escape;
-        case SDL_CONTROLLER_BUTTON_LEFTSHOULDER: return Key::Q;
-        case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: return Key::E;
-        case SDL_CONTROLLER_BUTTON_LEFTSTICK: return Key::LeftShift;
-        default: return std::nullopt;
+        case SDL_CONTROLLER_BUTTON_BACK:
+            return Key::Escape;
+        case SDL_CONTROLLER_BUTTON_LEFTSHOULDER:
+            return Key::Q;
+        case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER:
+            return Key::E;
+        case SDL_CONTROLLER_BUTTON_LEFTSTICK:
+            return Key::LeftShift;
+        default:
+            return std::nullopt;
     }
 }
 
@@ -100,7 +125,8 @@ void DeviceInput::Handle(const SDL_Event& e, int ww, int wh, int pw, int ph) {
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP: {
             if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
-            const Vec2 p = ToScreen(static_cast<float>(e.button.x), static_cast<float>(e.button.y), ww, wh, pw, ph);
+            const Vec2 p = ToScreen(static_cast<float>(e.button.x), static_cast<float>(e.button.y),
+                                    ww, wh, pw, ph);
             st.mouseDown = e.type == SDL_MOUSEBUTTONDOWN;
             if (st.mouseDown)
                 EventSystem::PointerDown(p, 0);
@@ -110,7 +136,8 @@ void DeviceInput::Handle(const SDL_Event& e, int ww, int wh, int pw, int ph) {
         }
         case SDL_MOUSEMOTION: {
             if (e.motion.which == SDL_TOUCH_MOUSEID) break;
-            const Vec2 p = ToScreen(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y), ww, wh, pw, ph);
+            const Vec2 p = ToScreen(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y),
+                                    ww, wh, pw, ph);
             if (EventSystem::IsPointerCaptured(0))
                 EventSystem::PointerMove(p, 0);
             else if (st.mouseDown || SDL_GetRelativeMouseMode())
@@ -121,7 +148,8 @@ void DeviceInput::Handle(const SDL_Event& e, int ww, int wh, int pw, int ph) {
         case SDL_FINGERDOWN:
         case SDL_FINGERMOTION:
         case SDL_FINGERUP: {
-            const Vec2 p{e.tfinger.x * static_cast<float>(pw), (1 - e.tfinger.y) * static_cast<float>(ph)};
+            const Vec2 p{e.tfinger.x * static_cast<float>(pw),
+                         (1 - e.tfinger.y) * static_cast<float>(ph)};
             if (e.type == SDL_FINGERDOWN) {
                 const int id = st.nextFinger++;
                 if (st.nextFinger > 999) st.nextFinger = 1;
@@ -140,8 +168,9 @@ void DeviceInput::Handle(const SDL_Event& e, int ww, int wh, int pw, int ph) {
             } else {
                 // A drag over the world turns the view, as the look pad does.
                 const float k = 180.0f;
-                Input::AddLookDelta(e.tfinger.dx * k * static_cast<float>(pw) / static_cast<float>(std::max(1, ph)),
-                                    -e.tfinger.dy * k);
+                Input::AddLookDelta(
+                    e.tfinger.dx * k * static_cast<float>(pw) / static_cast<float>(std::max(1, ph)),
+                    -e.tfinger.dy * k);
             }
             break;
         }

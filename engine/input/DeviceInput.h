@@ -10,7 +10,7 @@ namespace engine {
 // looks, A uses, B and Start go back, shoulders lean, the left trigger sprints).
 // Touches also arrive from SDL as mouse events; those are dropped so a tap clicks once.
 class DeviceInput {
-public:
+  public:
     // One SDL event. Sizes map window coordinates to drawable pixels.
     static void Handle(const SDL_Event& event, int windowWidth, int windowHeight, int pixelWidth,
                        int pixelHeight);

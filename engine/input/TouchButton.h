@@ -10,7 +10,7 @@ namespace engine {
 // An on-screen key: held while a finger is on it (sprint, lean), and a key-down when the
 // finger lands (use, pause). Feeds the same input layer as the keyboard.
 class TouchButton : public Selectable {
-public:
+  public:
     Key key = Key::E;
     std::string label;  // drawn when the object has no graphic of its own
 
@@ -18,7 +18,7 @@ public:
     void OnPointerUp(const PointerEventData&) override;
     void OnDisable() override;
 
-private:
+  private:
     bool holding_ = false;
 };
 

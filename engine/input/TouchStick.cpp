@@ -27,7 +27,9 @@ void TouchStick::Release() {
     Input::SetAxis(axisY, 0);
 }
 
-void TouchStick::OnPointerUp(const PointerEventData&) { Release(); }
+void TouchStick::OnPointerUp(const PointerEventData&) {
+    Release();
+}
 
 void TouchStick::OnDisable() {
     Selectable::OnDisable();

@@ -11,7 +11,7 @@ namespace engine {
 // "Joystick Move X" and "Joystick Move Y" (-1..1, up is +Y) by how far the finger is from the
 // stick's centre, relative to its radius (half the smaller side); letting go sets them to 0.
 class TouchStick : public Selectable {
-public:
+  public:
     std::string axisX = "Joystick Move X";
     std::string axisY = "Joystick Move Y";
     float deadZone = 0.1f;  // of the radius
@@ -24,7 +24,7 @@ public:
     void OnPointerUp(const PointerEventData&) override;
     void OnDisable() override;
 
-private:
+  private:
     void Move(Vec2 screenPoint);
     void Release();
     Vec2 knob_{0};

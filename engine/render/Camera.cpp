@@ -42,8 +42,10 @@ Mat4 Camera::ProjectionMatrix(float aspect) const {
 Mat4 Camera::ViewMatrix() const {
     const Transform& t = transform();
     const Vec3 eye = t.position();
-    // The engine's forward is +Z; look along it.
-    return glm::lookAt(eye, eye + t.forward(), t.up());
+    // The engine's world is left-handed (+X right, +Y up, +Z forward); GL's look-at is
+    // right-handed and would put +X on the left, so the view's x is mirrored back. The
+    // mirror turns triangle winding round, which the renderer answers with clockwise fronts.
+    return glm::scale(Mat4(1), Vec3(-1, 1, 1)) * glm::lookAt(eye, eye + t.forward(), t.up());
 }
 
 }  // namespace engine

@@ -1,24 +1,321 @@
 #include "engine/render/Display.h"
 
+#include <GLES3/gl3.h>
+#include <SDL.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstring>
+
+#include "engine/automation/Automation.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/input/DeviceInput.h"
+#include "engine/platform/Platform.h"
+#include "engine/render/PngWriter.h"
+#include "engine/render/TextureCache.h"
+#include "engine/render/TextureRegistry.h"
+#include "engine/render/UIRenderer.h"
+#include "engine/render/WorldRenderer.h"
+#include "engine/runtime/Engine.h"
+#include "engine/ui/UIScreen.h"
+
 namespace engine {
 
 namespace {
 Display* theDisplay = nullptr;
+Display::Options nextOptions;
+std::string openError;
+
+double NowMs() {
+    using namespace std::chrono;
+    return duration<double, std::milli>(steady_clock::now().time_since_epoch()).count();
 }
+
+// The soft disc the on-screen controls are drawn with, made here so the window never lacks it.
+void RegisterBuiltInTextures() {
+    if (TextureRegistry::Has("ui/circle")) return;
+    TextureRegistry::Image img;
+    img.width = img.height = 64;
+    img.rgba.resize(64 * 64 * 4);
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x) {
+            const float dx = (static_cast<float>(x) + 0.5f) / 32 - 1,
+                        dy = (static_cast<float>(y) + 0.5f) / 32 - 1;
+            const float d = std::sqrt(dx * dx + dy * dy);
+            const float a = std::clamp((1 - d) * 24, 0.0f, 1.0f);
+            uint8_t* p = &img.rgba[static_cast<size_t>(y * 64 + x) * 4];
+            p[0] = p[1] = p[2] = 255;
+            p[3] = static_cast<uint8_t>(a * 255);
+        }
+    TextureRegistry::Register("ui/circle", std::move(img));
+}
+}  // namespace
+
+struct Display::Window {
+    SDL_Window* window = nullptr;
+    SDL_GLContext context = nullptr;
+    bool sdlStarted = false;
+    ~Window() {
+        if (context) SDL_GL_DeleteContext(context);
+        if (window) SDL_DestroyWindow(window);
+        if (sdlStarted) {
+            SDL_EnableScreenSaver();
+            SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER);
+        }
+    }
+};
 
 Display::Display() {
     theDisplay = this;
 }
+
 Display::~Display() {
+    // GL objects go while the context is still current.
+    ui_.reset();
+    world_.reset();
+    textures_.reset();
+    DeviceInput::Reset();
+    window_.reset();
     if (theDisplay == this) theDisplay = nullptr;
 }
+
 Display* Display::instance() {
     return theDisplay;
 }
-bool Display::Open() {
-    return false;
+void Display::Configure(const Options& options) {
+    nextOptions = options;
 }
-void Display::PollEvents() {}
-void Display::Render(World&) {}
+const std::string& Display::lastError() {
+    return openError;
+}
+
+bool Display::Open() {
+    openError.clear();
+    window_ = std::make_unique<Window>();
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER) != 0) {
+        openError = std::string("no video device: ") + SDL_GetError();
+        window_.reset();
+        return false;
+    }
+    window_->sdlStarted = true;
+    const Options& o = nextOptions;
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (o.resizable) flags |= SDL_WINDOW_RESIZABLE;
+    if (o.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+
+    // OpenGL ES 3.0 first (what phones have); desktop GL 3.3 core where ES is missing.
+    struct Attempt {
+        int profile, major, minor;
+        bool desktop;
+    };
+    const Attempt attempts[] = {{SDL_GL_CONTEXT_PROFILE_ES, 3, 0, false},
+                                {SDL_GL_CONTEXT_PROFILE_CORE, 3, 3, true}};
+    std::string why;
+    for (const Attempt& a : attempts) {
+        SDL_GL_ResetAttributes();
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, a.profile);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, a.major);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, a.minor);
+        SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+        SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+        SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 0);
+        if (a.desktop) SDL_SetHint(SDL_HINT_OPENGL_ES_DRIVER, "0");
+        window_->window =
+            SDL_CreateWindow("Hollow House", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                             std::max(64, o.width), std::max(64, o.height), flags);
+        if (!window_->window) {
+            why = std::string("cannot create a window: ") + SDL_GetError();
+            continue;
+        }
+        window_->context = SDL_GL_CreateContext(window_->window);
+        if (window_->context) {
+            desktopGL_ = a.desktop;
+            break;
+        }
+        why = std::string("no OpenGL ES 3.0 or OpenGL 3.3 context: ") + SDL_GetError();
+        SDL_DestroyWindow(window_->window);
+        window_->window = nullptr;
+    }
+    if (!window_->context) {
+        openError = why;
+        window_.reset();
+        return false;
+    }
+    SDL_GL_MakeCurrent(window_->window, window_->context);
+    SDL_GL_SetSwapInterval(o.vsync ? 1 : 0);
+    SDL_DisableScreenSaver();  // the screen never sleeps while the game runs
+    Platform::SetScreenNeverSleeps(true);
+
+    RegisterBuiltInTextures();
+    textures_ = std::make_unique<TextureCache>();
+    world_ = std::make_unique<WorldRenderer>();
+    ui_ = std::make_unique<UIRenderer>();
+    std::string error;
+    if (!world_->Init(desktopGL_, error) || !ui_->Init(desktopGL_, error)) {
+        openError = "the renderer cannot start: " + error;
+        ui_.reset();
+        world_.reset();
+        textures_.reset();
+        window_.reset();
+        return false;
+    }
+    Log::Info(std::string("window open: ") +
+              reinterpret_cast<const char*>(glGetString(GL_VERSION)));
+    UpdateSize();
+    return true;
+}
+
+void Display::UpdateSize() {
+    SDL_GL_GetDrawableSize(window_->window, &pixelW_, &pixelH_);
+    pixelW_ = std::max(1, pixelW_);
+    pixelH_ = std::max(1, pixelH_);
+    UIScreen::SetSize(pixelW_, pixelH_);
+}
+
+void Display::PollEvents() {
+    if (!window_) return;
+    UpdateSize();
+    int ww = 0, wh = 0;
+    SDL_GetWindowSize(window_->window, &ww, &wh);
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        switch (e.type) {
+            case SDL_QUIT:
+                Platform::Quit();
+                break;
+            case SDL_APP_WILLENTERBACKGROUND:
+                if (Engine* engine = Engine::instance()) engine->OnSuspend();
+                break;
+            case SDL_WINDOWEVENT:
+                if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+                    UpdateSize();
+                    SDL_GetWindowSize(window_->window, &ww, &wh);
+                }
+                break;
+            case SDL_KEYDOWN:
+                if (e.key.keysym.scancode == SDL_SCANCODE_F11 && !e.key.repeat) {
+                    const bool full =
+                        (SDL_GetWindowFlags(window_->window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+                    SetFullscreen(!full);
+                    break;
+                }
+                DeviceInput::Handle(e, ww, wh, pixelW_, pixelH_);
+                break;
+            default:
+                DeviceInput::Handle(e, ww, wh, pixelW_, pixelH_);
+                break;
+        }
+    }
+    DeviceInput::EndPoll();
+}
+
+void Display::Draw(bool present) {
+    const double t0 = NowMs();
+    world_->Prepare(pixelW_, pixelH_, Time::realtimeSinceStartup());
+    const double t1 = NowMs();
+    world_->Submit(*textures_);
+    ui_->Draw(pixelW_, pixelH_, *textures_);
+    if (present) SDL_GL_SwapWindow(window_->window);
+    const double t2 = NowMs();
+    stats_.prepareMs = t1 - t0;
+    stats_.submitMs = t2 - t1;
+    stats_.drawCalls = world_->stats().drawCalls + ui_->drawCalls();
+    stats_.lights = world_->stats().lights;
+}
+
+void Display::Render(World&) {
+    if (!window_) return;
+    Draw(true);
+}
+
+bool Display::ReadPixels(std::string& error, std::vector<unsigned char>& rgba, int& width,
+                         int& height) {
+    if (!window_) {
+        error = "no window is open";
+        return false;
+    }
+    UpdateSize();
+    Draw(false);
+    width = pixelW_;
+    height = pixelH_;
+    std::vector<unsigned char> raw(static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, raw.data());
+    if (glGetError() != GL_NO_ERROR) {
+        error = "the window's pixels cannot be read";
+        return false;
+    }
+    // GL rows run bottom to top; pictures run top to bottom.
+    const size_t row = static_cast<size_t>(width) * 4;
+    rgba.resize(raw.size());
+    for (int y = 0; y < height; ++y)
+        std::memcpy(&rgba[row * static_cast<size_t>(y)],
+                    &raw[row * static_cast<size_t>(height - 1 - y)], row);
+    for (size_t i = 3; i < rgba.size(); i += 4) rgba[i] = 255;  // the window is opaque
+    return true;
+}
+
+bool Display::Screenshot(const std::string& path, std::string& error) {
+    std::vector<unsigned char> rgba;
+    int w = 0, h = 0;
+    if (!ReadPixels(error, rgba, w, h)) return false;
+    return PngWriter::Write(path, rgba.data(), w, h, error);
+}
+
+void Display::PushTouch(TouchPhase phase, float x, float y, long long finger) {
+    if (!window_) return;
+    SDL_Event e{};
+    e.type = phase == TouchPhase::Down ? SDL_FINGERDOWN
+             : phase == TouchPhase::Up ? SDL_FINGERUP
+                                       : SDL_FINGERMOTION;
+    e.tfinger.touchId = 1;
+    e.tfinger.fingerId = finger;
+    e.tfinger.x = x;
+    e.tfinger.y = y;
+    e.tfinger.pressure = 1;
+    SDL_PushEvent(&e);
+    int ww = 0, wh = 0;
+    SDL_GetWindowSize(window_->window, &ww, &wh);
+    SDL_Event m{};
+    if (phase == TouchPhase::Move) {
+        m.type = SDL_MOUSEMOTION;
+        m.motion.which = SDL_TOUCH_MOUSEID;
+        m.motion.x = static_cast<int>(x * static_cast<float>(ww));
+        m.motion.y = static_cast<int>(y * static_cast<float>(wh));
+    } else {
+        m.type = phase == TouchPhase::Down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+        m.button.which = SDL_TOUCH_MOUSEID;
+        m.button.button = SDL_BUTTON_LEFT;
+        m.button.x = static_cast<int>(x * static_cast<float>(ww));
+        m.button.y = static_cast<int>(y * static_cast<float>(wh));
+    }
+    SDL_PushEvent(&m);
+}
+
+void Display::SetFullscreen(bool fullscreen) {
+    if (!window_) return;
+    SDL_SetWindowFullscreen(window_->window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    UpdateSize();
+}
+
+void Display::SetWindowSize(int width, int height) {
+    if (!window_) return;
+    SDL_SetWindowSize(window_->window, std::max(64, width), std::max(64, height));
+    // Let the window system settle the new size before anyone lays out on it.
+    SDL_PumpEvents();
+    UpdateSize();
+}
+
+void Display::RegisterAutomation() {
+    Automation::RegisterCommand("screenshot", [](const std::vector<std::string>& a) {
+        Display* d = Display::instance();
+        if (!d) return CommandResult::Fail("screenshot needs a window: this run is headless");
+        std::string error;
+        if (!d->Screenshot(a[0], error)) return CommandResult::Fail(error);
+        return CommandResult::Ok();
+    });
+}
 
 }  // namespace engine

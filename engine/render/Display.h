@@ -1,26 +1,89 @@
 #pragma once
 
+#include <memory>
+#include <string>
+#include <vector>
+
 namespace engine {
 
 class World;
+class WorldRenderer;
+class UIRenderer;
+class TextureCache;
 
-// The window and what is drawn in it: SDL2 + OpenGL ES 3 (GL 3.3 core where ES is missing).
-// Absent in headless runs.
+// The window and what is drawn in it: SDL2 + OpenGL ES 3.0 (GL 3.3 core where ES is
+// missing). Absent in headless runs. Each frame: the world through the main camera with
+// post-processing, the canvases, a playing video, then the native dialogs over everything.
+// Screen sleep is off while the window is open.
 class Display {
   public:
+    struct Options {
+        int width = 1280;  // window size in pixels  [Limit: >= 64]
+        int height = 720;
+        bool fullscreen = false;
+        bool vsync = true;
+        bool resizable = true;
+    };
+    // What the last frame cost (milliseconds of wall time on the CPU).
+    struct FrameStats {
+        double prepareMs = 0;  // choosing what to draw: no GL calls
+        double submitMs = 0;   // issuing the GL calls and presenting
+        int drawCalls = 0;
+        int lights = 0;
+    };
+
     Display();
     ~Display();
     Display(const Display&) = delete;
     Display& operator=(const Display&) = delete;
 
     static Display* instance();
+    // Options for the next Open (the engine opens the display without arguments).
+    static void Configure(const Options& options);
+    // Why the last Open failed.
+    static const std::string& lastError();
 
-    // Opens the window; false with a message when it cannot be created.
+    // Opens the window; false with lastError() when it cannot be created.
     bool Open();
     // Device events since the last frame go to Input (and touches to the UI).
     void PollEvents();
     // Draws the world and the UI on top, then presents.
     void Render(World& world);
+
+    // Draws the current state and writes it as a PNG; false with `error` when it cannot.
+    bool Screenshot(const std::string& path, std::string& error);
+    // Reads the pixels of the current state, RGBA, rows top to bottom (tests).
+    bool ReadPixels(std::string& error, std::vector<unsigned char>& rgba, int& width, int& height);
+
+    // Queues a touch as a phone delivers it: the finger event and the mouse event that SDL
+    // makes from it (which the input layer must drop). x and y are fractions of the window
+    // from its top-left corner. Handled by the next PollEvents, like a real touch.
+    enum class TouchPhase { Down, Move, Up };
+    void PushTouch(TouchPhase phase, float x, float y, long long finger = 1);
+
+    void SetFullscreen(bool fullscreen);
+    // Resizes the window (tests of layouts at several sizes).
+    void SetWindowSize(int width, int height);
+    int pixelWidth() const { return pixelW_; }
+    int pixelHeight() const { return pixelH_; }
+    bool desktopGL() const { return desktopGL_; }
+    const FrameStats& stats() const { return stats_; }
+
+    // Registers the automation command `screenshot FILE` (headless runs refuse it).
+    static void RegisterAutomation();
+
+  private:
+    void Draw(bool present);
+    void UpdateSize();
+
+    struct Window;
+    std::unique_ptr<Window> window_;
+    std::unique_ptr<TextureCache> textures_;
+    std::unique_ptr<WorldRenderer> world_;
+    std::unique_ptr<UIRenderer> ui_;
+    int pixelW_ = 0, pixelH_ = 0;
+    bool desktopGL_ = false;
+    FrameStats stats_;
 };
 
 }  // namespace engine

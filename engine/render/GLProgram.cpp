@@ -27,7 +27,8 @@ GLuint Compile(GLenum kind, const std::string& source, std::string& error) {
         glGetShaderiv(shader, GL_INFO_LOG_LENGTH, &len);
         std::vector<char> log(static_cast<size_t>(len) + 1);
         glGetShaderInfoLog(shader, len, nullptr, log.data());
-        error = std::string(kind == GL_VERTEX_SHADER ? "vertex" : "fragment") + " shader: " + log.data();
+        error = std::string(kind == GL_VERTEX_SHADER ? "vertex" : "fragment") +
+                " shader: " + log.data();
         glDeleteShader(shader);
         return 0;
     }
@@ -70,7 +71,11 @@ bool GLProgram::Build(const char* vertexSource, const char* fragmentSource, bool
     return true;
 }
 
-void GLProgram::Use() const { glUseProgram(program_); }
-int GLProgram::Uniform(const char* name) const { return glGetUniformLocation(program_, name); }
+void GLProgram::Use() const {
+    glUseProgram(program_);
+}
+int GLProgram::Uniform(const char* name) const {
+    return glGetUniformLocation(program_, name);
+}
 
 }  // namespace engine

@@ -8,7 +8,7 @@ namespace engine {
 // context their version line is swapped for "#version 330 core", which accepts the same
 // language.
 class GLProgram {
-public:
+  public:
     GLProgram() = default;
     ~GLProgram();
     GLProgram(const GLProgram&) = delete;
@@ -21,7 +21,7 @@ public:
     int Uniform(const char* name) const;
     unsigned id() const { return program_; }
 
-private:
+  private:
     unsigned program_ = 0;
 };
 

@@ -21,12 +21,12 @@ MeshData Box() {
     MeshData m;
     const float h = 0.5f;
     // Each face: origin corner, two edges (u x v = outward normal).
-    Quad(m, {-h, -h, h}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1});     // +Z
-    Quad(m, {h, -h, -h}, {-1, 0, 0}, {0, 1, 0}, {0, 0, -1});   // -Z
-    Quad(m, {h, -h, h}, {0, 0, -1}, {0, 1, 0}, {1, 0, 0});     // +X
-    Quad(m, {-h, -h, -h}, {0, 0, 1}, {0, 1, 0}, {-1, 0, 0});   // -X
-    Quad(m, {-h, h, h}, {1, 0, 0}, {0, 0, -1}, {0, 1, 0});     // +Y
-    Quad(m, {-h, -h, -h}, {1, 0, 0}, {0, 0, 1}, {0, -1, 0});   // -Y
+    Quad(m, {-h, -h, h}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1});    // +Z
+    Quad(m, {h, -h, -h}, {-1, 0, 0}, {0, 1, 0}, {0, 0, -1});  // -Z
+    Quad(m, {h, -h, h}, {0, 0, -1}, {0, 1, 0}, {1, 0, 0});    // +X
+    Quad(m, {-h, -h, -h}, {0, 0, 1}, {0, 1, 0}, {-1, 0, 0});  // -X
+    Quad(m, {-h, h, h}, {1, 0, 0}, {0, 0, -1}, {0, 1, 0});    // +Y
+    Quad(m, {-h, -h, -h}, {1, 0, 0}, {0, 0, 1}, {0, -1, 0});  // -Y
     return m;
 }
 
@@ -41,7 +41,8 @@ void Lathe(MeshData& m, const std::vector<Vec2>& profile, const std::vector<Vec2
             const float c = std::cos(a), sn = std::sin(a);
             const Vec3 p{profile[r].x * c, profile[r].y, profile[r].x * sn};
             const Vec3 n = math::Normalized({normals[r].x * c, normals[r].y, normals[r].x * sn});
-            m.vertices.push_back({p, n,
+            m.vertices.push_back({p,
+                                  n,
                                   {static_cast<float>(s) / static_cast<float>(segments),
                                    static_cast<float>(r) / static_cast<float>(rings - 1)}});
         }

@@ -26,7 +26,7 @@ struct MeshData {
 // Builds the primitives at the sizes MeshRenderer documents, and merges placed copies of
 // them (static batches). CPU only, so tests and headless tools can use it.
 class MeshBuilder {
-public:
+  public:
     static MeshData Build(MeshRenderer::Shape shape);
     // Appends `mesh` placed by `model`, its vertices carrying `material`'s colours and its
     // texture coordinates scaled by the material's tiling.

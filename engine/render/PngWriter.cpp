@@ -93,13 +93,15 @@ bool PngWriter::Decode(const std::vector<uint8_t>& png, std::vector<uint8_t>& rg
     const size_t row = static_cast<size_t>(width) * 4;
     std::vector<uint8_t> raw((row + 1) * static_cast<size_t>(height));
     uLongf rawSize = static_cast<uLongf>(raw.size());
-    if (uncompress(raw.data(), &rawSize, packed.data(), static_cast<uLong>(packed.size())) != Z_OK ||
+    if (uncompress(raw.data(), &rawSize, packed.data(), static_cast<uLong>(packed.size())) !=
+            Z_OK ||
         rawSize != raw.size())
         return false;
     rgba.resize(row * static_cast<size_t>(height));
     for (int y = 0; y < height; ++y) {
         if (raw[(row + 1) * static_cast<size_t>(y)] != 0) return false;  // only what Encode writes
-        std::memcpy(&rgba[row * static_cast<size_t>(y)], &raw[(row + 1) * static_cast<size_t>(y) + 1], row);
+        std::memcpy(&rgba[row * static_cast<size_t>(y)],
+                    &raw[(row + 1) * static_cast<size_t>(y) + 1], row);
     }
     return true;
 }

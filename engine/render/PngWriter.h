@@ -8,7 +8,7 @@ namespace engine {
 
 // Writes 8-bit RGBA pictures as PNG files (screenshots). Rows top to bottom.
 class PngWriter {
-public:
+  public:
     static std::vector<uint8_t> Encode(const uint8_t* rgba, int width, int height);
     // False with `error` set when the file cannot be written.
     static bool Write(const std::string& path, const uint8_t* rgba, int width, int height,

@@ -65,10 +65,12 @@ unsigned TextureCache::Get(const std::string& name) {
 unsigned TextureCache::Load(const std::string& name) {
     if (const TextureRegistry::Image* img = TextureRegistry::Find(name)) {
         if (img->width > 0 && img->height > 0 &&
-            img->rgba.size() == static_cast<size_t>(img->width) * static_cast<size_t>(img->height) * 4)
+            img->rgba.size() ==
+                static_cast<size_t>(img->width) * static_cast<size_t>(img->height) * 4)
             return Upload(0, img->rgba.data(), img->width, img->height, true, true);
-        Log::WarningOnce("texture:" + name, "texture '" + name +
-                                                "' has a wrong size for its pixels; drawing its plain colour");
+        Log::WarningOnce(
+            "texture:" + name,
+            "texture '" + name + "' has a wrong size for its pixels; drawing its plain colour");
         return white_;
     }
     // Only plain names reach the asset folder.
@@ -79,7 +81,8 @@ unsigned TextureCache::Load(const std::string& name) {
             SDL_Surface* s = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ABGR8888, 0);
             SDL_FreeSurface(raw);
             if (s) {
-                std::vector<uint8_t> rows(static_cast<size_t>(s->w) * static_cast<size_t>(s->h) * 4);
+                std::vector<uint8_t> rows(static_cast<size_t>(s->w) * static_cast<size_t>(s->h) *
+                                          4);
                 for (int y = 0; y < s->h; ++y)
                     std::memcpy(&rows[static_cast<size_t>(y) * static_cast<size_t>(s->w) * 4],
                                 static_cast<uint8_t*>(s->pixels) + y * s->pitch,

@@ -10,7 +10,7 @@ namespace engine {
 // registered nor a file under assets/textures gets the plain white texture (so the colour
 // shows) and one warning naming it. Lives with the window's GL context.
 class TextureCache {
-public:
+  public:
     TextureCache();
     ~TextureCache();
     TextureCache(const TextureCache&) = delete;
@@ -24,7 +24,7 @@ public:
     static unsigned Upload(unsigned texture, const uint8_t* rgba, int width, int height,
                            bool repeat, bool mipmaps);
 
-private:
+  private:
     unsigned Load(const std::string& name);
 
     std::map<std::string, unsigned> textures_;

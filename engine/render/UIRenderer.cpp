@@ -58,8 +58,12 @@ out vec4 fragColor;
 void main() { fragColor = texture(uTex, vUV) * vColor; }
 )";
 
-Color Mul(const Color& a, const Color& b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
-Color Grey(float v, float a = 1) { return {v, v, v, a}; }
+Color Mul(const Color& a, const Color& b) {
+    return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a};
+}
+Color Grey(float v, float a = 1) {
+    return {v, v, v, a};
+}
 
 // Where a ray from the rectangle's centre at `angle` (radians, 0 right, counter-clockwise)
 // leaves it.
@@ -86,7 +90,9 @@ ScreenRect Fit(const ScreenRect& r, float aspect) {
 
 }  // namespace
 
-void UIRenderer::SetDefaultFontFolder(const std::string& folder) { defaultFontFolder = folder; }
+void UIRenderer::SetDefaultFontFolder(const std::string& folder) {
+    defaultFontFolder = folder;
+}
 
 UIRenderer::UIRenderer() = default;
 
@@ -111,11 +117,14 @@ bool UIRenderer::Init(bool desktopGL, std::string& error) {
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
     const GLsizei stride = sizeof(Vertex);
     glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, x)));
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetof(Vertex, x)));
     glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, u)));
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetof(Vertex, u)));
     glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, r)));
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetof(Vertex, r)));
     glBindVertexArray(0);
     return true;
 }
@@ -164,7 +173,8 @@ void UIRenderer::Fan(Vec2 center, const std::vector<Vec2>& rim, const ScreenRect
 TTF_Font* UIRenderer::Font(const std::string& name, bool bold, int pixelSize) {
     const std::string key = name + (bold ? "|b|" : "|n|") + std::to_string(pixelSize);
     if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;
-    const std::string fallback = defaultFontFolder + (bold ? "/DejaVuSans-Bold.ttf" : "/DejaVuSans.ttf");
+    const std::string fallback =
+        defaultFontFolder + (bold ? "/DejaVuSans-Bold.ttf" : "/DejaVuSans.ttf");
     std::string path = fallback;
     if (!name.empty()) {
         namespace fs = std::filesystem;
@@ -177,25 +187,28 @@ TTF_Font* UIRenderer::Font(const std::string& name, bool bold, int pixelSize) {
                 break;
             }
         if (path.empty()) {
-            Log::WarningOnce("font:" + name, "font '" + name + "' is missing; drawing with the default font");
+            Log::WarningOnce("font:" + name,
+                             "font '" + name + "' is missing; drawing with the default font");
             path = fallback;
         }
     }
     TTF_Font* f = TTF_OpenFont(path.c_str(), pixelSize);
     if (!f && path != fallback) f = TTF_OpenFont(fallback.c_str(), pixelSize);
     if (!f)
-        Log::WarningOnce("font:" + fallback, "the default font '" + fallback +
-                                                 "' is missing (install fonts-dejavu-core); texts show as bars");
+        Log::WarningOnce("font:" + fallback,
+                         "the default font '" + fallback +
+                             "' is missing (install fonts-dejavu-core); texts show as bars");
     else
         TTF_SetFontWrappedAlign(f, TTF_WRAPPED_ALIGN_CENTER);
     fonts_[key] = f;
     return f;
 }
 
-const UIRenderer::TextTexture* UIRenderer::Rendered(const std::string& text, const std::string& font,
-                                                    bool bold, int pixelSize, int wrap) {
-    const std::string key = font + '\x1f' + (bold ? "b" : "n") + std::to_string(pixelSize) + '\x1f' +
-                            std::to_string(wrap) + '\x1f' + text;
+const UIRenderer::TextTexture* UIRenderer::Rendered(const std::string& text,
+                                                    const std::string& font, bool bold,
+                                                    int pixelSize, int wrap) {
+    const std::string key = font + '\x1f' + (bold ? "b" : "n") + std::to_string(pixelSize) +
+                            '\x1f' + std::to_string(wrap) + '\x1f' + text;
     if (auto it = texts_.find(key); it != texts_.end()) {
         it->second.lastUsed = frame_;
         return &it->second;
@@ -211,7 +224,8 @@ const UIRenderer::TextTexture* UIRenderer::Rendered(const std::string& text, con
     std::vector<uint8_t> pixels(static_cast<size_t>(rgba->w) * static_cast<size_t>(rgba->h) * 4);
     for (int y = 0; y < rgba->h; ++y)
         std::memcpy(&pixels[static_cast<size_t>(y) * static_cast<size_t>(rgba->w) * 4],
-                    static_cast<uint8_t*>(rgba->pixels) + y * rgba->pitch, static_cast<size_t>(rgba->w) * 4);
+                    static_cast<uint8_t*>(rgba->pixels) + y * rgba->pitch,
+                    static_cast<size_t>(rgba->w) * 4);
     TextTexture t;
     t.texture = TextureCache::Upload(0, pixels.data(), rgba->w, rgba->h, false, false);
     t.width = rgba->w;
@@ -236,7 +250,8 @@ void UIRenderer::Label(const std::string& text, const std::string& font, bool bo
         Rect({r.x0, y, r.x1, y + h}, Color{c.r, c.g, c.b, c.a * 0.5f}, white_);
         return;
     }
-    const float w = static_cast<float>(t->width) * scale.x, h = static_cast<float>(t->height) * scale.y;
+    const float w = static_cast<float>(t->width) * scale.x,
+                h = static_cast<float>(t->height) * scale.y;
     const float x = col == 0 ? r.x0 : col == 1 ? r.center().x - w / 2 : r.x1 - w;
     const float y = row == 0 ? r.y1 - h : row == 1 ? r.center().y - h / 2 : r.y0;
     Rect({std::round(x), std::round(y), std::round(x) + w, std::round(y) + h}, c, t->texture);
@@ -269,10 +284,12 @@ void UIRenderer::DrawCanvases(TextureCache& textures) {
                 const unsigned tex = textures.Get(img->sprite.texture);
                 ScreenRect area = r;
                 if (img->preserveAspect && !img->sprite.empty())
-                    if (const auto* pic = TextureRegistry::Find(img->sprite.texture); pic && pic->height > 0) {
+                    if (const auto* pic = TextureRegistry::Find(img->sprite.texture);
+                        pic && pic->height > 0) {
                         const Vec2 span = img->sprite.uvMax - img->sprite.uvMin;
-                        area = Fit(r, static_cast<float>(pic->width) * span.x /
-                                          std::max(1e-6f, static_cast<float>(pic->height) * span.y));
+                        area =
+                            Fit(r, static_cast<float>(pic->width) * span.x /
+                                       std::max(1e-6f, static_cast<float>(pic->height) * span.y));
                     }
                 const Vec2 uv0 = img->sprite.empty() ? Vec2(0) : img->sprite.uvMin;
                 const Vec2 uv1 = img->sprite.empty() ? Vec2(1) : img->sprite.uvMax;
@@ -307,19 +324,24 @@ void UIRenderer::DrawCanvases(TextureCache& textures) {
                     const float kPi = 3.14159265f;
                     const float starts[] = {-kPi / 2, 0, kPi / 2, kPi};
                     const float start = starts[std::clamp(img->fillOrigin, 0, 3)];
-                    const float sweep = 2 * kPi * img->fillAmount() * (img->fillClockwise ? -1.0f : 1.0f);
+                    const float sweep =
+                        2 * kPi * img->fillAmount() * (img->fillClockwise ? -1.0f : 1.0f);
                     const int steps = std::max(2, static_cast<int>(64 * img->fillAmount()));
                     std::vector<Vec2> rim;
                     for (int i = 0; i <= steps; ++i)
-                        rim.push_back(RimPoint(area, start + sweep * static_cast<float>(i) / static_cast<float>(steps)));
+                        rim.push_back(RimPoint(area, start + sweep * static_cast<float>(i) /
+                                                                 static_cast<float>(steps)));
                     Fan(area.center(), rim, area, color, tex);
                 }
             } else if (auto* raw = dynamic_cast<const RawImage*>(c.get())) {
                 const Vec4 uv = raw->uvRect;
-                Rect(r, color, textures.Get(raw->texture), {uv.x, uv.y}, {uv.x + uv.z, uv.y + uv.w});
+                Rect(r, color, textures.Get(raw->texture), {uv.x, uv.y},
+                     {uv.x + uv.z, uv.y + uv.w});
             } else if (auto* text = dynamic_cast<const Text*>(c.get())) {
-                const int px = static_cast<int>(std::lround(static_cast<float>(text->fontSize) * canvasScale));
-                Label(text->text(), text->font, text->style == Text::Style::Bold, px, color, r, text->alignment, scale);
+                const int px =
+                    static_cast<int>(std::lround(static_cast<float>(text->fontSize) * canvasScale));
+                Label(text->text(), text->font, text->style == Text::Style::Bold, px, color, r,
+                      text->alignment, scale);
             } else if (auto* slider = dynamic_cast<const Slider*>(c.get())) {
                 const Color tint = slider->stateTint();
                 const float h = r.height();
@@ -327,10 +349,13 @@ void UIRenderer::DrawCanvases(TextureCache& textures) {
                 Rect(track, Mul(Grey(0.15f, 0.9f), tint), white_);
                 const float x = r.x0 + r.width() * slider->normalizedValue();
                 Rect({track.x0, track.y0, x, track.y1}, Mul(slider->fillColor, tint), white_);
-                Rect({x - h * 0.3f, r.y0, x + h * 0.3f, r.y1}, Mul(slider->handleColor, tint), white_);
-            } else if (auto* toggle = dynamic_cast<const Toggle*>(c.get()); toggle && !toggle->graphic) {
+                Rect({x - h * 0.3f, r.y0, x + h * 0.3f, r.y1}, Mul(slider->handleColor, tint),
+                     white_);
+            } else if (auto* toggle = dynamic_cast<const Toggle*>(c.get());
+                       toggle && !toggle->graphic) {
                 const float side = std::min(r.width(), r.height());
-                const ScreenRect box{r.x0, r.center().y - side / 2, r.x0 + side, r.center().y + side / 2};
+                const ScreenRect box{r.x0, r.center().y - side / 2, r.x0 + side,
+                                     r.center().y + side / 2};
                 Rect(box, Mul(Grey(0.85f), toggle->stateTint()), white_);
                 if (toggle->isOn()) {
                     const float in = side * 0.22f;
@@ -339,23 +364,30 @@ void UIRenderer::DrawCanvases(TextureCache& textures) {
             } else if (auto* drop = dynamic_cast<const Dropdown*>(c.get())) {
                 if (!drop->captionText)
                     Label(drop->captionString(), "", false,
-                          static_cast<int>(std::lround(std::min(28.0f * canvasScale, r.height() * 0.6f))),
-                          Mul(Grey(0.95f), drop->stateTint()), {r.x0 + 12, r.y0, r.x1 - r.height(), r.y1},
-                          Text::Alignment::MiddleLeft, scale);
+                          static_cast<int>(
+                              std::lround(std::min(28.0f * canvasScale, r.height() * 0.6f))),
+                          Mul(Grey(0.95f), drop->stateTint()),
+                          {r.x0 + 12, r.y0, r.x1 - r.height(), r.y1}, Text::Alignment::MiddleLeft,
+                          scale);
                 const float s = r.height() * 0.25f;
                 const Vec2 a{r.x1 - r.height() * 0.5f, r.center().y};
-                Fan(a, {{a.x + s, a.y + s * 0.5f}, {a.x, a.y - s * 0.5f}, {a.x - s, a.y + s * 0.5f}}, r, Grey(0.9f),
-                    white_);
+                Fan(a,
+                    {{a.x + s, a.y + s * 0.5f}, {a.x, a.y - s * 0.5f}, {a.x - s, a.y + s * 0.5f}},
+                    r, Grey(0.9f), white_);
             } else if (auto* stick = dynamic_cast<const TouchStick*>(c.get())) {
                 const float radius = std::min(r.width(), r.height()) / 2;
                 const Vec2 k = r.center() + stick->knob() * radius;
-                Rect({r.center().x - radius, r.center().y - radius, r.center().x + radius, r.center().y + radius},
+                Rect({r.center().x - radius, r.center().y - radius, r.center().x + radius,
+                      r.center().y + radius},
                      Grey(1, 0.12f), textures.Get("ui/circle"));
-                Rect({k.x - radius * 0.45f, k.y - radius * 0.45f, k.x + radius * 0.45f, k.y + radius * 0.45f},
+                Rect({k.x - radius * 0.45f, k.y - radius * 0.45f, k.x + radius * 0.45f,
+                      k.y + radius * 0.45f},
                      Grey(1, stick->isPressed() ? 0.45f : 0.3f), textures.Get("ui/circle"));
-            } else if (auto* key = dynamic_cast<const TouchButton*>(c.get()); key && !o.GetComponent<Graphic>()) {
+            } else if (auto* key = dynamic_cast<const TouchButton*>(c.get());
+                       key && !o.GetComponent<Graphic>()) {
                 Rect(r, Grey(1, key->isPressed() ? 0.35f : 0.18f), textures.Get("ui/circle"));
-                Label(key->label, "", true, static_cast<int>(std::lround(r.height() * 0.3f / std::max(0.01f, scale.y))),
+                Label(key->label, "", true,
+                      static_cast<int>(std::lround(r.height() * 0.3f / std::max(0.01f, scale.y))),
                       Grey(1, 0.8f), r, Text::Alignment::MiddleCenter, scale);
             }
         }
@@ -370,7 +402,8 @@ void UIRenderer::DrawDropdownList(TextureCache&) {
         const bool chosen = static_cast<int>(i) == d->value();
         Rect(rows[i], chosen ? Grey(0.32f, 0.97f) : Grey(0.16f, 0.97f), white_);
         Label(d->options[i], "", false, static_cast<int>(rows[i].height() * 0.5f), Grey(0.95f),
-              {rows[i].x0 + 12, rows[i].y0, rows[i].x1 - 12, rows[i].y1}, Text::Alignment::MiddleLeft, {1, 1});
+              {rows[i].x0 + 12, rows[i].y0, rows[i].x1 - 12, rows[i].y1},
+              Text::Alignment::MiddleLeft, {1, 1});
     }
 }
 
@@ -385,22 +418,25 @@ void UIRenderer::DrawVideo() {
         videoTex_ = TextureCache::Upload(videoTex_, f.pixels, f.width, f.height, false, false);
         videoSerial_ = f.serial;
     }
-    Rect(Fit(screen, static_cast<float>(f.width) / static_cast<float>(f.height)), Grey(1), videoTex_);
+    Rect(Fit(screen, static_cast<float>(f.width) / static_cast<float>(f.height)), Grey(1),
+         videoTex_);
 }
 
 void UIRenderer::DrawDialogs(TextureCache&) {
     for (const DialogKit::Dialog& d : DialogKit::open()) {
         const DialogLayout l = DialogLayout::For(d, width_, height_);
         const int px = static_cast<int>(l.textPixels);
-        Rect({0, 0, static_cast<float>(width_), static_cast<float>(height_)}, Grey(0, 0.55f), white_);
+        Rect({0, 0, static_cast<float>(width_), static_cast<float>(height_)}, Grey(0, 0.55f),
+             white_);
         Rect({l.box.x0 - 2, l.box.y0 - 2, l.box.x1 + 2, l.box.y1 + 2}, Grey(0.45f), white_);
         Rect(l.box, Grey(0.13f), white_);
         Label(d.title, "", true, px, Grey(1), l.title, Text::Alignment::MiddleCenter, {1, 1});
-        Label(d.message, "", false, px * 4 / 5, Grey(0.85f), l.message, Text::Alignment::MiddleCenter, {1, 1});
+        Label(d.message, "", false, px * 4 / 5, Grey(0.85f), l.message,
+              Text::Alignment::MiddleCenter, {1, 1});
         for (size_t i = 0; i < d.buttons.size(); ++i) {
             Rect(l.buttons[i], Grey(0.27f), white_);
-            Label(d.buttons[i].label, "", true, px * 4 / 5, Grey(1), l.buttons[i], Text::Alignment::MiddleCenter,
-                  {1, 1});
+            Label(d.buttons[i].label, "", true, px * 4 / 5, Grey(1), l.buttons[i],
+                  Text::Alignment::MiddleCenter, {1, 1});
         }
     }
 }

@@ -21,7 +21,7 @@ class TextureCache;
 // Texts go through SDL2_ttf with the free DejaVu fonts; a missing font falls back to the
 // default one with one warning naming it.
 class UIRenderer {
-public:
+  public:
     UIRenderer();
     ~UIRenderer();
     UIRenderer(const UIRenderer&) = delete;
@@ -34,7 +34,7 @@ public:
     // Where the default fonts are looked for (tests point it at a missing folder).
     static void SetDefaultFontFolder(const std::string& folder);
 
-private:
+  private:
     struct Vertex {
         float x, y, u, v, r, g, b, a;
     };

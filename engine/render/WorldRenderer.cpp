@@ -78,7 +78,9 @@ void main() {
         vec3 toLight = uLightPosRange[i].xyz - vWorld;
         float d = length(toLight);
         vec3 l = toLight / max(d, 0.0001);
-        float att = clamp(1.0 - d / uLightPosRange[i].w, 0.0, 1.0);
+        // Smooth to zero at the range, but broad inside it: pools of light with soft rims.
+        float q = d / uLightPosRange[i].w;
+        float att = clamp(1.0 - q * q, 0.0, 1.0);
         att *= att;
         if (uLightColor[i].w > 0.5) {
             float c = dot(-l, uLightDirCos[i].xyz);
@@ -137,23 +139,32 @@ void main() {
 }
 )";
 
-Vec3 Rgb(const Color& c) { return {c.r, c.g, c.b}; }
+Vec3 Rgb(const Color& c) {
+    return {c.r, c.g, c.b};
+}
 
 void SetVertexLayout() {
     const GLsizei stride = sizeof(MeshVertex);
     glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(MeshVertex, position)));
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetof(MeshVertex, position)));
     glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
     glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(MeshVertex, uv)));
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetof(MeshVertex, uv)));
     glEnableVertexAttribArray(3);
-    glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(MeshVertex, color)));
+    glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetof(MeshVertex, color)));
     glEnableVertexAttribArray(4);
-    glVertexAttribPointer(4, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(MeshVertex, emissive)));
+    glVertexAttribPointer(4, 3, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetof(MeshVertex, emissive)));
 }
 
-bool Visible(const GameObject& o) { return o.activeInHierarchy() && !o.isDestroyPending(); }
+bool Visible(const GameObject& o) {
+    return o.activeInHierarchy() && !o.isDestroyPending();
+}
 
 }  // namespace
 
@@ -172,7 +183,9 @@ WorldRenderer::~WorldRenderer() {
 bool WorldRenderer::Init(bool desktopGL, std::string& error) {
     if (!lit_.Build(kLitVertex, kLitFragment, desktopGL, error)) return false;
     if (!post_.Build(kPostVertex, kPostFragment, desktopGL, error)) return false;
-    for (int s = 0; s < 5; ++s) UploadMesh(shapes_[static_cast<size_t>(s)], MeshBuilder::Build(static_cast<MeshRenderer::Shape>(s)));
+    for (int s = 0; s < 5; ++s)
+        UploadMesh(shapes_[static_cast<size_t>(s)],
+                   MeshBuilder::Build(static_cast<MeshRenderer::Shape>(s)));
     const float quad[] = {-1, -1, 1, -1, 1, 1, -1, -1, 1, 1, -1, 1};
     glGenVertexArrays(1, &quadVao_);
     glBindVertexArray(quadVao_);
@@ -193,10 +206,12 @@ void WorldRenderer::UploadMesh(Mesh& mesh, const MeshData& data) {
     }
     glBindVertexArray(mesh.vao);
     glBindBuffer(GL_ARRAY_BUFFER, mesh.vbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.vertices.size() * sizeof(MeshVertex)),
+    glBufferData(GL_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(data.vertices.size() * sizeof(MeshVertex)),
                  data.vertices.data(), GL_STATIC_DRAW);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mesh.ibo);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.indices.size() * sizeof(uint32_t)),
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(data.indices.size() * sizeof(uint32_t)),
                  data.indices.data(), GL_STATIC_DRAW);
     SetVertexLayout();
     glBindVertexArray(0);
@@ -214,16 +229,21 @@ void WorldRenderer::RebuildStatic() {
     for (Batch& b : batches_) FreeMesh(b.mesh);
     batches_.clear();
     std::array<MeshData, 5> unit;
-    for (int s = 0; s < 5; ++s) unit[static_cast<size_t>(s)] = MeshBuilder::Build(static_cast<MeshRenderer::Shape>(s));
+    for (int s = 0; s < 5; ++s)
+        unit[static_cast<size_t>(s)] = MeshBuilder::Build(static_cast<MeshRenderer::Shape>(s));
     std::vector<std::pair<std::string, MeshData>> merged;
     for (MeshRenderer* r : MeshRenderer::all()) {
-        if (!r->isStatic() || !r->enabled() || !Visible(r->gameObject()) || r->material.transparent()) continue;
-        auto it = std::find_if(merged.begin(), merged.end(), [&](const auto& m) { return m.first == r->material.texture; });
+        if (!r->isStatic() || !r->enabled() || !Visible(r->gameObject()) ||
+            r->material.transparent())
+            continue;
+        auto it = std::find_if(merged.begin(), merged.end(),
+                               [&](const auto& m) { return m.first == r->material.texture; });
         if (it == merged.end()) {
             merged.emplace_back(r->material.texture, MeshData{});
             it = merged.end() - 1;
         }
-        MeshBuilder::Append(it->second, unit[static_cast<size_t>(r->shape)], r->transform().localToWorld(), r->material);
+        MeshBuilder::Append(it->second, unit[static_cast<size_t>(r->shape)],
+                            r->transform().localToWorld(), r->material);
     }
     for (auto& [texture, data] : merged) {
         Batch b;
@@ -285,7 +305,15 @@ void WorldRenderer::Prepare(int width, int height, double seconds) {
         if (!r->enabled() || !Visible(r->gameObject())) continue;
         const Mat4& m = r->transform().localToWorld();
         const Vec3 center(m[3]);
-        const float radius = 1.2f * std::max({glm::length(Vec3(m[0])), glm::length(Vec3(m[1])) * (r->shape == MeshRenderer::Shape::Box || r->shape == MeshRenderer::Shape::Quad || r->shape == MeshRenderer::Shape::Sphere ? 1.0f : 2.0f), glm::length(Vec3(m[2]))});
+        const float radius =
+            1.2f *
+            std::max({glm::length(Vec3(m[0])),
+                      glm::length(Vec3(m[1])) * (r->shape == MeshRenderer::Shape::Box ||
+                                                         r->shape == MeshRenderer::Shape::Quad ||
+                                                         r->shape == MeshRenderer::Shape::Sphere
+                                                     ? 1.0f
+                                                     : 2.0f),
+                      glm::length(Vec3(m[2]))});
         const Vec4 clip = viewProj_ * Vec4(center, 1);
         if (clip.w < -radius) continue;
         const float reach = clip.w + radius * 2.5f;
@@ -293,7 +321,8 @@ void WorldRenderer::Prepare(int width, int height, double seconds) {
         Draw d{static_cast<int>(r->shape), m, r->material, glm::length(center - cameraPos_)};
         (r->material.transparent() ? transparent_ : opaque_).push_back(std::move(d));
     }
-    std::sort(transparent_.begin(), transparent_.end(), [](const Draw& a, const Draw& b) { return a.depth > b.depth; });
+    std::sort(transparent_.begin(), transparent_.end(),
+              [](const Draw& a, const Draw& b) { return a.depth > b.depth; });
 
     // Lights: the directional one that shines brightest, and the point and spot lights that
     // reach nearest to the camera, as many as the quality level affords.
@@ -305,7 +334,8 @@ void WorldRenderer::Prepare(int width, int height, double seconds) {
     float bestDirectional = 0;
     dirLightColor_ = Vec3(0);
     for (Light* l : Light::all()) {
-        if (!l->isActiveAndEnabled() || l->gameObject().isDestroyPending() || l->intensity <= 0) continue;
+        if (!l->isActiveAndEnabled() || l->gameObject().isDestroyPending() || l->intensity <= 0)
+            continue;
         const Vec3 color = Rgb(l->color) * l->intensity;
         if (l->type == Light::Type::Directional) {
             const float strength = color.r + color.g + color.b;
@@ -321,11 +351,15 @@ void WorldRenderer::Prepare(int width, int height, double seconds) {
         const float gap = glm::length(p - cameraPos_) - range;
         const bool spot = l->type == Light::Type::Spot;
         const float halfAngle = glm::radians(std::clamp(l->spotAngle, 1.0f, 179.0f) * 0.5f);
-        candidates.push_back({gap, {Vec4(p, range), Vec4(color, spot ? 1.0f : 0.0f),
-                                    Vec4(math::Normalized(l->transform().forward()), std::cos(halfAngle))}});
+        candidates.push_back(
+            {gap,
+             {Vec4(p, range), Vec4(color, spot ? 1.0f : 0.0f),
+              Vec4(math::Normalized(l->transform().forward()), std::cos(halfAngle))}});
     }
-    std::sort(candidates.begin(), candidates.end(), [](const Candidate& a, const Candidate& b) { return a.score < b.score; });
-    const size_t n = std::min(candidates.size(), static_cast<size_t>(std::clamp(q.maxLights, 1, kMaxLights)));
+    std::sort(candidates.begin(), candidates.end(),
+              [](const Candidate& a, const Candidate& b) { return a.score < b.score; });
+    const size_t n =
+        std::min(candidates.size(), static_cast<size_t>(std::clamp(q.maxLights, 1, kMaxLights)));
     for (size_t i = 0; i < n; ++i) lights_.push_back(candidates[i].data);
     stats_.lights = static_cast<int>(lights_.size());
 }
@@ -351,6 +385,7 @@ void WorldRenderer::Submit(TextureCache& textures) {
     glDepthFunc(GL_LEQUAL);
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
+    glFrontFace(GL_CW);  // the mirrored view (see Camera::ViewMatrix)
     glDisable(GL_BLEND);
 
     lit_.Use();
@@ -403,7 +438,8 @@ void WorldRenderer::Submit(TextureCache& textures) {
         const glm::mat3 normalMat = glm::transpose(glm::inverse(glm::mat3(d.model)));
         glUniformMatrix4fv(uModel, 1, GL_FALSE, &d.model[0][0]);
         glUniformMatrix3fv(uNormal, 1, GL_FALSE, &normalMat[0][0]);
-        glUniform4f(uColor, d.material.color.r, d.material.color.g, d.material.color.b, d.material.color.a);
+        glUniform4f(uColor, d.material.color.r, d.material.color.g, d.material.color.b,
+                    d.material.color.a);
         glUniform3f(uEmissive, d.material.emissive.r, d.material.emissive.g, d.material.emissive.b);
         glUniform2f(uTiling, d.material.tiling.x, d.material.tiling.y);
         glBindTexture(GL_TEXTURE_2D, textures.Get(d.material.texture));
@@ -425,6 +461,7 @@ void WorldRenderer::Submit(TextureCache& textures) {
     glBindVertexArray(0);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
+    glFrontFace(GL_CCW);
 
     // Post-processing, which also scales the picture to the window.
     glBindFramebuffer(GL_FRAMEBUFFER, 0);

@@ -20,7 +20,7 @@ class TextureCache;
 // resolution. Work is split into Prepare (CPU only: what to draw, with which lights) and
 // Submit (the GL calls), so the CPU cost can be measured apart.
 class WorldRenderer {
-public:
+  public:
     struct Stats {
         int drawCalls = 0;
         int staticBatches = 0;
@@ -40,7 +40,7 @@ public:
     void Submit(TextureCache& textures);
     const Stats& stats() const { return stats_; }
 
-private:
+  private:
     struct Mesh {
         unsigned vbo = 0, ibo = 0, vao = 0;
         int indexCount = 0;
@@ -57,8 +57,8 @@ private:
     };
     struct LightData {
         Vec4 posRange;
-        Vec4 color;  // rgb * intensity, w: 1 for a spot
-        Vec4 dirCos; // spot direction, cosine of the half angle
+        Vec4 color;   // rgb * intensity, w: 1 for a spot
+        Vec4 dirCos;  // spot direction, cosine of the half angle
     };
 
     void RebuildStatic();

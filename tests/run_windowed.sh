@@ -1,0 +1,35 @@
+#!/usr/bin/env bash
+# Runs the game in a window under a virtual X server with a screenshot script, then checks
+# the refusals around it:
+#   run_windowed.sh HOLLOWHOUSE [XVFB_RUN]
+# - windowed: the script's screenshot is a PNG file;
+# - headless: `screenshot` refuses with exit code 2;
+# - no display at all: a clear message that suggests --headless, exit code 2.
+set -u
+bin=$1
+xvfb=${2:-}
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+fail() { echo "run_windowed: $*" >&2; exit 1; }
+
+printf 'frames 10\nscreenshot %s/shot.png\n' "$work" > "$work/shot.script"
+if [ -n "$xvfb" ]; then
+  "$xvfb" -a -s "-screen 0 1920x1200x24" "$bin" --seed 1 --data-dir "$work/data" \
+    --script "$work/shot.script" --events "$work/events.jsonl" || fail "windowed run failed"
+else
+  SDL_VIDEODRIVER=offscreen "$bin" --seed 1 --data-dir "$work/data" \
+    --script "$work/shot.script" --events "$work/events.jsonl" || fail "windowed run failed"
+fi
+head -c 8 "$work/shot.png" | od -An -c | grep -q 'P   N   G' || fail "no PNG written"
+
+"$bin" --headless --data-dir "$work/data" --script "$work/shot.script" --events "$work/h.jsonl" 2> "$work/err"
+rc=$?
+[ "$rc" -eq 2 ] || fail "headless screenshot exit code $rc, expected 2"
+grep -q "headless" "$work/err" || fail "headless screenshot did not say why"
+
+env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11 "$bin" --data-dir "$work/data" \
+  --script "$work/shot.script" > /dev/null 2> "$work/err2"
+rc=$?
+[ "$rc" -eq 2 ] || fail "no-display exit code $rc, expected 2"
+grep -q -- "--headless" "$work/err2" || fail "no-display message does not suggest --headless: $(cat "$work/err2")"
+exit 0
