@@ -311,7 +311,7 @@ void Display::SetWindowSize(int width, int height) {
 void Display::RegisterAutomation() {
     Automation::RegisterCommand("screenshot", [](const std::vector<std::string>& a) {
         Display* d = Display::instance();
-        if (!d) return CommandResult::Fail("screenshot needs a window: this run is headless");
+        if (!d) return CommandResult::Fail("'screenshot' needs a window: this run is headless");
         std::string error;
         if (!d->Screenshot(a[0], error)) return CommandResult::Fail(error);
         return CommandResult::Ok();
