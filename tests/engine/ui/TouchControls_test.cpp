@@ -1,0 +1,80 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/GameObject.h"
+#include "engine/input/Input.h"
+#include "engine/input/TouchButton.h"
+#include "engine/input/TouchLookPad.h"
+#include "engine/input/TouchStick.h"
+#include "engine/runtime/Engine.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/RectTransform.h"
+
+namespace engine {
+namespace {
+
+// The on-screen controls feed the same input layer as the keyboard, through the pointer
+// routing, with two fingers at once.
+class TouchControlsTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        engine_ = std::make_unique<Engine>(EngineConfig{});
+        canvas_ = &CreateGameObject("gpButtons");
+        canvas_->AddComponent<Canvas>();
+    }
+    template <class T>
+    T& Control(const char* name, Vec2 anchor, Vec2 pos, Vec2 size) {
+        GameObject& o = CreateGameObject(name, &canvas_->transform());
+        o.AddComponent<RectTransform>().Place(anchor, pos, size);
+        return o.AddComponent<T>();
+    }
+    void Frame() { engine_->RunFrame(); }
+
+    std::unique_ptr<Engine> engine_;
+    GameObject* canvas_ = nullptr;
+};
+
+TEST_F(TouchControlsTest, StickMovesWhileTheLookPadTurns) {
+    // Stick centred at (200, 200) px, radius 100; look pad over the right half.
+    Control<TouchStick>("MoveStick", {0, 0}, {200, 200}, {200, 200});
+    Control<TouchLookPad>("LookPad", {0.75f, 0.5f}, {0, 0}, {640, 720});
+    EventSystem::PointerDown({200, 250}, 1);  // half way up
+    EventSystem::PointerDown({900, 360}, 2);
+    EventSystem::PointerMove({940, 380}, 2);
+    Frame();
+    EXPECT_FLOAT_EQ(Input::GetAxis("Joystick Move Y"), 0.5f);
+    EXPECT_FLOAT_EQ(Input::GetAxis("Joystick Move X"), 0.0f);
+    EXPECT_FLOAT_EQ(Input::GetAxis("Look X"), 40 * 180.0f / 720);
+    EXPECT_FLOAT_EQ(Input::GetAxis("Look Y"), 20 * 180.0f / 720);
+    // Dragged far out to the right: clamped to full tilt; the look delta is used up.
+    EventSystem::PointerMove({600, 200}, 1);
+    Frame();
+    EXPECT_FLOAT_EQ(Input::GetAxis("Joystick Move X"), 1.0f);
+    EXPECT_FLOAT_EQ(Input::GetAxis("Joystick Move Y"), 0.0f);
+    EXPECT_FLOAT_EQ(Input::GetAxis("Look X"), 0.0f);
+    EventSystem::PointerUp({600, 200}, 1);
+    Frame();
+    EXPECT_FLOAT_EQ(Input::GetAxis("Joystick Move X"), 0.0f);
+}
+
+TEST_F(TouchControlsTest, ButtonsHoldTheirKeyAndLetGoWhenHidden) {
+    TouchButton& sprint = Control<TouchButton>("SprintBtn", {1, 0}, {-100, 100}, {120, 120});
+    sprint.key = Key::LeftShift;
+    TouchButton& use = Control<TouchButton>("UseBtn", {1, 0}, {-260, 100}, {120, 120});
+    use.key = Key::E;
+    EventSystem::Tap({1020, 100}, 3);  // a quick tap still gives one key-down
+    EventSystem::PointerDown({1180, 100}, 4);
+    Frame();
+    EXPECT_TRUE(Input::GetKeyDown(Key::E));
+    EXPECT_TRUE(Input::GetKey(Key::LeftShift));
+    Frame();
+    EXPECT_FALSE(Input::GetKey(Key::E));
+    EXPECT_TRUE(Input::GetKey(Key::LeftShift));
+    sprint.gameObject().SetActive(false);  // the screen hides the controls mid-press
+    Frame();
+    EXPECT_FALSE(Input::GetKey(Key::LeftShift));
+    EventSystem::PointerUp({1180, 100}, 4);
+}
+
+}  // namespace
+}  // namespace engine
