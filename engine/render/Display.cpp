@@ -294,6 +294,10 @@ void Display::PushTouch(TouchPhase phase, float x, float y, long long finger) {
     SDL_PushEvent(&m);
 }
 
+void Display::WaitForGpu() {
+    if (window_) glFinish();
+}
+
 void Display::SetFullscreen(bool fullscreen) {
     if (!window_) return;
     SDL_SetWindowFullscreen(window_->window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);

@@ -61,6 +61,9 @@ class Display {
     enum class TouchPhase { Down, Move, Up };
     void PushTouch(TouchPhase phase, float x, float y, long long finger = 1);
 
+    // Blocks until the GPU has drawn everything asked of it (benchmarks time whole frames).
+    void WaitForGpu();
+
     void SetFullscreen(bool fullscreen);
     // Resizes the window (tests of layouts at several sizes).
     void SetWindowSize(int width, int height);
