@@ -19,6 +19,7 @@ struct State {
     float stickX = 0, stickY = 0, lookX = 0, lookY = 0;
     float writtenX = 0, writtenY = 0;
     bool mouseDown = false;
+    bool padSprint = false;               // a left trigger holds sprint
     std::map<SDL_FingerID, int> fingers;  // SDL finger -> pointer id
     int nextFinger = 1;
     std::map<SDL_JoystickID, SDL_GameController*> pads;
@@ -196,16 +197,17 @@ void DeviceInput::Handle(const SDL_Event& e, int ww, int wh, int pw, int ph) {
 
 void DeviceInput::EndPoll() {
     float sx = 0, sy = 0, lx = 0, ly = 0;
+    bool sprint = false;
     for (auto& [id, pad] : st.pads) {
         sx += StickValue(pad, SDL_CONTROLLER_AXIS_LEFTX);
         sy -= StickValue(pad, SDL_CONTROLLER_AXIS_LEFTY);
         lx += StickValue(pad, SDL_CONTROLLER_AXIS_RIGHTX);
         ly -= StickValue(pad, SDL_CONTROLLER_AXIS_RIGHTY);
-        const bool sprint = SDL_GameControllerGetAxis(pad, SDL_CONTROLLER_AXIS_TRIGGERLEFT) > 16000;
-        static bool wasSprinting = false;
-        if (sprint != wasSprinting) Input::SetKeyHeld(Key::LeftShift, sprint);
-        wasSprinting = sprint;
+        sprint = sprint || SDL_GameControllerGetAxis(pad, SDL_CONTROLLER_AXIS_TRIGGERLEFT) > 16000;
     }
+    // Any pad's left trigger sprints; written only on a change so Shift keeps working.
+    if (sprint != st.padSprint) Input::SetKeyHeld(Key::LeftShift, sprint);
+    st.padSprint = sprint;
     const float x = std::clamp(sx + (st.d ? 1.0f : 0.0f) - (st.a ? 1.0f : 0.0f), -1.0f, 1.0f);
     const float y = std::clamp(sy + (st.w ? 1.0f : 0.0f) - (st.s ? 1.0f : 0.0f), -1.0f, 1.0f);
     if (x != st.writtenX) Input::SetAxis("Joystick Move X", x);
