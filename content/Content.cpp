@@ -1,5 +1,7 @@
 #include "content/Content.h"
 
+#include "content/levels/HouseTextures.h"
+
 #include "content/scenes/LoaderScene.h"
 #include "content/scenes/MainScene.h"
 #include "content/scenes/SplashScene.h"
@@ -17,6 +19,7 @@
 namespace content {
 
 void RegisterContent() {
+    RegisterHouseTextures();
     game::GameConstants::ApplyLaunchOptions();
     engine::Resources::Register(LoadingScreenTemplate());
     engine::Resources::Register(DialougPopupTemplate());
