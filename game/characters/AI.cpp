@@ -1,6 +1,8 @@
 #include "game/characters/AI.h"
 
+#include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "engine/anim/Animator.h"
 #include "engine/audio/AudioClip.h"
@@ -11,6 +13,7 @@
 #include "engine/core/World.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/physics/Collider.h"
+#include "engine/render/MeshRenderer.h"
 #include "kit/npc/NpcAttack.h"
 #include "kit/npc/NpcDamage.h"
 #include "kit/npc/NpcRegistry.h"
@@ -163,6 +166,66 @@ void AI::Start() {
     if (kit::MainCamera* cam = kit::MainCamera::main()) playerObj = cam->playerObj;
     agent = gameObject().GetComponent<engine::NavMeshAgent>();
     if (engine::Random::value() > randomSpawnChance) engine::Destroy(gameObject());
+}
+
+// --- debug markers ----------------------------------------------------------------------------
+
+void AI::Marker(int index, const Vec3& from, const Vec3* to, const engine::Color& color) {
+    while (static_cast<int>(markers_.size()) <= index) {
+        GameObject& m = engine::CreateGameObject("Gizmo" + std::to_string(markers_.size()));
+        auto& r = m.AddComponent<engine::MeshRenderer>();
+        r.shape = engine::MeshRenderer::Shape::Box;
+        markers_.push_back(&m);
+    }
+    GameObject* m = markers_[static_cast<size_t>(index)].get();
+    if (!m) return;
+    auto* r = m->GetComponent<engine::MeshRenderer>();
+    r->material.color = color;
+    r->material.emissive = color;
+    if (!to) {
+        r->shape = engine::MeshRenderer::Shape::Sphere;
+        m->transform().SetPosition(from);
+        m->transform().SetRotation(engine::math::Identity());
+        m->transform().SetLocalScale(Vec3(0.12f));
+        return;
+    }
+    const Vec3 d = *to - from;
+    const float length = glm::length(d);
+    m->transform().SetPosition(from + d * 0.5f);
+    if (length > 1e-4f)
+        m->transform().SetRotation(engine::math::LookRotation(
+            d, std::abs(d.y) > 0.99f * length ? Vec3(1, 0, 0) : engine::math::kUp));
+    m->transform().SetLocalScale({0.02f, 0.02f, std::max(length, 0.01f)});
+}
+
+void AI::OnDestroy() {
+    for (auto& m : markers_)
+        if (GameObject* o = m.get()) engine::Destroy(o);
+}
+
+void AI::LateUpdate() {
+    // The markers show the NPC's origin, eyes and sight: the sight line to the point it aims
+    // at (red when blocked, green when clear) and a line to the target's look point.
+    if (!drawDebugGizmos) {
+        for (auto& m : markers_)
+            if (GameObject* o = m.get()) engine::Destroy(o);
+        markers_.clear();
+        return;
+    }
+    const Vec3 eye = EyePoint();
+    const Vec3 rayEnd = eye + targetDirection * targetDistance;
+    Marker(0, transform().position(), nullptr, {1, 1, 0, 1});
+    Marker(1, eye, nullptr, {0, 1, 1, 1});
+    Marker(2, rayEnd, nullptr, {1, 0, 1, 1});
+    Marker(3, eye, &lastVisibleTargetPosition,
+           sightBlocked ? engine::Color{1, 0, 0, 1} : engine::Color{0, 1, 0, 1});
+    if (GameObject* t = target.get()) {
+        const Vec3 look = t->transform().position() + t->transform().up() * targetEyeHeight;
+        Marker(4, eye, &look, {1, 1, 1, 1});
+    } else if (markers_.size() > 4) {
+        if (GameObject* o = markers_[4].get()) engine::Destroy(o);
+        markers_.resize(4);
+    }
 }
 
 // --- senses -------------------------------------------------------------------------------

@@ -152,6 +152,8 @@ class AI : public kit::Npc {
 
     void OnEnable() override;
     void Start() override;
+    void LateUpdate() override;  // the debug markers
+    void OnDestroy() override;
 
     // The message logged when there is no navigation mesh under the NPC at spawn.
     static const char* const kNoNavMeshMessage;
@@ -175,6 +177,11 @@ class AI : public kit::Npc {
     void StopHere();
     engine::Routine WaitPass();  // one frame while animInit, else 0.3 s
     engine::Transform* Model() const;
+    // Puts the debug marker `index` between two points (a thin beam; a ball when `to` is null).
+    void Marker(int index, const engine::Vec3& from, const engine::Vec3* to,
+                const engine::Color& color);
+
+    std::vector<engine::Ref<engine::GameObject>> markers_;  // drawDebugGizmos: balls and beams
 };
 
 }  // namespace game

@@ -10,6 +10,7 @@
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/render/MeshRenderer.h"
 #include "kit/npc/NpcAttack.h"
 #include "kit/npc/NpcRegistry.h"
 #include "kit/npc/WaypointGroup.h"
@@ -209,6 +210,22 @@ TEST_F(AITest, OneAttackWindsUpHitsAndRecovers) {
     }
     EXPECT_TRUE(recovered);
     EXPECT_GE(engine::Time::time() - hitAt, 0.33);
+}
+
+TEST_F(AITest, DebugMarkersShowTheSightLineWhenAsked) {
+    AI& ai = MakeNpc({0, 0, 2});
+    Seconds(2);
+    EXPECT_EQ(engine::World::Current().Find("Gizmo3", true), nullptr);  // off by default
+    ai.drawDebugGizmos = true;
+    Frames(1);
+    engine::GameObject* line = engine::World::Current().Find("Gizmo3");
+    ASSERT_NE(line, nullptr);
+    const auto* r = line->GetComponent<engine::MeshRenderer>();
+    EXPECT_EQ(r->material.color,
+              ai.sightBlocked ? engine::Color(1, 0, 0, 1) : engine::Color(0, 1, 0, 1));
+    ai.drawDebugGizmos = false;
+    Frames(2);
+    EXPECT_EQ(engine::World::Current().Find("Gizmo3", true), nullptr);
 }
 
 }  // namespace
