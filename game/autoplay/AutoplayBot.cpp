@@ -236,6 +236,18 @@ engine::Routine AutoplayBot::WalkTo(engine::Ref<GameObject> target, float radius
     }
 }
 
+engine::Routine AutoplayBot::PickUp(engine::Ref<GameObject> target) {
+    // Up to the pickup and use it; standing closer each time it could not be used.
+    const float radii[3] = {0.5f, 0.25f, 0.1f};
+    for (float radius : radii) {
+        bool arrived = false;
+        co_await engine::Run(WalkTo(target, radius, &arrived));
+        if (arrived && target) Use(*target);
+        co_await engine::NextFrame();
+        if (!target || !target->activeInHierarchy() || finished_) co_return;
+    }
+}
+
 void AutoplayBot::Use(GameObject& object) {
     kit::Player* p = ThePlayer();
     auto* use = p ? p->gameObject().GetComponent<kit::UseAction>() : nullptr;
@@ -309,9 +321,7 @@ engine::Routine AutoplayBot::PlayLevel() {
         }
         if (!nearest) break;
         const engine::Ref<GameObject> target = nearest;
-        co_await engine::Run(WalkTo(target, 0.5f, &arrived));
-        if (arrived && target) Use(*target);
-        co_await engine::NextFrame();
+        co_await engine::Run(PickUp(target));
     }
     for (int k = 0; k < 6 && !over(); ++k) {
         if (!levelRef || static_cast<size_t>(k) >= levelRef->PictureTriggers.size()) break;
@@ -327,16 +337,12 @@ engine::Routine AutoplayBot::PlayLevel() {
     if (!levelRef) co_return;
     const engine::Ref<GameObject> key = levelRef->RoomKey;
     co_await engine::Run(Idle(5.2));
-    co_await engine::Run(WalkTo(key, 0.5f, &arrived));
-    if (arrived && key) Use(*key);
-    co_await engine::NextFrame();
+    co_await engine::Run(PickUp(key));
     const engine::Ref<GameObject> kid = Named("KidBoyFree");
     // The rescue plays out by itself; standing in a dead-end bedroom for it is how one dies.
     co_await engine::Run(WalkTo(kid, 0.5f, &arrived));
     const engine::Ref<GameObject> pick = Named("LockPickPickUp");
-    co_await engine::Run(WalkTo(pick, 0.5f, &arrived));
-    if (arrived && pick) Use(*pick);
-    co_await engine::NextFrame();
+    co_await engine::Run(PickUp(pick));
     const engine::Ref<GameObject> exit = Named("GameComplete");
     while (!over()) {
         co_await engine::Run(WalkTo(exit, 0.3f, &arrived));

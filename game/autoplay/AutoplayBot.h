@@ -36,6 +36,7 @@ class AutoplayBot : public engine::Script {
     // until within `radius` m of it, or it is gone. False when it went away or cannot be reached.
     engine::Routine WalkTo(engine::Ref<engine::GameObject> target, float radius, bool* arrived);
     engine::Routine Idle(double seconds);
+    engine::Routine PickUp(engine::Ref<engine::GameObject> target);
     void Use(engine::GameObject& object);
     void AnswerDialogs();
     void ClosePopups();
