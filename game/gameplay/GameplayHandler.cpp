@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/automation/Automation.h"
+#include "engine/automation/EventStream.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "engine/prefs/PreferenceStore.h"
@@ -91,6 +92,8 @@ void GameplayHandler::SpawnLevel() {
     }
     SpawnedLevel = &engine::Instantiate(*Levels[static_cast<size_t>(n)], engine::Vec3(0),
                                         engine::math::Identity());
+    if (LevelManager* level = CurrentSpawnedLevel()) level->levelIndex = n;
+    engine::EventStream::Emit("level", {{"index", n}, {"action", "spawn"}});
 }
 
 LevelManager* GameplayHandler::CurrentSpawnedLevel() const {

@@ -1,5 +1,6 @@
 #include "game/gameplay/LevelManager.h"
 
+#include "engine/automation/EventStream.h"
 #include "engine/core/Log.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -46,6 +47,11 @@ std::array<engine::ActionList*, 9> LevelManager::CutSceneEndEvents() {
     return {&OnCutSceneEndEvent0, &OnCutSceneEndEvent1, &OnCutSceneEndEvent2,
             &OnCutSceneEndEvent3, &OnCutSceneEndEvent4, &OnCutSceneEndEvent5,
             &OnCutSceneEndEvent6, &OnCutSceneEndEvent7, &OnCutSceneEndEvent8};
+}
+
+void LevelManager::OnDestroy() {
+    if (levelIndex >= 0)
+        engine::EventStream::Emit("level", {{"index", levelIndex}, {"action", "destroy"}});
 }
 
 void LevelManager::Start() {

@@ -72,8 +72,11 @@ class LevelManager : public engine::Script {
     void LightsOn();
     void LightsOFF();
 
+    int levelIndex = -1;  // which level this is, set when the session creates it
+
     void Start() override;
     void FixedUpdate() override;  // the picture-counter check
+    void OnDestroy() override;    // the automation event of the level going
 
     // The nine segment lengths and end events, in order.
     std::array<float, 9> CutSceneDelays() const;

@@ -172,6 +172,22 @@ TEST_F(GameplayHandlerTest, StopAISwitchesTheGhostsComponentsForTenSeconds) {
     EXPECT_TRUE(session_->RewardeAdBTNStopAI->activeSelf());
 }
 
+TEST_F(GameplayHandlerTest, LevelEventsMarkEachLevelComingAndGoing) {
+    GameConstants::CurrentLevel = 0;
+    engine::Destroy(session_->SpawnedLevel.get());
+    Frames(1);
+    GameConstants::CurrentLevel = 4;
+    session_->SpawnLevel();
+    Frames(1);
+    const auto events = EventsOf("level");
+    ASSERT_EQ(events.size(), 3u);
+    EXPECT_EQ(Field(events[0], "action"), engine::EventValue("spawn"));
+    EXPECT_EQ(Field(events[1], "action"), engine::EventValue("destroy"));
+    EXPECT_EQ(Field(events[1], "index"), engine::EventValue(0));
+    EXPECT_EQ(Field(events[2], "action"), engine::EventValue("spawn"));
+    EXPECT_EQ(Field(events[2], "index"), engine::EventValue(4));
+}
+
 TEST_F(GameplayHandlerTest, CounterAndFlagsOutliveTheLevel) {
     session_->Counter = 3;
     engine::Destroy(session_->SpawnedLevel.get());
