@@ -295,28 +295,23 @@ void UIRenderer::DrawCanvases(TextureCache& textures) {
                 const Vec2 uv1 = img->sprite.empty() ? Vec2(1) : img->sprite.uvMax;
                 if (img->type == Image::Type::Simple || img->fillAmount() >= 1) {
                     Rect(area, color, tex, uv0, uv1);
-                } else if (img->fillMethod == Image::FillMethod::Horizontal) {
+                } else if (img->fillMethod == Image::FillMethod::Horizontal ||
+                           img->fillMethod == Image::FillMethod::Vertical) {
+                    // A bar: the filled share of the rectangle and of the picture, along one
+                    // axis, from the origin's end.
+                    const bool horizontal = img->fillMethod == Image::FillMethod::Horizontal;
+                    float ScreenRect::*lo = horizontal ? &ScreenRect::x0 : &ScreenRect::y0;
+                    float ScreenRect::*hi = horizontal ? &ScreenRect::x1 : &ScreenRect::y1;
+                    const int axis = horizontal ? 0 : 1;
                     const float f = img->fillAmount();
                     ScreenRect part = area;
                     Vec2 p0 = uv0, p1 = uv1;
                     if (img->fillOrigin == 1) {
-                        part.x0 = area.x1 - area.width() * f;
-                        p0.x = uv1.x - (uv1.x - uv0.x) * f;
+                        part.*lo = area.*hi - (area.*hi - area.*lo) * f;
+                        p0[axis] = uv1[axis] - (uv1[axis] - uv0[axis]) * f;
                     } else {
-                        part.x1 = area.x0 + area.width() * f;
-                        p1.x = uv0.x + (uv1.x - uv0.x) * f;
-                    }
-                    Rect(part, color, tex, p0, p1);
-                } else if (img->fillMethod == Image::FillMethod::Vertical) {
-                    const float f = img->fillAmount();
-                    ScreenRect part = area;
-                    Vec2 p0 = uv0, p1 = uv1;
-                    if (img->fillOrigin == 1) {
-                        part.y0 = area.y1 - area.height() * f;
-                        p0.y = uv1.y - (uv1.y - uv0.y) * f;
-                    } else {
-                        part.y1 = area.y0 + area.height() * f;
-                        p1.y = uv0.y + (uv1.y - uv0.y) * f;
+                        part.*hi = area.*lo + (area.*hi - area.*lo) * f;
+                        p1[axis] = uv0[axis] + (uv1[axis] - uv0[axis]) * f;
                     }
                     Rect(part, color, tex, p0, p1);
                 } else if (img->fillAmount() > 0) {

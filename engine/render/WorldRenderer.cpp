@@ -88,8 +88,8 @@ void main() {
             att *= smoothstep(outer, mix(outer, 1.0, 0.3), c);
         }
         float diffuse = max(dot(n, l), 0.0);
-        float spec = uSpecular * pow(max(dot(n, normalize(l + v)), 0.0), 24.0) * step(0.0, diffuse);
-        light += uLightColor[i].rgb * att * (diffuse + spec);
+        float shine = uSpecular * pow(max(dot(n, normalize(l + v)), 0.0), 24.0) * step(0.0, diffuse);
+        light += uLightColor[i].rgb * att * (diffuse + shine);
     }
     vec3 color = base.rgb * light + uEmissive + vEmissive;
     if (uFog.w > 0.0) {
