@@ -1,28 +1,48 @@
 #!/usr/bin/env bash
 # Lets the autoplay bot play every house over several seeds and prints, per house, how often it
-# won and how often the ghost girl caught it (came within striking distance), so difficulty can
-# be tuned: the caught share should rise from house 1 to house 10 while every house stays winnable.
-#   tools/bot_table.sh [SEEDS] [HOLLOWHOUSE]
+# won, how often the ghost girl caught it (struck it at least once), her mean closest approach
+# and the mean game time, so difficulty can be tuned: the caught share should rise from house 1
+# to house 10 while every house stays winnable. Runs play side by side, one per processor.
+#   tools/bot_table.sh [SEEDS] [HOLLOWHOUSE] [HOUSES...]
 set -u
 seeds=${1:-10}
 bin=${2:-$(dirname "$0")/../build/app/hollowhouse}
-printf '%-6s %6s %6s %8s %10s\n' house won caught "caught%" "mean time"
-for level in 0 1 2 3 4 5 6 7 8 9; do
-  won=0 caught=0 total=0
-  for seed in $(seq 1 "$seeds"); do
-    data=$(mktemp -d)
-    "$bin" --headless --autoplay --level "$level" --seed "$seed" --data-dir "$data" \
-      --events "$data/events.jsonl" >/dev/null 2>&1
-    line=$(grep '"ev":"autoplay"' "$data/events.jsonl")
-    rm -rf "$data"
-    [ -z "$line" ] && continue
-    case "$line" in *'"result":"won"'*) won=$((won + 1)) ;; esac
-    closest=$(sed -n 's/.*"closest":\([0-9.]*\).*/\1/p' <<<"$line")
-    if [ -n "$closest" ] && awk -v c="$closest" 'BEGIN { exit !(c < 1.8) }'; then caught=$((caught + 1)); fi
-    time=$(sed -n 's/.*"time":\([0-9.]*\).*/\1/p' <<<"$line")
-    total=$(awk -v a="$total" -v b="${time:-0}" 'BEGIN { print a + b }')
-  done
-  printf '%-6s %6s %6s %7s%% %9.1fs\n' $((level + 1)) "$won/$seeds" "$caught" \
-    "$(awk -v c="$caught" -v n="$seeds" 'BEGIN { printf "%d", 100 * c / n }')" \
-    "$(awk -v t="$total" -v n="$seeds" 'BEGIN { print t / n }')"
+shift 2 2>/dev/null || shift $#
+houses=${*:-1 2 3 4 5 6 7 8 9 10}
+[ -x "$bin" ] || { echo "bot_table: no game at $bin (build it first)" >&2; exit 2; }
+out=$(mktemp -d)
+trap 'rm -rf "$out"' EXIT
+
+play() {  # house seed: one summary line, or "none" when the run wrote none
+  local data
+  data=$(mktemp -d)
+  "$bin" --headless --autoplay --level $(($1 - 1)) --seed "$2" --data-dir "$data" \
+    --events "$data/events.jsonl" >/dev/null 2>&1
+  grep -m1 '"ev":"autoplay"' "$data/events.jsonl" || echo none
+  rm -rf "$data"
+}
+export -f play
+export bin
+
+for house in $houses; do
+  for seed in $(seq 1 "$seeds"); do echo "$house $seed"; done
+done | xargs -P "$(nproc)" -n 2 bash -c 'play "$0" "$1" > "'"$out"'/$0.$1"'
+
+printf '%-6s %6s %7s %8s %9s %10s\n' house won caught "caught%" closest "mean time"
+for house in $houses; do
+  cat "$out/$house".* | awk -v house="$house" -v n="$seeds" '
+    function field(name,   m) {
+      if (match($0, "\"" name "\":[^,}]*")) return substr($0, RSTART + length(name) + 3, RLENGTH - length(name) - 3)
+      return ""
+    }
+    /"result":"won"/ { won++ }
+    /"ev":"autoplay"/ {
+      if (field("hits") + 0 > 0) caught++
+      c = field("closest"); if (c != "null" && c != "") { closest += c; nc++ }
+      time += field("time")
+    }
+    END {
+      printf "%-6s %6s %7d %7d%% %8.1fm %9.1fs\n", house, (won + 0) "/" n, caught, 100 * caught / n,
+             nc ? closest / nc : 0, time / n
+    }'
 done

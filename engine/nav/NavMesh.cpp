@@ -6,6 +6,7 @@
 #include <Recast.h>
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 
 #include "engine/core/Log.h"
@@ -296,6 +297,36 @@ bool NavMesh::CalculatePath(const Vec3& from, const Vec3& to, NavMeshPath& path)
         path.corners.emplace_back(straight[3 * i], straight[3 * i + 1], straight[3 * i + 2]);
     path.status = partial ? NavPathStatus::Partial : NavPathStatus::Complete;
     return true;
+}
+
+bool NavMesh::Raycast(const Vec3& from, const Vec3& to) const {
+    if (!Finite(from) || !Finite(to)) return false;
+    const Impl& m = *impl_;
+    Vec3 start;
+    const dtPolyRef startRef = m.Nearest(from, Vec3(0.5f, 2, 0.5f), start, nullptr);
+    if (!startRef) return false;
+    float t = 0;
+    float normal[3];
+    dtPolyRef polys[kMaxPathPolys];
+    int npolys = 0;
+    const dtStatus s = m.query->raycast(startRef, &start.x, &to.x, &m.filter, &t, normal, polys,
+                                        &npolys, kMaxPathPolys);
+    return dtStatusSucceed(s) && t == FLT_MAX;
+}
+
+bool NavMesh::Bounds(Vec3& min, Vec3& max) const {
+    const dtNavMesh* mesh = impl_->mesh;
+    bool any = false;
+    for (int i = 0; mesh && i < mesh->getMaxTiles(); ++i) {
+        const dtMeshTile* tile = mesh->getTile(i);
+        if (!tile || !tile->header) continue;
+        const Vec3 lo(tile->header->bmin[0], tile->header->bmin[1], tile->header->bmin[2]);
+        const Vec3 hi(tile->header->bmax[0], tile->header->bmax[1], tile->header->bmax[2]);
+        min = any ? glm::min(min, lo) : lo;
+        max = any ? glm::max(max, hi) : hi;
+        any = true;
+    }
+    return any;
 }
 
 }  // namespace engine

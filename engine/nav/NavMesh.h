@@ -71,6 +71,10 @@ class NavMesh {
     // A path from `from` (on the mesh) towards `to`; `to` off the mesh is taken to the nearest
     // point within 2 m across and 4 m up or down. False (status Invalid) when there is none.
     bool CalculatePath(const Vec3& from, const Vec3& to, NavMeshPath& path) const;
+    // Whether a straight walk over the mesh from `from` (on it) to `to` meets no edge of it.
+    bool Raycast(const Vec3& from, const Vec3& to) const;
+    // The box the mesh fills, world space. False when empty.
+    bool Bounds(Vec3& min, Vec3& max) const;
 
   private:
     NavMesh();

@@ -12,6 +12,7 @@
 #include "engine/platform/DialogKit.h"
 #include "engine/platform/Platform.h"
 #include "engine/ui/Button.h"
+#include "game/autoplay/ChaseMap.h"
 #include "game/characters/AI.h"
 #include "game/gameplay/GameplayHandler.h"
 #include "game/gameplay/LevelManager.h"
@@ -27,6 +28,8 @@ namespace game {
 
 namespace {
 int theExitCode = 1;
+constexpr double kChaseMemory = 3;     // s he keeps her for chasing after the last sign of it
+constexpr double kReplanEvery = 0.25;  // s between two looks at the way
 
 using engine::GameObject;
 using engine::Vec3;
@@ -62,6 +65,9 @@ Vec3 Flat(Vec3 v) {
 }
 }  // namespace
 
+AutoplayBot::AutoplayBot() = default;
+AutoplayBot::~AutoplayBot() = default;
+
 int AutoplayBot::exitCode() {
     return theExitCode;
 }
@@ -72,11 +78,21 @@ void AutoplayBot::Start() {
 
 void AutoplayBot::Update() {
     AnswerDialogs();
+    if (finished_) return;
+    // However the level goes, it ends in time (levelStart_ is set once play is pressed).
+    if (levelStart_ > 0 && engine::Time::time() - levelStart_ > timeLimit) {
+        Finish(false);
+        return;
+    }
+    kit::Player* p = ThePlayer();
+    if (!p) return;
     if (AI* ghost = Ghost())
-        if (kit::Player* p = ThePlayer())
-            closest_ =
-                std::min(closest_, engine::math::Distance(Flat(ghost->transform().position()),
-                                                          Flat(p->transform().position())));
+        closest_ = std::min(closest_, engine::math::Distance(Flat(ghost->transform().position()),
+                                                             Flat(p->transform().position())));
+    if (p->lastDamageTime() > lastDamage_) {
+        if (lastDamage_ > -1e9) ++hits_;
+        lastDamage_ = p->lastDamageTime();
+    }
 }
 
 void AutoplayBot::AnswerDialogs() {
@@ -111,80 +127,82 @@ AI* AutoplayBot::Ghost() const {
     return g && g->activeInHierarchy() ? g->GetComponent<AI>() : nullptr;
 }
 
-bool AutoplayBot::Threatened(AI& ghost, float distance) const {
-    const bool hunting =
-        ghost.target && ThePlayer() && ghost.target.get() == &ThePlayer()->gameObject();
-    if (ghost.huntPlayer) return distance < 6.0f;
-    return distance < 5.5f || (hunting && ghost.targetVisible && distance < 10.0f);
+const ChaseMap* AutoplayBot::Map() {
+    engine::NavMesh* mesh = engine::NavMesh::current();
+    if (!mesh) return nullptr;
+    if (!map_ || mapVersion_ != engine::NavMesh::currentVersion()) {
+        map_ = std::make_unique<ChaseMap>(ChaseMap::FromNavMesh(*mesh));
+        mapVersion_ = engine::NavMesh::currentVersion();
+    }
+    return map_.get();
 }
 
-void AutoplayBot::PlanWalk(const Vec3& to) {
+Pursuit AutoplayBot::Chase(const AI& ghost) {
+    // Once she has seen or heard him she runs at him, and searches on where she lost him; until
+    // then she keeps to her own pace and he to a wider berth, walking so his steps do not give
+    // him away. A glimpse lost for a moment does not make him think she gave up.
+    kit::PlayerController* pc = Controller();
+    const double now = engine::Time::time();
+    const bool onHim = ThePlayer() && ghost.target.get() == &ThePlayer()->gameObject();
+    if (ghost.huntPlayer || ghost.targetVisible || ghost.pursueTarget || ghost.heardPlayer ||
+        (onHim && ghost.timeout > now))
+        chasedUntil_ = now + kChaseMemory;
+    Pursuit p;
+    p.chasing = now < chasedUntil_;
+    if (pc) p.runnerSpeed = p.chasing ? pc->sprintSpeed : pc->walkSpeed;
+    p.chaserSpeed = p.chasing || !ghost.walkOnPatrol ? ghost.runSpeed : ghost.walkSpeed;
+    p.reach = ghost.shootRange + (p.chasing ? 0.0f : 1.5f);
+    p.reaction = 0.5f + ghost.delayShootTime;
+    return p;
+}
+
+bool AutoplayBot::Steer(const Vec3& goal) {
     kit::PlayerController* pc = Controller();
     engine::NavMesh* mesh = engine::NavMesh::current();
-    if (!pc || !mesh) return;
-    engine::NavMeshPath path;
-    if (mesh->CalculatePath(pc->transform().position(), to, path) && !path.corners.empty())
-        pc->WalkPath(path.corners);
-}
-
-namespace {
-// How near the path from `me` to `to` comes to `her`.
-float PathClearance(const engine::NavMesh& mesh, const Vec3& me, const Vec3& to, const Vec3& her,
-                    engine::NavMeshPath& path) {
-    if (!mesh.CalculatePath(me, to, path) || path.corners.size() < 2) return 0;
-    float nearest = std::numeric_limits<float>::max();
-    for (size_t i = 1; i < path.corners.size(); ++i) {
-        const Vec3 a = Flat(path.corners[i - 1]), b = Flat(path.corners[i]), h = Flat(her);
-        const Vec3 ab = b - a;
-        const float len2 = glm::dot(ab, ab);
-        const float t = len2 > 0 ? std::clamp(glm::dot(h - a, ab) / len2, 0.0f, 1.0f) : 0;
-        nearest = std::min(nearest, engine::math::Distance(a + ab * t, h));
+    const ChaseMap* map = Map();
+    if (!pc || !mesh || !map) return false;
+    AI* ghost = Ghost();
+    const Pursuit pursuit = ghost ? Chase(*ghost) : Pursuit{};
+    pc->SetSprint(pursuit.runnerSpeed >= pc->sprintSpeed);
+    const Vec3 here = pc->transform().position();
+    const int me = map->CellAt(here), to = map->CellAt(goal);
+    const int her = ghost ? map->CellAt(ghost->transform().position()) : -1;
+    const ChasePlan plan =
+        me >= 0 && to >= 0 ? map->Plan(me, her, to, pursuit) : ChasePlan{{}, true};
+    // The cells as a walk: straight on while the mesh allows, a few cells at most, so the walk
+    // stays on the safe ones.
+    std::vector<Vec3> points;
+    Vec3 from = here;
+    for (size_t i = 0; i < plan.cells.size();) {
+        size_t far = i;
+        for (size_t j = i + 1; j < plan.cells.size() && j < i + 6; ++j)
+            if (mesh->Raycast(from, map->Centre(plan.cells[j]))) far = j;
+        from = map->Centre(plan.cells[far]);
+        points.push_back(from);
+        i = far + 1;
     }
-    return nearest;
-}
-}  // namespace
-
-void AutoplayBot::Flee(AI& ghost) {
-    // Away from her: of the places the level marks, the one farthest from her whose way there
-    // does not pass her.
-    kit::PlayerController* pc = Controller();
-    engine::NavMesh* mesh = engine::NavMesh::current();
-    if (!pc || !mesh) return;
-    const Vec3 me = pc->transform().position();
-    const Vec3 her = ghost.transform().position();
-    engine::NavMeshPath path, best;
-    float bestScore = -std::numeric_limits<float>::max();
-    for (const auto& o : engine::World::Current().objects()) {
-        const std::string& n = o->name();
-        if (n.rfind("wayPoints", 0) != 0 && n != "PlayerSpawnPoint" && n.rfind("Lights", 0) != 0 &&
-            n.rfind("PictureTriggers", 0) != 0)
-            continue;
-        const Vec3 p = o->transform().position();
-        const float fromHer = engine::math::Distance(Flat(p), Flat(her));
-        if (fromHer < 3) continue;
-        const float clearance = PathClearance(*mesh, me, Vec3(p.x, 0, p.z), her, path);
-        // A way past her counts for little; cornered, the least bad one still beats standing.
-        const float score = fromHer + 3 * std::min(clearance, 3.0f);
-        if (score > bestScore) {
-            bestScore = score;
-            best = path;
-        }
+    if (plan.reachesGoal) {
+        // The last stretch to the object itself, which need not be a cell's centre.
+        engine::NavMeshPath last;
+        if (mesh->CalculatePath(from, goal, last))
+            points.insert(points.end(), last.corners.begin() + 1, last.corners.end());
     }
-    pc->SetSprint(true);
-    if (!best.corners.empty()) pc->WalkPath(best.corners);
-    fleeUntil_ = engine::Time::time() + 1.0;
+    if (points.empty())
+        pc->StopWalking();
+    else
+        pc->WalkPath(std::move(points));
+    return plan.reachesGoal;
 }
 
 engine::Routine AutoplayBot::Idle(double seconds) {
-    // Waiting out a cut-scene or a rescue, but never standing still while she comes.
+    kit::PlayerController* pc = Controller();
+    if (!pc) co_return;
+    const Vec3 spot = pc->transform().position();
     const double until = engine::Time::time() + seconds;
     while (engine::Time::time() < until && !finished_) {
-        AI* ghost = Ghost();
-        kit::PlayerController* pc = Controller();
-        if (ghost && pc) {
-            const float d = engine::math::Distance(Flat(ghost->transform().position()),
-                                                   Flat(pc->transform().position()));
-            if (Threatened(*ghost, d) && engine::Time::time() >= fleeUntil_) Flee(*ghost);
+        if (engine::Time::time() >= nextPlan_) {
+            nextPlan_ = engine::Time::time() + kReplanEvery;
+            Steer(spot);
         }
         co_await engine::NextFrame();
     }
@@ -192,8 +210,9 @@ engine::Routine AutoplayBot::Idle(double seconds) {
 
 engine::Routine AutoplayBot::WalkTo(engine::Ref<GameObject> target, float radius, bool* arrived) {
     *arrived = false;
-    double stuckSince = engine::Time::time();
+    double stuckFor = 0;  // s with a safe way there but no nearer
     float bestDistance = std::numeric_limits<float>::max();
+    bool free = true;
     for (;;) {
         if (finished_ || !target || State() != GameManager::GameState::Gameplay) co_return;
         kit::PlayerController* pc = Controller();
@@ -205,32 +224,17 @@ engine::Routine AutoplayBot::WalkTo(engine::Ref<GameObject> target, float radius
             *arrived = true;
             co_return;
         }
-        const double now = engine::Time::time();
         if (d < bestDistance - 0.25f) {
             bestDistance = d;
-            stuckSince = now;
-        } else if (now - stuckSince > 25) {
+            stuckFor = 0;
+        } else if (free && (stuckFor += engine::Time::deltaTime()) > 25) {
             engine::Log::Warning("Autoplay: cannot reach '" + target->name() + "'");
             co_return;
         }
-        AI* ghost = Ghost();
-        const float toGhost = ghost ? engine::math::Distance(Flat(ghost->transform().position()),
-                                                             Flat(pc->transform().position()))
-                                    : 1e9f;
-        if (ghost && Threatened(*ghost, toGhost)) {
-            if (now >= fleeUntil_) Flee(*ghost);
-        } else if (now >= fleeUntil_ && (now >= nextPlan_ || !pc->walking())) {
-            pc->SetSprint(ghost != nullptr);
-            nextPlan_ = now + 0.5;
-            engine::NavMesh* mesh = engine::NavMesh::current();
-            engine::NavMeshPath path;
-            // Never walk a way that leads past her while she is about: keep clear and try later.
-            if (ghost && mesh && toGhost < 12 && (ghost->huntPlayer || ghost->targetVisible) &&
-                PathClearance(*mesh, pc->transform().position(), target->transform().position(),
-                              ghost->transform().position(), path) < 2.5f)
-                Flee(*ghost);
-            else
-                PlanWalk(target->transform().position());
+        const double now = engine::Time::time();
+        if (now >= nextPlan_) {
+            nextPlan_ = now + kReplanEvery;
+            free = Steer(target->transform().position());
         }
         co_await engine::NextFrame();
     }
@@ -265,7 +269,8 @@ void AutoplayBot::Finish(bool won) {
         {{"result", won ? "won" : "lost"},
          {"level", GameConstants::CurrentLevel},
          {"time", engine::Time::time() - levelStart_},
-         {"closest", closest_ > 1e8f ? engine::EventValue() : engine::EventValue(closest_)}});
+         {"closest", closest_ > 1e8f ? engine::EventValue() : engine::EventValue(closest_)},
+         {"hits", hits_}});
     if (quitWhenDone) engine::Platform::Quit();
 }
 
@@ -287,7 +292,6 @@ engine::Routine AutoplayBot::PlayLevel() {
         const auto s = State();
         if (s == GameManager::GameState::LevelComplete) Finish(true);
         if (s == GameManager::GameState::LevelFailed) Finish(false);
-        if (engine::Time::time() - levelStart_ > timeLimit) Finish(false);
         return finished_;
     };
     // Play starts once the opening cut-scenes are over and the pause button is back.

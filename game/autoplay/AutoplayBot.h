@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -12,17 +14,24 @@
 namespace game {
 
 class AI;
+class ChaseMap;
+struct Pursuit;
 
-// The autoplay bot (--autoplay): plays a level as a careful player would, on the navigation
-// mesh: the picture cut-scene, the six pictures and their wall, the room key, the kid, the lock
-// pick and the exit, keeping away from the ghost girl and running when she comes close. It
-// answers the first launch's consent notice, presses play, and when the level ends writes one
-// summary event {"ev":"autoplay", "result":"won"|"lost", "level", "time", "closest"} and, unless
-// a script drives the run, quits with exit code 0 for a win and 1 otherwise.
+// The autoplay bot (--autoplay): plays a level as a careful player would: the picture
+// cut-scene, the six pictures and their wall, the room key, the kid, the lock pick and the exit.
+// It plans its walks on a grid of the level's navigation mesh (ChaseMap) and only walks where
+// it gets sooner than the ghost girl can reach, going round another way, waiting or running
+// when she is in the way. It answers the first launch's consent notice, presses play, and when
+// the level ends writes one summary event {"ev":"autoplay", "result":"won"|"lost", "level",
+// "time", "closest" (her nearest approach, m), "hits" (how often she struck)} and, unless a
+// script drives the run, quits with exit code 0 for a win and 1 otherwise.
 class AutoplayBot : public engine::Script {
   public:
     double timeLimit = 900;  // game seconds before a level counts as lost
     bool quitWhenDone = true;
+
+    AutoplayBot();
+    ~AutoplayBot() override;
 
     static int exitCode();  // 0 won, 1 lost or not finished
 
@@ -32,9 +41,10 @@ class AutoplayBot : public engine::Script {
   private:
     engine::Routine Play();
     engine::Routine PlayLevel();
-    // Walks to the object (re-planning as it goes, running from the ghost when she is near)
-    // until within `radius` m of it, or it is gone. False when it went away or cannot be reached.
+    // Walks to the object (re-planning as it goes, keeping out of the ghost's way) until within
+    // `radius` m of it. `arrived` stays false when it went away or could not be reached.
     engine::Routine WalkTo(engine::Ref<engine::GameObject> target, float radius, bool* arrived);
+    // Stays about where he stands for a while, but never while she comes.
     engine::Routine Idle(double seconds);
     engine::Routine PickUp(engine::Ref<engine::GameObject> target);
     void Use(engine::GameObject& object);
@@ -43,15 +53,20 @@ class AutoplayBot : public engine::Script {
     bool PressPlay();
     void Finish(bool won);
     AI* Ghost() const;
-    bool Threatened(AI& ghost, float distance) const;
-    void Flee(AI& ghost);
-    void PlanWalk(const engine::Vec3& to);
+    const ChaseMap* Map();
+    Pursuit Chase(const AI& ghost);
+    // Sets off towards `goal` the safe way; false when the way there is not safe now.
+    bool Steer(const engine::Vec3& goal);
 
     bool finished_ = false;
     double levelStart_ = 0;
     float closest_ = 1e9f;
+    int hits_ = 0;
+    double lastDamage_ = -1e9;
     double nextPlan_ = 0;
-    double fleeUntil_ = 0;
+    double chasedUntil_ = -1;
+    std::unique_ptr<ChaseMap> map_;
+    uint64_t mapVersion_ = 0;
 };
 
 }  // namespace game

@@ -113,6 +113,29 @@ TEST_F(NavMeshTest, ADoorwayTooNarrowForTheAgentLeavesOnlyAPartialPath) {
     EXPECT_LT(path.corners.back().x, 5.0f) << "ends on the near side of the wall";
 }
 
+TEST_F(NavMeshTest, ARaycastPassesTheDoorwayButNotTheWallOrTheCorner) {
+    const auto mesh = NavMesh::Bake(LHouse());
+    ASSERT_TRUE(mesh);
+    const struct {
+        Vec3 from, to;
+        bool clear;
+    } cases[] = {
+        {{1, 0, 2}, {9, 0, 2}, true},     // straight through the doorway
+        {{1, 0, 1}, {9, 0, 1}, false},    // into the wall beside it
+        {{6, 0, 2}, {10, 0, 11}, false},  // across the inside corner of the L
+        {{10, 0, 2}, {10, 0, 11}, true},  // down the short arm
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(mesh->Raycast(c.from, c.to), c.clear)
+            << "(" << c.from.x << "," << c.from.z << ") to (" << c.to.x << "," << c.to.z << ")";
+    Vec3 lo, hi;
+    ASSERT_TRUE(mesh->Bounds(lo, hi));
+    EXPECT_NEAR(lo.x, 0, 0.5f);
+    EXPECT_NEAR(lo.z, 0, 0.5f);
+    EXPECT_NEAR(hi.x, 12, 0.5f);
+    EXPECT_NEAR(hi.z, 12, 0.5f);
+}
+
 TEST_F(NavMeshTest, PlacementNeedsAPolygonUnderfootWithinTheVerticalTolerance) {
     const auto mesh = NavMesh::Bake(LHouse());
     ASSERT_TRUE(mesh);

@@ -1,0 +1,232 @@
+#include "game/autoplay/ChaseMap.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <queue>
+#include <utility>
+
+#include "engine/nav/NavMesh.h"
+
+namespace game {
+
+namespace {
+constexpr float kFar = std::numeric_limits<float>::infinity();
+
+// The eight neighbours; the first four are the ones FromNavMesh tests, the rest their mirrors.
+constexpr int kDx[8] = {1, 0, 1, -1, -1, 0, -1, 1};
+constexpr int kDz[8] = {0, 1, 1, 1, 0, -1, -1, -1};
+constexpr int Mirror(int k) {
+    return (k + 4) % 8;
+}
+float StepLength(int k) {
+    return kDx[k] != 0 && kDz[k] != 0 ? std::sqrt(2.0f) : 1.0f;
+}
+
+// With no safe way to the goal, where to wait: a cell costs its distance to the goal plus, for
+// each second of lead over her short of kEnoughLead, a penalty that grows with the square, so
+// with her close he runs, and with her far he edges nearer the goal.
+constexpr float kEnoughLead = 3.0f;   // s
+constexpr float kLeadPenalty = 2.0f;  // m per s squared
+// While she is after him, how much a metre nearer the goal still counts against a metre of the
+// run-away map.
+constexpr float kGoalPullChased = 1.0f;
+}  // namespace
+
+ChaseMap ChaseMap::FromText(const std::vector<std::string>& rows) {
+    ChaseMap map;
+    map.depth_ = static_cast<int>(rows.size());
+    for (const auto& r : rows) map.width_ = std::max(map.width_, static_cast<int>(r.size()));
+    map.open_.assign(static_cast<size_t>(map.Count()), 0);
+    map.heights_.assign(static_cast<size_t>(map.Count()), 0.0f);
+    map.links_.assign(static_cast<size_t>(map.Count()), 0);
+    auto at = [&](int x, int z) {
+        const int c = map.Cell(x, z);
+        return c >= 0 && x < static_cast<int>(rows[static_cast<size_t>(z)].size()) &&
+               rows[static_cast<size_t>(z)][static_cast<size_t>(x)] == '.';
+    };
+    for (int z = 0; z < map.depth_; ++z)
+        for (int x = 0; x < map.width_; ++x) {
+            if (!at(x, z)) continue;
+            const int c = map.Cell(x, z);
+            map.open_[static_cast<size_t>(c)] = 1;
+            for (int k = 0; k < 8; ++k) {
+                const bool corner = kDx[k] != 0 && kDz[k] != 0;
+                if (at(x + kDx[k], z + kDz[k]) &&
+                    (!corner || (at(x + kDx[k], z) && at(x, z + kDz[k]))))
+                    map.links_[static_cast<size_t>(c)] |= static_cast<unsigned char>(1u << k);
+            }
+        }
+    return map;
+}
+
+ChaseMap ChaseMap::FromNavMesh(const engine::NavMesh& mesh, engine::Vec3 origin) {
+    ChaseMap map;
+    engine::Vec3 lo, hi;
+    if (!mesh.Bounds(lo, hi)) return map;
+    map.origin_ = engine::Vec3(origin.x + std::floor(lo.x - origin.x), lo.y,
+                               origin.z + std::floor(lo.z - origin.z));
+    map.width_ = static_cast<int>(std::ceil(hi.x - map.origin_.x));
+    map.depth_ = static_cast<int>(std::ceil(hi.z - map.origin_.z));
+    map.open_.assign(static_cast<size_t>(map.Count()), 0);
+    map.heights_.assign(static_cast<size_t>(map.Count()), lo.y);
+    map.links_.assign(static_cast<size_t>(map.Count()), 0);
+    // The ground floor only: the mesh also covers the tops of walls and roofs.
+    constexpr float kFloorTolerance = 0.6f;
+    for (int c = 0; c < map.Count(); ++c) {
+        engine::Vec3 placed;
+        if (mesh.FindPlacement(map.Centre(c), kFloorTolerance, 0.35f, placed)) {
+            map.open_[static_cast<size_t>(c)] = 1;
+            map.heights_[static_cast<size_t>(c)] = placed.y;
+        }
+    }
+    for (int c = 0; c < map.Count(); ++c) {
+        if (!map.open_[static_cast<size_t>(c)]) continue;
+        for (int k = 0; k < 4; ++k) {
+            const int n = map.Cell(c % map.width_ + kDx[k], c / map.width_ + kDz[k]);
+            if (!map.open(n) || !mesh.Raycast(map.Centre(c), map.Centre(n))) continue;
+            map.links_[static_cast<size_t>(c)] |= static_cast<unsigned char>(1u << k);
+            map.links_[static_cast<size_t>(n)] |= static_cast<unsigned char>(1u << Mirror(k));
+        }
+    }
+    return map;
+}
+
+int ChaseMap::CellAt(const engine::Vec3& p) const {
+    const int x = static_cast<int>(std::floor(p.x - origin_.x));
+    const int z = static_cast<int>(std::floor(p.z - origin_.z));
+    if (open(Cell(x, z))) return Cell(x, z);
+    int best = -1;
+    float bestDistance = 3.0f;
+    for (int dz = -3; dz <= 3; ++dz)
+        for (int dx = -3; dx <= 3; ++dx) {
+            const int c = Cell(x + dx, z + dz);
+            if (!open(c)) continue;
+            const engine::Vec3 d = Centre(c) - p;
+            const float distance = std::sqrt(d.x * d.x + d.z * d.z);
+            if (distance < bestDistance) bestDistance = distance, best = c;
+        }
+    return best;
+}
+
+engine::Vec3 ChaseMap::Centre(int cell) const {
+    const float y = cell >= 0 && cell < Count() ? heights_[static_cast<size_t>(cell)] : origin_.y;
+    return engine::Vec3(origin_.x + static_cast<float>(cell % width_) + 0.5f, y,
+                        origin_.z + static_cast<float>(cell / width_) + 0.5f);
+}
+
+std::vector<float> ChaseMap::Distances(int from) const {
+    return Dijkstra(from, {}, nullptr);
+}
+
+std::vector<float> ChaseMap::Dijkstra(int from, const std::function<bool(int, float)>& admit,
+                                      std::vector<int>* parent) const {
+    std::vector<float> dist(static_cast<size_t>(Count()), kFar);
+    if (parent) parent->assign(static_cast<size_t>(Count()), -1);
+    if (!open(from)) return dist;
+    using Entry = std::pair<float, int>;
+    std::priority_queue<Entry, std::vector<Entry>, std::greater<>> queue;
+    dist[static_cast<size_t>(from)] = 0;
+    queue.emplace(0.0f, from);
+    while (!queue.empty()) {
+        const auto [d, c] = queue.top();
+        queue.pop();
+        if (d > dist[static_cast<size_t>(c)]) continue;
+        const unsigned links = links_[static_cast<size_t>(c)];
+        for (int k = 0; k < 8; ++k) {
+            if (!(links & (1u << k))) continue;
+            const int n = c + kDz[k] * width_ + kDx[k];
+            const float nd = d + StepLength(k);
+            if (nd >= dist[static_cast<size_t>(n)] || (admit && !admit(n, nd))) continue;
+            dist[static_cast<size_t>(n)] = nd;
+            if (parent) (*parent)[static_cast<size_t>(n)] = c;
+            queue.emplace(nd, n);
+        }
+    }
+    return dist;
+}
+
+std::vector<float> ChaseMap::RunAwayMap(const std::vector<float>& fromHer) const {
+    std::vector<float> worth(static_cast<size_t>(Count()), kFar);
+    using Entry = std::pair<float, int>;
+    std::priority_queue<Entry, std::vector<Entry>, std::greater<>> queue;
+    for (int c = 0; c < Count(); ++c)
+        if (fromHer[static_cast<size_t>(c)] < kFar) {
+            worth[static_cast<size_t>(c)] = -1.2f * fromHer[static_cast<size_t>(c)];
+            queue.emplace(worth[static_cast<size_t>(c)], c);
+        }
+    while (!queue.empty()) {
+        const auto [w, c] = queue.top();
+        queue.pop();
+        if (w > worth[static_cast<size_t>(c)]) continue;
+        const unsigned links = links_[static_cast<size_t>(c)];
+        for (int k = 0; k < 8; ++k) {
+            if (!(links & (1u << k))) continue;
+            const int n = c + kDz[k] * width_ + kDx[k];
+            const float nw = w + StepLength(k);
+            if (nw >= worth[static_cast<size_t>(n)]) continue;
+            worth[static_cast<size_t>(n)] = nw;
+            queue.emplace(nw, n);
+        }
+    }
+    return worth;
+}
+
+std::vector<int> ChaseMap::PathTo(int cell, const std::vector<int>& parent) const {
+    std::vector<int> path;
+    for (int c = cell; c >= 0 && parent[static_cast<size_t>(c)] >= 0;
+         c = parent[static_cast<size_t>(c)])
+        path.push_back(c);
+    std::reverse(path.begin(), path.end());
+    return path;
+}
+
+ChasePlan ChaseMap::Plan(int me, int her, int goal, const Pursuit& pursuit) const {
+    ChasePlan plan;
+    if (!open(me) || !open(goal)) return plan;
+    std::vector<int> parent;
+    if (!open(her)) {
+        const auto dist = Dijkstra(me, {}, &parent);
+        plan.reachesGoal = dist[static_cast<size_t>(goal)] < kFar;
+        if (plan.reachesGoal) plan.cells = PathTo(goal, parent);
+        return plan;
+    }
+    const auto fromHer = Distances(her);
+    const float ratio = pursuit.chaserSpeed / std::max(pursuit.runnerSpeed, 0.01f);
+    const float margin = pursuit.reach + pursuit.reaction * pursuit.chaserSpeed;
+    // Cornered already: anywhere he gets before she does is better than here, but no way past
+    // her to the goal counts as safe.
+    const bool cornered = fromHer[static_cast<size_t>(me)] <= margin;
+    const float needed = cornered ? 0 : margin;
+    auto lead = [&](int c, float d) {  // s he has on her at cell c, reached after d m
+        return (fromHer[static_cast<size_t>(c)] - margin) / std::max(pursuit.chaserSpeed, 0.01f) -
+               d / std::max(pursuit.runnerSpeed, 0.01f);
+    };
+    const auto safe = Dijkstra(
+        me, [&](int c, float d) { return d * ratio < fromHer[static_cast<size_t>(c)] - needed; },
+        &parent);
+    if (!cornered && safe[static_cast<size_t>(goal)] < kFar) {
+        plan.reachesGoal = true;
+        plan.cells = PathTo(goal, parent);
+        return plan;
+    }
+    const bool running = pursuit.chasing || cornered;
+    const auto toGoal = Distances(goal);
+    const auto runAway = running ? RunAwayMap(fromHer) : std::vector<float>();
+    int best = me;
+    float bestScore = kFar;
+    for (int c = 0; c < Count(); ++c) {
+        const float d = safe[static_cast<size_t>(c)];
+        if (d == kFar) continue;
+        const float g = toGoal[static_cast<size_t>(c)] < kFar ? toGoal[static_cast<size_t>(c)] : 0;
+        const float shortfall = std::max(kEnoughLead - lead(c, d), 0.0f);
+        const float score = running ? runAway[static_cast<size_t>(c)] + kGoalPullChased * g +
+                                          kLeadPenalty * shortfall * shortfall
+                                    : g + kLeadPenalty * shortfall * shortfall;
+        if (score < bestScore) bestScore = score, best = c;
+    }
+    plan.cells = PathTo(best, parent);
+    return plan;
+}
+
+}  // namespace game
