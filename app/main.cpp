@@ -49,7 +49,8 @@ const char* kUsage =
     "  --version-name V     application version (default the build's)\n"
     "  --seed N             seed of all randomness\n"
     "  --offline            start with the internet unreachable\n"
-    "  --autoplay           the bot plays\n"
+    "  --autoplay           the bot plays, as the most careful player\n"
+    "  --autoplay-habits    the bot plays, with habits (nerve, pauses) drawn from the seed\n"
     "  --validate-levels    check every level file and report its problems (exit 1 if any)\n"
     "  --level N            level to start from (0-9)\n"
     "  --ads-console        open the ads test console instead of the game\n"
@@ -107,8 +108,9 @@ int ParseArgs(int argc, char** argv, Args& args) {
             args.launch.adsConsole = true;
         } else if (a == "--validate-levels") {
             args.validateLevels = true;
-        } else if (a == "--autoplay") {
+        } else if (a == "--autoplay" || a == "--autoplay-habits") {
             args.launch.autoplay = true;
+            args.launch.autoplayHabits = args.launch.autoplayHabits || a == "--autoplay-habits";
         } else if (a == "--script" || a == "--events" || a == "--data-dir" || a == "--app-id" ||
                    a == "--version-name" || a == "--seed" || a == "--level" || a == "--script-start" ||
                    a == "--device-clock-offset") {

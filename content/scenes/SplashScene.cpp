@@ -3,9 +3,9 @@
 #include "content/templates/RateBoxTemplates.h"
 #include "engine/core/GameObject.h"
 #include "engine/runtime/LaunchOptions.h"
-#include "game/autoplay/AutoplayBot.h"
 #include "game/ads/AdsManagerTemplate.h"
 #include "game/ads/PosterAdsTemplate.h"
+#include "game/autoplay/AutoplayBot.h"
 #include "game/shell/GameManager.h"
 #include "game/shell/VideoSplashScreen.h"
 
@@ -23,7 +23,9 @@ void BuildSplashScene() {
     // --autoplay: the bot plays, and stays for the whole run.
     if (engine::LaunchOptions::Get().autoplay) {
         engine::GameObject& bot = engine::CreateGameObject("AutoplayBot");
-        bot.AddComponent<game::AutoplayBot>().quitWhenDone = !engine::LaunchOptions::Get().scripted;
+        auto& player = bot.AddComponent<game::AutoplayBot>();
+        player.quitWhenDone = !engine::LaunchOptions::Get().scripted;
+        player.drawHabits = engine::LaunchOptions::Get().autoplayHabits;
         engine::DontDestroyOnLoad(bot);
     }
 }

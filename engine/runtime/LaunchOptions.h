@@ -10,6 +10,8 @@ namespace engine {
 struct LaunchOptions {
     bool headless = false;
     bool autoplay = false;
+    bool autoplayHabits =
+        false;              // the bot's habits are drawn from the seed (else the most careful)
     bool scripted = false;  // a script drives the run (--script)
     bool offline = false;
     bool adsConsole = false;

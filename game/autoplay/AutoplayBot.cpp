@@ -6,6 +6,7 @@
 #include "engine/automation/Automation.h"
 #include "engine/automation/EventStream.h"
 #include "engine/core/Log.h"
+#include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/nav/NavMesh.h"
@@ -73,6 +74,12 @@ int AutoplayBot::exitCode() {
 }
 
 void AutoplayBot::Start() {
+    if (drawHabits) {
+        habits_.reaction = engine::Random::Range(0.25f, 0.75f);
+        habits_.berth = engine::Random::Range(0.5f, 2.0f);
+        habits_.keyWait = engine::Random::Range(2.0f, 8.0f);
+        habits_.lookAround = engine::Random::Range(0.0f, 1.5f);
+    }
     StartCoroutine("Play", Play());
 }
 
@@ -90,7 +97,7 @@ void AutoplayBot::Update() {
         closest_ = std::min(closest_, engine::math::Distance(Flat(ghost->transform().position()),
                                                              Flat(p->transform().position())));
     if (p->lastDamageTime() > lastDamage_) {
-        if (lastDamage_ > -1e9) ++hits_;
+        if (lastDamage_ > -1e9 && hits_++ == 0) struckGoing_ = goal_;
         lastDamage_ = p->lastDamageTime();
     }
 }
@@ -151,8 +158,8 @@ Pursuit AutoplayBot::Chase(const AI& ghost) {
     p.chasing = now < chasedUntil_;
     if (pc) p.runnerSpeed = p.chasing ? pc->sprintSpeed : pc->walkSpeed;
     p.chaserSpeed = p.chasing || !ghost.walkOnPatrol ? ghost.runSpeed : ghost.walkSpeed;
-    p.reach = ghost.shootRange + (p.chasing ? 0.0f : 1.5f);
-    p.reaction = 0.5f + ghost.delayShootTime;
+    p.reach = ghost.shootRange + (p.chasing ? 0.0f : habits_.berth);
+    p.reaction = habits_.reaction + ghost.delayShootTime;
     return p;
 }
 
@@ -198,6 +205,7 @@ engine::Routine AutoplayBot::Idle(double seconds) {
     kit::PlayerController* pc = Controller();
     if (!pc) co_return;
     const Vec3 spot = pc->transform().position();
+    goal_ = "waiting";
     const double until = engine::Time::time() + seconds;
     while (engine::Time::time() < until && !finished_) {
         if (engine::Time::time() >= nextPlan_) {
@@ -210,6 +218,7 @@ engine::Routine AutoplayBot::Idle(double seconds) {
 
 engine::Routine AutoplayBot::WalkTo(engine::Ref<GameObject> target, float radius, bool* arrived) {
     *arrived = false;
+    if (target) goal_ = target->name();
     double stuckFor = 0;  // s with a safe way there but no nearer
     float bestDistance = std::numeric_limits<float>::max();
     bool free = true;
@@ -270,7 +279,8 @@ void AutoplayBot::Finish(bool won) {
          {"level", GameConstants::CurrentLevel},
          {"time", engine::Time::time() - levelStart_},
          {"closest", closest_ > 1e8f ? engine::EventValue() : engine::EventValue(closest_)},
-         {"hits", hits_}});
+         {"hits", hits_},
+         {"struckGoing", hits_ ? engine::EventValue(struckGoing_) : engine::EventValue()}});
     if (quitWhenDone) engine::Platform::Quit();
 }
 
@@ -340,13 +350,16 @@ engine::Routine AutoplayBot::PlayLevel() {
     } while (!over() && levelRef && !Active(levelRef->RoomKey));
     if (!levelRef) co_return;
     const engine::Ref<GameObject> key = levelRef->RoomKey;
-    co_await engine::Run(Idle(5.2));
+    co_await engine::Run(Idle(habits_.keyWait));
     co_await engine::Run(PickUp(key));
+    co_await engine::Run(Idle(engine::Random::Range(0.0f, habits_.lookAround)));
     const engine::Ref<GameObject> kid = Named("KidBoyFree");
     // The rescue plays out by itself; standing in a dead-end bedroom for it is how one dies.
     co_await engine::Run(WalkTo(kid, 0.5f, &arrived));
+    co_await engine::Run(Idle(engine::Random::Range(0.0f, habits_.lookAround)));
     const engine::Ref<GameObject> pick = Named("LockPickPickUp");
     co_await engine::Run(PickUp(pick));
+    co_await engine::Run(Idle(engine::Random::Range(0.0f, habits_.lookAround)));
     const engine::Ref<GameObject> exit = Named("GameComplete");
     while (!over()) {
         co_await engine::Run(WalkTo(exit, 0.3f, &arrived));

@@ -23,12 +23,14 @@ struct Pursuit;
 // it gets sooner than the ghost girl can reach, going round another way, waiting or running
 // when she is in the way. It answers the first launch's consent notice, presses play, and when
 // the level ends writes one summary event {"ev":"autoplay", "result":"won"|"lost", "level",
-// "time", "closest" (her nearest approach, m), "hits" (how often she struck)} and, unless a
-// script drives the run, quits with exit code 0 for a win and 1 otherwise.
+// "time", "closest" (her nearest approach, m), "hits" (how often she struck), "struckGoing"
+// (what he was making for when she first struck, or null)} and, unless a script drives the
+// run, quits with exit code 0 for a win and 1 otherwise.
 class AutoplayBot : public engine::Script {
   public:
     double timeLimit = 900;  // game seconds before a level counts as lost
     bool quitWhenDone = true;
+    bool drawHabits = false;  // habits drawn from the seed; else the most careful ones
 
     AutoplayBot();
     ~AutoplayBot() override;
@@ -58,10 +60,21 @@ class AutoplayBot : public engine::Script {
     // Sets off towards `goal` the safe way; false when the way there is not safe now.
     bool Steer(const engine::Vec3& goal);
 
+    // How this run's player plays, drawn from the seed at the start, so runs over many seeds
+    // show how often a house catches players of different nerve.
+    struct Habits {
+        float reaction = 0.5f;  // s he allows himself to see her coming and turn
+        float berth = 1.5f;     // m he keeps beyond her reach while she has not noticed him
+        float keyWait = 5.2f;   // s he waits at the wall after the last picture before the key
+        float lookAround = 0;   // s he stands after each find, at most
+    };
+    Habits habits_;
     bool finished_ = false;
     double levelStart_ = 0;
     float closest_ = 1e9f;
     int hits_ = 0;
+    std::string goal_;         // what he is making for ("waiting" while he stays)
+    std::string struckGoing_;  // goal_ at her first strike
     double lastDamage_ = -1e9;
     double nextPlan_ = 0;
     double chasedUntil_ = -1;
