@@ -30,6 +30,7 @@ namespace game {
 namespace {
 int theExitCode = 1;
 constexpr double kChaseMemory = 3;     // s he keeps her for chasing after the last sign of it
+constexpr float kDwell = 2.5f;         // s he reckons to spend at a goal, with her coming on
 constexpr double kReplanEvery = 0.25;  // s between two looks at the way
 
 using engine::GameObject;
@@ -160,6 +161,7 @@ Pursuit AutoplayBot::Chase(const AI& ghost) {
     p.chaserSpeed = p.chasing || !ghost.walkOnPatrol ? ghost.runSpeed : ghost.walkSpeed;
     p.reach = ghost.shootRange + (p.chasing ? 0.0f : habits_.berth);
     p.reaction = habits_.reaction + ghost.delayShootTime;
+    p.dwell = kDwell;
     return p;
 }
 

@@ -31,6 +31,9 @@ constexpr float kLeadPenalty = 2.0f;  // m per s squared
 // While she is after him, how much a metre nearer the goal still counts against a metre of the
 // run-away map.
 constexpr float kGoalPullChased = 1.0f;
+// While she is after him a goal is only worth going for if from there he can run on this far
+// still ahead of her: no running into a dead end.
+constexpr float kEscapeRoom = 6.0f;  // m
 }  // namespace
 
 ChaseMap ChaseMap::FromText(const std::vector<std::string>& rows) {
@@ -205,7 +208,22 @@ ChasePlan ChaseMap::Plan(int me, int her, int goal, const Pursuit& pursuit) cons
     const auto safe = Dijkstra(
         me, [&](int c, float d) { return d * ratio < fromHer[static_cast<size_t>(c)] - needed; },
         &parent);
-    if (!cornered && safe[static_cast<size_t>(goal)] < kFar) {
+    // At the goal he stays a while, and she comes on meanwhile.
+    const float dwelt = margin + pursuit.dwell * pursuit.chaserSpeed;
+    const float there = safe[static_cast<size_t>(goal)];
+    auto arrives = [&] { return there * ratio < fromHer[static_cast<size_t>(goal)] - dwelt; };
+    auto escapes = [&] {  // from the goal, running on as she follows
+        const auto onward = Dijkstra(
+            goal,
+            [&](int c, float d) {
+                return (there + d) * ratio < fromHer[static_cast<size_t>(c)] - dwelt;
+            },
+            nullptr);
+        for (float d : onward)
+            if (d < kFar && d >= kEscapeRoom) return true;
+        return false;
+    };
+    if (!cornered && there < kFar && arrives() && (!pursuit.chasing || escapes())) {
         plan.reachesGoal = true;
         plan.cells = PathTo(goal, parent);
         return plan;

@@ -19,6 +19,7 @@ struct Pursuit {
     float reach = 1.5f;     // m
     float reaction = 0.5f;  // s the runner allows himself to notice and turn
     bool chasing = false;   // she is after him (else she only happens to be near)
+    float dwell = 0;        // s he stays at the goal (picking up, freeing), with her coming on
 };
 
 // What the runner should do: the cells to walk through, first the one after his own, and
@@ -33,8 +34,9 @@ struct ChasePlan {
 // (diagonals included) a straight walk reaches. The autoplay bot plans on it to keep out of the
 // ghost girl's way: a cell is safe when he gets there sooner than she can come within reach of
 // it, and he only walks through safe cells. With her between him and the goal he goes round
-// another way. With no safe way he waits at a safe cell near it, or, while she is after him,
-// runs where there is most room to keep running: away from her but not into a dead end.
+// another way; while she is after him, not to a goal in a dead end, where she would corner him.
+// With no safe way he waits at a safe cell near it, or, while she is after him, runs where
+// there is most room to keep running: away from her, leading her off.
 class ChaseMap {
   public:
     // A map of `rows` (from the top) of text: '.' a cell one can stand in, anything else not;

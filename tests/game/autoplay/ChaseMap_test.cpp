@@ -28,6 +28,19 @@ const std::vector<std::string> kCorridor = {
     "#############",
 };
 
+// A ring of corridor twice the size.
+const std::vector<std::string> kBigRing = {
+    "#####################", "#...................#", "#.#################.#",
+    "#.#################.#", "#.#################.#", "#.#################.#",
+    "#.#################.#", "#.#################.#", "#.#################.#",
+    "#.#################.#", "#...................#", "#####################",
+};
+
+// A corridor with a dead-end pocket off its middle.
+const std::vector<std::string> kPocket = {
+    "###########", "#.........#", "#####.#####", "#####.#####", "#####.#####", "###########",
+};
+
 struct Fixture {
     ChaseMap map;
     int Cell(int x, int z) const { return map.Cell(x, z); }
@@ -85,6 +98,28 @@ TEST(ChaseMapTest, CorneredHeStillRunsFromHer) {
     EXPECT_FALSE(plan.reachesGoal);
     ASSERT_FALSE(plan.cells.empty());
     EXPECT_LT(plan.cells.back() % f.map.width(), 6);
+}
+
+TEST(ChaseMapTest, WithHerOnHisHeelsHeRunsIntoNoDeadEndButGoesRoundALoop) {
+    const struct {
+        const std::vector<std::string>* rows;
+        int meX, meZ, herX, herZ, goalX, goalZ;
+        float herSpeed;
+        bool chasing, goes;
+    } cases[] = {
+        {&kPocket, 5, 1, 1, 1, 5, 4, 3, true, false},   // she would corner him in the pocket
+        {&kPocket, 5, 1, 1, 1, 5, 4, 3, false, true},   // she is not after him: in and out
+        {&kBigRing, 1, 6, 1, 1, 19, 5, 3, true, true},  // round the ring there is more room
+    };
+    for (const auto& c : cases) {
+        const Fixture f{ChaseMap::FromText(*c.rows)};
+        Pursuit p{6, c.herSpeed, 1.5f, 0.5f};
+        p.chasing = c.chasing;
+        const ChasePlan plan =
+            f.map.Plan(f.Cell(c.meX, c.meZ), f.Cell(c.herX, c.herZ), f.Cell(c.goalX, c.goalZ), p);
+        EXPECT_EQ(plan.reachesGoal, c.goes)
+            << "goal (" << c.goalX << "," << c.goalZ << ") chasing " << c.chasing;
+    }
 }
 
 TEST(ChaseMapTest, BadCellsPlanNothing) {
