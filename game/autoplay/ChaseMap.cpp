@@ -231,17 +231,32 @@ ChasePlan ChaseMap::Plan(int me, int her, int goal, const Pursuit& pursuit) cons
     const bool running = pursuit.chasing || cornered;
     const auto toGoal = Distances(goal);
     const auto runAway = running ? RunAwayMap(fromHer) : std::vector<float>();
-    int best = me;
-    float bestScore = kFar;
-    for (int c = 0; c < Count(); ++c) {
-        const float d = safe[static_cast<size_t>(c)];
-        if (d == kFar) continue;
-        const float g = toGoal[static_cast<size_t>(c)] < kFar ? toGoal[static_cast<size_t>(c)] : 0;
-        const float shortfall = std::max(kEnoughLead - lead(c, d), 0.0f);
-        const float score = running ? runAway[static_cast<size_t>(c)] + kGoalPullChased * g +
-                                          kLeadPenalty * shortfall * shortfall
-                                    : g + kLeadPenalty * shortfall * shortfall;
-        if (score < bestScore) bestScore = score, best = c;
+    auto pick = [&](const std::vector<float>& reached, bool slipping) {
+        int best = me;
+        float bestScore = kFar;
+        for (int c = 0; c < Count(); ++c) {
+            const float d = reached[static_cast<size_t>(c)];
+            if (d == kFar) continue;
+            const float g =
+                toGoal[static_cast<size_t>(c)] < kFar ? toGoal[static_cast<size_t>(c)] : 0;
+            const float shortfall = slipping ? 0 : std::max(kEnoughLead - lead(c, d), 0.0f);
+            const float score =
+                (running ? runAway[static_cast<size_t>(c)] + kGoalPullChased * g : g) +
+                kLeadPenalty * shortfall * shortfall;
+            if (score < bestScore) bestScore = score, best = c;
+        }
+        return best;
+    };
+    float room = 0;  // how far he can run on ahead of her
+    for (float d : safe)
+        if (d < kFar) room = std::max(room, d);
+    int best = pick(safe, false);
+    if (cornered && room < kEscapeRoom) {
+        // No room to run ahead of her: in a dead end with her at its mouth. Better one strike
+        // slipping past her than waiting in the corner for all of them.
+        const auto past = Dijkstra(
+            me, [&](int c, float) { return c != her; }, &parent);
+        best = pick(past, true);
     }
     plan.cells = PathTo(best, parent);
     return plan;

@@ -122,6 +122,27 @@ TEST(ChaseMapTest, WithHerOnHisHeelsHeRunsIntoNoDeadEndButGoesRoundALoop) {
     }
 }
 
+TEST(ChaseMapTest, CorneredInADeadEndBedroomHeSlipsPastHerToTheDoor) {
+    // She came in after him; he is in the far corner, she a step away, slower than him.
+    const Fixture f{ChaseMap::FromText({
+        "############",
+        "#..........#",
+        "#.##########",
+        "#.#.########",
+        "#....#######",
+        "#....#######",
+        "#..#.#######",
+        "############",
+    })};
+    Pursuit p{6, 2.3f, 1.5f, 1.1f};
+    p.chasing = true;
+    p.dwell = 2.5f;
+    const int her = f.Cell(3, 5);
+    const ChasePlan plan = f.map.Plan(f.Cell(4, 6), her, f.Cell(10, 1), p);
+    ASSERT_FALSE(plan.cells.empty()) << "standing in the corner, he is struck again and again";
+    EXPECT_LE(plan.cells.back() / f.map.width(), 2) << "he heads out past her, not deeper in";
+}
+
 TEST(ChaseMapTest, BadCellsPlanNothing) {
     const Fixture f{ChaseMap::FromText(kRing)};
     const struct {
