@@ -229,7 +229,9 @@ ChasePlan ChaseMap::Plan(int me, int her, int goal, const Pursuit& pursuit) cons
         return plan;
     }
     const bool running = pursuit.chasing || cornered;
-    const auto toGoal = Distances(goal);
+    auto cached = toGoal_.find(goal);
+    if (cached == toGoal_.end()) cached = toGoal_.emplace(goal, Distances(goal)).first;
+    const std::vector<float>& toGoal = cached->second;
     const auto runAway = running ? RunAwayMap(fromHer) : std::vector<float>();
     auto pick = [&](const std::vector<float>& reached, bool slipping) {
         int best = me;

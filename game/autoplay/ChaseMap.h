@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -80,6 +81,8 @@ class ChaseMap {
     std::vector<char> open_;
     std::vector<float> heights_;
     std::vector<unsigned char> links_;  // per cell, a bit for each of the eight neighbours
+    // The walking distances to each goal asked for so far: they never change.
+    mutable std::unordered_map<int, std::vector<float>> toGoal_;
 };
 
 }  // namespace game
