@@ -127,51 +127,39 @@ std::vector<float> ChaseMap::Dijkstra(int from, const std::function<bool(int, fl
     std::vector<float> dist(static_cast<size_t>(Count()), kFar);
     if (parent) parent->assign(static_cast<size_t>(Count()), -1);
     if (!open(from)) return dist;
+    dist[static_cast<size_t>(from)] = 0;
+    Spread(dist, admit, parent);
+    return dist;
+}
+
+void ChaseMap::Spread(std::vector<float>& cost, const std::function<bool(int, float)>& admit,
+                      std::vector<int>* parent) const {
     using Entry = std::pair<float, int>;
     std::priority_queue<Entry, std::vector<Entry>, std::greater<>> queue;
-    dist[static_cast<size_t>(from)] = 0;
-    queue.emplace(0.0f, from);
+    for (int c = 0; c < Count(); ++c)
+        if (cost[static_cast<size_t>(c)] < kFar) queue.emplace(cost[static_cast<size_t>(c)], c);
     while (!queue.empty()) {
         const auto [d, c] = queue.top();
         queue.pop();
-        if (d > dist[static_cast<size_t>(c)]) continue;
+        if (d > cost[static_cast<size_t>(c)]) continue;
         const unsigned links = links_[static_cast<size_t>(c)];
         for (int k = 0; k < 8; ++k) {
             if (!(links & (1u << k))) continue;
             const int n = c + kDz[k] * width_ + kDx[k];
             const float nd = d + StepLength(k);
-            if (nd >= dist[static_cast<size_t>(n)] || (admit && !admit(n, nd))) continue;
-            dist[static_cast<size_t>(n)] = nd;
+            if (nd >= cost[static_cast<size_t>(n)] || (admit && !admit(n, nd))) continue;
+            cost[static_cast<size_t>(n)] = nd;
             if (parent) (*parent)[static_cast<size_t>(n)] = c;
             queue.emplace(nd, n);
         }
     }
-    return dist;
 }
 
 std::vector<float> ChaseMap::RunAwayMap(const std::vector<float>& fromHer) const {
     std::vector<float> worth(static_cast<size_t>(Count()), kFar);
-    using Entry = std::pair<float, int>;
-    std::priority_queue<Entry, std::vector<Entry>, std::greater<>> queue;
-    for (int c = 0; c < Count(); ++c)
-        if (fromHer[static_cast<size_t>(c)] < kFar) {
-            worth[static_cast<size_t>(c)] = -1.2f * fromHer[static_cast<size_t>(c)];
-            queue.emplace(worth[static_cast<size_t>(c)], c);
-        }
-    while (!queue.empty()) {
-        const auto [w, c] = queue.top();
-        queue.pop();
-        if (w > worth[static_cast<size_t>(c)]) continue;
-        const unsigned links = links_[static_cast<size_t>(c)];
-        for (int k = 0; k < 8; ++k) {
-            if (!(links & (1u << k))) continue;
-            const int n = c + kDz[k] * width_ + kDx[k];
-            const float nw = w + StepLength(k);
-            if (nw >= worth[static_cast<size_t>(n)]) continue;
-            worth[static_cast<size_t>(n)] = nw;
-            queue.emplace(nw, n);
-        }
-    }
+    for (size_t c = 0; c < worth.size(); ++c)
+        if (fromHer[c] < kFar) worth[c] = -1.2f * fromHer[c];
+    Spread(worth, {}, nullptr);
     return worth;
 }
 

@@ -70,6 +70,10 @@ class ChaseMap {
     // reached (every cell when empty); `parent` gets the cell each is reached from.
     std::vector<float> Dijkstra(int from, const std::function<bool(int, float)>& admit,
                                 std::vector<int>* parent) const;
+    // Lowers each cell's cost to a neighbour's plus the step to it, from every cell with a cost
+    // (the rest are infinite), through the cells `admit` lets in.
+    void Spread(std::vector<float>& cost, const std::function<bool(int, float)>& admit,
+                std::vector<int>* parent) const;
     std::vector<int> PathTo(int cell, const std::vector<int>& parent) const;
     // A map to run away by: each cell's worth (lower is better) is its distance from her times
     // -1.2, then lowered to a neighbour's worth plus the step to it, so a cell far from her at
