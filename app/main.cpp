@@ -49,7 +49,7 @@ const char* kUsage =
     "  --version-name V     application version (default the build's)\n"
     "  --seed N             seed of all randomness\n"
     "  --offline            start with the internet unreachable\n"
-    "  --autoplay           the bot plays, as the most careful player\n"
+    "  --autoplay           the bot plays, as a steady player\n"
     "  --autoplay-habits    the bot plays, with habits (nerve, pauses) drawn from the seed\n"
     "  --validate-levels    check every level file and report its problems (exit 1 if any)\n"
     "  --level N            level to start from (0-9)\n"

@@ -11,7 +11,7 @@ struct LaunchOptions {
     bool headless = false;
     bool autoplay = false;
     bool autoplayHabits =
-        false;              // the bot's habits are drawn from the seed (else the most careful)
+        false;              // the bot's habits are drawn from the seed (else a steady player's)
     bool scripted = false;  // a script drives the run (--script)
     bool offline = false;
     bool adsConsole = false;

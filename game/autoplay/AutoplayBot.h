@@ -30,7 +30,7 @@ class AutoplayBot : public engine::Script {
   public:
     double timeLimit = 900;  // game seconds before a level counts as lost
     bool quitWhenDone = true;
-    bool drawHabits = false;  // habits drawn from the seed; else the most careful ones
+    bool drawHabits = false;  // habits drawn from the seed; else a steady player's
 
     AutoplayBot();
     ~AutoplayBot() override;
@@ -60,8 +60,9 @@ class AutoplayBot : public engine::Script {
     // Sets off towards `goal` the safe way; false when the way there is not safe now.
     bool Steer(const engine::Vec3& goal);
 
-    // How this run's player plays, drawn from the seed at the start, so runs over many seeds
-    // show how often a house catches players of different nerve.
+    // How this run's player plays: a steady player by default (the CTests' player), or drawn
+    // from the seed, so runs over many seeds show how often a house catches players of
+    // different nerve.
     struct Habits {
         float reaction = 0.5f;  // s he allows himself to see her coming and turn
         float berth = 1.5f;     // m he keeps beyond her reach while she has not noticed him
