@@ -5,9 +5,10 @@
 # difficulty can be tuned: each seed is a player of other habits (nerve, pauses), and the
 # caught share should rise from house 1 to house 10 while every house stays winnable. Runs play
 # side by side, one per processor.
-#   tools/bot_table.sh [SEEDS] [HOLLOWHOUSE] [HOUSES...]
+#   tools/bot_table.sh [SEEDS (40)] [HOLLOWHOUSE] [HOUSES...]
+# A share over 40 seeds is good to about 8 points either way.
 set -u
-seeds=${1:-10}
+seeds=${1:-40}
 bin=${2:-$(dirname "$0")/../build/app/hollowhouse}
 shift 2 2>/dev/null || shift $#
 houses=${*:-1 2 3 4 5 6 7 8 9 10}
