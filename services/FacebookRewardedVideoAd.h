@@ -1,12 +1,9 @@
 #pragma once
 
 #include <functional>
-#include <memory>
 #include <string>
 
-#include "engine/core/GameObject.h"
-#include "engine/core/Ref.h"
-#include "services/ServiceClock.h"
+#include "services/AudienceNetworkAd.h"
 
 namespace services {
 
@@ -15,23 +12,13 @@ namespace services {
 // the end) did-succeed or (skipped, closed) did-fail, then did-close; a video whose activity
 // is lost reports activity-destroyed instead of did-close. A disposed object must never be
 // loaded or shown again: doing so throws.
-class FacebookRewardedVideoAd : public std::enable_shared_from_this<FacebookRewardedVideoAd> {
+class FacebookRewardedVideoAd : public AudienceNetworkAd {
   public:
     explicit FacebookRewardedVideoAd(std::string placementId)
-        : placementId_(std::move(placementId)) {}
-    ~FacebookRewardedVideoAd();
-    FacebookRewardedVideoAd(const FacebookRewardedVideoAd&) = delete;
-    FacebookRewardedVideoAd& operator=(const FacebookRewardedVideoAd&) = delete;
+        : AudienceNetworkAd(std::move(placementId), AdKind::Rewarded, "rewarded video") {}
 
-    void Register(engine::GameObject& owner) {
-        owner_ = &owner;
-        registered_ = true;
-    }
-    void LoadAd();
-    bool IsValid() const { return loaded_ && !disposed_; }
     // False when nothing is loaded.
     bool Show();
-    void Dispose();
 
     std::function<void()> RewardedVideoAdDidLoad;
     std::function<void(const std::string& error)> RewardedVideoAdDidFailWithError;
@@ -42,19 +29,13 @@ class FacebookRewardedVideoAd : public std::enable_shared_from_this<FacebookRewa
     std::function<void()> RewardedVideoAdDidClose;
     std::function<void()> RewardedVideoAdActivityDestroyed;
 
-    const std::string& placementId() const { return placementId_; }
-    bool disposed() const { return disposed_; }
-    bool loaded() const { return loaded_; }
-
   private:
-    bool Live() const { return !disposed_ && !(registered_ && !owner_); }
-
-    std::string placementId_;
-    engine::Ref<engine::GameObject> owner_;
-    bool registered_ = false;
-    bool loaded_ = false;
-    bool disposed_ = false;
-    ServiceClock::TimerId load_ = 0;
+    void DidLoad() override {
+        if (RewardedVideoAdDidLoad) RewardedVideoAdDidLoad();
+    }
+    void DidFailWithError(const std::string& error) override {
+        if (RewardedVideoAdDidFailWithError) RewardedVideoAdDidFailWithError(error);
+    }
 };
 
 }  // namespace services

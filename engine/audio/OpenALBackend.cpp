@@ -52,9 +52,13 @@ void Apply(ALuint source, const VoiceParams& p) {
 std::unique_ptr<OpenALBackend> OpenALBackend::OpenDevice() {
     ALCdevice* device = alcOpenDevice(nullptr);
     if (!device) return nullptr;
-    ALCcontext* context = alcCreateContext(device, nullptr);
+    return OnDevice(device, nullptr);
+}
+
+std::unique_ptr<OpenALBackend> OpenALBackend::OnDevice(void* device, const int* attributes) {
+    ALCcontext* context = alcCreateContext(Dev(device), attributes);
     if (!context) {
-        alcCloseDevice(device);
+        alcCloseDevice(Dev(device));
         return nullptr;
     }
     std::unique_ptr<OpenALBackend> b(new OpenALBackend());
@@ -81,17 +85,10 @@ std::unique_ptr<OpenALBackend> OpenALBackend::OpenLoopback(int sampleRate) {
                             ALC_HRTF_SOFT,
                             ALC_FALSE,
                             0};
-    ALCcontext* context = alcCreateContext(device, attrs);
-    if (!context) {
-        alcCloseDevice(device);
-        return nullptr;
-    }
-    std::unique_ptr<OpenALBackend> b(new OpenALBackend());
-    b->device_ = device;
-    b->context_ = context;
+    std::unique_ptr<OpenALBackend> b = OnDevice(device, attrs);
+    if (!b) return nullptr;
     b->loopback_ = true;
     b->sampleRate_ = sampleRate;
-    if (!b->MakeCurrent()) return nullptr;
     return b;
 }
 

@@ -35,6 +35,9 @@ class OpenALBackend : public AudioBackend {
 
   private:
     OpenALBackend() = default;
+    // A backend on an opened device with a context of `attributes` (ALCint pairs, 0-ended, or
+    // null); closes the device and is null when that fails.
+    static std::unique_ptr<OpenALBackend> OnDevice(void* device, const int* attributes);
     bool MakeCurrent();
 
     void* device_ = nullptr;   // ALCdevice

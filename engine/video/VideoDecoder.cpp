@@ -14,15 +14,11 @@ extern "C" {
 #include <libswscale/swscale.h>
 }
 
+#include "engine/video/AvError.h"
+
 namespace engine {
 
 namespace {
-
-std::string AvError(int code) {
-    char text[AV_ERROR_MAX_STRING_SIZE] = {};
-    av_strerror(code, text, sizeof text);
-    return text;
-}
 
 // Sound that nobody takes is dropped beyond this, so a silent run cannot grow without bound.
 constexpr size_t kMaxHeldSeconds = 8;

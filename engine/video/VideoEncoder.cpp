@@ -11,17 +11,9 @@ extern "C" {
 #include <libswscale/swscale.h>
 }
 
+#include "engine/video/AvError.h"
+
 namespace engine {
-
-namespace {
-
-std::string AvError(int code) {
-    char text[AV_ERROR_MAX_STRING_SIZE] = {};
-    av_strerror(code, text, sizeof text);
-    return text;
-}
-
-}  // namespace
 
 struct VideoEncoder::Impl {
     VideoEncoderDef def;

@@ -12,6 +12,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/runtime/Engine.h"
 #include "kit/player/Player.h"
+#include "kit/player/PlayerBuilder.h"
 
 namespace kittest {
 
@@ -47,6 +48,12 @@ class KitFixture : public ::testing::Test {
     }
     // A floor 100 m across whose top is at y = 0.
     engine::GameObject& MakeFloor() { return MakeBox("Floor", {0, -0.5f, 0}, {100, 1, 100}); }
+    // The kit's player, named "Player", at the origin facing +z.
+    engine::GameObject& MakePlayer() {
+        auto& p = engine::CreateGameObject("Player");
+        kit::BuildPlayer(p);
+        return p;
+    }
 
     int deaths = 0;  // calls of the death hook
 

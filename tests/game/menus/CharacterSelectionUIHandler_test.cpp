@@ -26,8 +26,7 @@ class CharacterSelectionTest : public ShellTest {
         GameConstants::CurrentSelectedCharacter = 0;
         engine::Platform::Configure("com.example.nobrand", "1.0");
         content::RegisterContent();
-        engine_->Boot(0);
-        for (int i = 0; i < 30 && engine::SceneManager::activeSceneIndex() != 1; ++i) Frames(1);
+        BootToMainScene(30);
         ASSERT_EQ(engine::SceneManager::activeSceneIndex(), 1);
         Frames(1);  // the wallet's welcome grant
     }

@@ -24,8 +24,7 @@ class LevelSelectionTest : public ShellTest {
         ShellTest::SetUp();
         engine::Platform::Configure("com.example.nobrand", "1.0");
         content::RegisterContent();
-        engine_->Boot(0);
-        for (int i = 0; i < 30 && engine::SceneManager::activeSceneIndex() != 1; ++i) Frames(1);
+        BootToMainScene(30);
         ASSERT_EQ(engine::SceneManager::activeSceneIndex(), 1);
     }
     static void StoreUnlocked(int count) {

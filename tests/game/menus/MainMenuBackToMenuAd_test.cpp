@@ -21,8 +21,7 @@ class BackToMenuAdTest : public AdsTest {
         engine::Platform::Configure("com.example.nobrand", "1.0");
         engine::Automation::RegisterEngineCommands();
         content::RegisterContent();
-        engine_->Boot(0);
-        for (int i = 0; i < 60 && engine::SceneManager::activeSceneIndex() != 1; ++i) Frames(1);
+        BootToMainScene(60);
         ASSERT_EQ(engine::SceneManager::activeSceneIndex(), 1);
     }
     void Click(const std::string& path) {

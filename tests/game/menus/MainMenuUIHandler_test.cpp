@@ -23,8 +23,7 @@ class MainMenuTest : public ShellTest {
         ShellTest::SetUp();
         engine::Platform::Configure("com.example.nobrand", "1.0");
         content::RegisterContent();
-        engine_->Boot(0);
-        for (int i = 0; i < 30 && engine::SceneManager::activeSceneIndex() != 1; ++i) Frames(1);
+        BootToMainScene(30);
         ASSERT_EQ(engine::SceneManager::activeSceneIndex(), 1);
     }
     MainMenuUIHandler& Menu() {

@@ -22,10 +22,8 @@ class MenuHandlerTest : public ShellTest {
     void SetUp() override {
         ShellTest::SetUp();
         content::RegisterContent();
-        engine_->Boot(0);
         // The brand splash video plays first (a few seconds).
-        for (int i = 0; i < 60 * 10 && engine::SceneManager::activeSceneIndex() != 1; ++i)
-            Frames(1);
+        BootToMainScene(60 * 10);
         ASSERT_EQ(engine::SceneManager::activeSceneIndex(), 1);
         ASSERT_NE(MenuHandler::menuHandler.get(), nullptr);
     }

@@ -50,6 +50,13 @@ class ShellTest : public ::testing::Test {
         for (int i = 0; i < n; ++i) engine_->RunFrame();
     }
     void Seconds(double s) { Frames(static_cast<int>(s * 60 + 0.5)); }
+    // Boots the registered scenes and runs frames until the main scene stands, at most
+    // `maxFrames` of them; the test asserts that it got there.
+    void BootToMainScene(int maxFrames) {
+        engine_->Boot(0);
+        for (int i = 0; i < maxFrames && engine::SceneManager::activeSceneIndex() != 1; ++i)
+            Frames(1);
+    }
 
     // Events of one kind, in order.
     std::vector<engine::EventValue> EventsOf(const std::string& ev) const {

@@ -71,9 +71,7 @@ class VideoSplashTest : public ShellTest {
     // Boots under `appId` and runs until the main scene stands; the game time it took.
     double LaunchToMainScene(const std::string& appId) {
         engine::Platform::Configure(appId, "1.0");
-        engine_->Boot(0);
-        for (int i = 0; i < 60 * 10 && engine::SceneManager::activeSceneIndex() != 1; ++i)
-            Frames(1);
+        BootToMainScene(60 * 10);
         EXPECT_EQ(engine::SceneManager::activeSceneIndex(), 1);
         return engine::Time::time();
     }

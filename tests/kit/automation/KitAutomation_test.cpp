@@ -37,9 +37,7 @@ class KitAutomationTest : public kittest::KitFixture {
         KitFixture::TearDown();
     }
     void MakePlayer() {
-        auto& p = engine::CreateGameObject("Player");
-        kit::BuildPlayer(p);
-        controller = p.GetComponent<kit::PlayerController>();
+        controller = KitFixture::MakePlayer().GetComponent<kit::PlayerController>();
         RunFrames(5);
     }
     engine::CommandResult Command(std::vector<std::string> args) {

@@ -25,9 +25,7 @@ class NpcAttackTest : public kittest::KitFixture {
     void SetUp() override {
         KitFixture::SetUp();
         MakeFloor();
-        auto& p = engine::CreateGameObject("Player");
-        kit::BuildPlayer(p);
-        player = p.GetComponent<kit::Player>();
+        player = MakePlayer().GetComponent<kit::Player>();
         auto& g = engine::CreateGameObject("GrudgeGirl");
         npc = &g.AddComponent<ReachNpc>();
         attack = &g.AddComponent<kit::NpcAttack>();
@@ -151,8 +149,7 @@ TEST_F(NpcAttackTest, TurnsOnAnotherNpcItIsAfter) {
 class NpcDamageTest : public kittest::KitFixture {};
 
 TEST_F(NpcDamageTest, ThePlayerHurtingAnNpcTurnsItOnThePlayer) {
-    auto& p = engine::CreateGameObject("Player");
-    kit::BuildPlayer(p);
+    auto& p = MakePlayer();
     auto& o = engine::CreateGameObject("Npc");
     auto& npc = o.AddComponent<ReachNpc>();
     auto& damage = o.AddComponent<kit::NpcDamage>();

@@ -28,9 +28,7 @@ class PlayerControllerTest : public kittest::KitFixture {
     void SetUp() override {
         KitFixture::SetUp();
         MakeFloor();
-        auto& p = engine::CreateGameObject("Player");
-        kit::BuildPlayer(p);
-        controller = p.GetComponent<kit::PlayerController>();
+        controller = MakePlayer().GetComponent<kit::PlayerController>();
         RunFrames(10);  // settle on the floor
     }
     void TearDown() override {

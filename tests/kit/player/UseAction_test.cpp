@@ -41,8 +41,7 @@ class UseActionTest : public kittest::KitFixture {
     void SetUp() override {
         KitFixture::SetUp();
         MakeFloor();
-        auto& p = engine::CreateGameObject("Player");
-        kit::BuildPlayer(p);
+        auto& p = MakePlayer();
         controller = p.GetComponent<kit::PlayerController>();
         use = p.GetComponent<kit::UseAction>();
         RunFrames(2);

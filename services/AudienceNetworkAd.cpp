@@ -1,0 +1,55 @@
+#include "services/AudienceNetworkAd.h"
+
+#include <stdexcept>
+
+#include "services/AdControl.h"
+#include "services/AudienceNetwork.h"
+
+namespace services {
+
+AudienceNetworkAd::~AudienceNetworkAd() {
+    ServiceClock::Cancel(load_);
+}
+
+void AudienceNetworkAd::LoadAd() {
+    if (disposed_)
+        throw std::logic_error(std::string("Audience Network: LoadAd on a disposed ") + noun_);
+    ServiceClock::Cancel(load_);
+    loaded_ = false;
+    AdControl::EmitAd(AdNetwork::Facebook, kind_, "load",
+                      {{"placement", placementId_}, {"personalised", AudienceNetwork::consent()}});
+    std::weak_ptr<AudienceNetworkAd> self = weak_from_this();
+    load_ = ServiceClock::StartLoad(AdNetwork::Facebook, kind_,
+                                    AdControl::FillDelay(AdNetwork::Facebook), false,
+                                    [self](bool filled) {
+                                        if (auto ad = self.lock()) ad->LoadEnded(filled);
+                                    });
+}
+
+void AudienceNetworkAd::LoadEnded(bool filled) {
+    if (!Live()) return;
+    load_ = 0;
+    if (filled && !placementId_.empty()) {
+        loaded_ = true;
+        DidLoad();
+    } else {
+        DidFailWithError(placementId_.empty() ? "Invalid placement id" : "No fill");
+    }
+}
+
+bool AudienceNetworkAd::TakeLoaded() {
+    if (disposed_)
+        throw std::logic_error(std::string("Audience Network: Show on a disposed ") + noun_);
+    if (!loaded_) return false;
+    loaded_ = false;
+    return true;
+}
+
+void AudienceNetworkAd::Dispose() {
+    ServiceClock::Cancel(load_);
+    load_ = 0;
+    loaded_ = false;
+    disposed_ = true;
+}
+
+}  // namespace services
