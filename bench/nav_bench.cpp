@@ -7,57 +7,21 @@
 #include <memory>
 #include <vector>
 
+#include "bench/BenchHouse.h"
 #include "engine/core/Log.h"
-#include "engine/core/Random.h"
 #include "engine/nav/NavMesh.h"
 
 namespace {
 
 using engine::Vec3;
 
-constexpr int kRoomsX = 5, kRoomsZ = 4;
-constexpr float kRoomW = 6, kRoomD = 5, kWallH = 3, kWall = 0.2f, kDoor = 1.0f;
-
 engine::NavMeshBuildInput House() {
-    engine::Random::Seed(3);
     engine::NavMeshBuildInput in;
     in.name = "BenchHouse";
     auto& g = in.geometry;
-    const float w = kRoomsX * kRoomW, d = kRoomsZ * kRoomD;
-    for (float x = 1; x < w; x += 2)
-        for (float z = 1; z < d; z += 2) g.AddBox(Vec3(x, -0.1f, z), Vec3(2, 0.2f, 2));
-    g.AddBox(Vec3(w / 2, kWallH + 0.1f, d / 2), Vec3(w, 0.2f, d));
-    auto wall = [&](const Vec3& start, const Vec3& dir, float length, bool door) {
-        const Vec3 across = Vec3(dir.z, 0, dir.x) * kWall;
-        auto piece = [&](float from, float to, float y0, float y1) {
-            g.AddBox(start + dir * ((from + to) / 2) + Vec3(0, (y0 + y1) / 2, 0),
-                     dir * (to - from) + across + Vec3(0, y1 - y0, 0));
-        };
-        if (!door) {
-            piece(0, length, 0, kWallH);
-            return;
-        }
-        const float a = (length - kDoor) / 2, b = a + kDoor;
-        piece(0, a, 0, kWallH);
-        piece(b, length, 0, kWallH);
-        piece(a, b, 2.1f, kWallH);
-    };
-    for (int j = 0; j <= kRoomsZ; ++j)
-        for (int i = 0; i < kRoomsX; ++i)
-            wall(Vec3(i * kRoomW, 0, j * kRoomD), Vec3(1, 0, 0), kRoomW, j > 0 && j < kRoomsZ);
-    for (int i = 0; i <= kRoomsX; ++i)
-        for (int j = 0; j < kRoomsZ; ++j)
-            wall(Vec3(i * kRoomW, 0, j * kRoomD), Vec3(0, 0, 1), kRoomD, i > 0 && i < kRoomsX);
-    for (int i = 0; i < kRoomsX; ++i)
-        for (int j = 0; j < kRoomsZ; ++j)
-            for (int k = 0; k < 13; ++k) {
-                const Vec3 size(engine::Random::Range(0.4f, 1.2f),
-                                engine::Random::Range(0.4f, 2.0f),
-                                engine::Random::Range(0.4f, 1.2f));
-                const float along = engine::Random::Range(1.0f, kRoomW - 1.0f);
-                const Vec3 at = k % 2 ? Vec3(along, 0, 0.8f) : Vec3(along, 0, kRoomD - 0.8f);
-                g.AddBox(Vec3(i * kRoomW, 0, j * kRoomD) + at + Vec3(0, size.y / 2, 0), size);
-            }
+    bench::HouseBoxes([&](Vec3 centre, Vec3 size) { g.AddBox(centre, size); });
+    const float w = bench::kRoomsX * bench::kRoomW, d = bench::kRoomsZ * bench::kRoomD;
+    g.AddBox(Vec3(w / 2, bench::kWallH + 0.1f, d / 2), Vec3(w, 0.2f, d));
     return in;
 }
 

@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "bench/BenchHouse.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
-#include "engine/core/Random.h"
 #include "engine/physics/CharacterMover.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -22,42 +22,24 @@ namespace {
 
 using engine::Vec3;
 
-constexpr int kRoomsX = 5, kRoomsZ = 4;
-constexpr float kRoomW = 6, kRoomD = 5, kWallH = 3, kWall = 0.2f, kDoor = 1.0f;
+using bench::kRoomD;
+using bench::kRoomsX;
+using bench::kRoomsZ;
+using bench::kRoomW;
+using bench::kWallH;
 
 class House {
   public:
     House() {
         engine::Log::SetEchoToStderr(false);
-        engine::Random::Seed(3);
         engine_ = std::make_unique<engine::Engine>(engine::EngineConfig{});
-        const float w = kRoomsX * kRoomW, d = kRoomsZ * kRoomD;
-        // Floor tiles of 2 m x 2 m, one ceiling slab per room.
-        for (float x = 1; x < w; x += 2)
-            for (float z = 1; z < d; z += 2) Static(Vec3(x, -0.1f, z), Vec3(2, 0.2f, 2));
-        for (int i = 0; i < kRoomsX; ++i)
-            for (int j = 0; j < kRoomsZ; ++j)
-                Static(Vec3((i + 0.5f) * kRoomW, kWallH + 0.1f, (j + 0.5f) * kRoomD),
-                       Vec3(kRoomW, 0.2f, kRoomD));
-        // Walls along x (at each z line) and along z (at each x line); inner ones with doors.
-        for (int j = 0; j <= kRoomsZ; ++j)
-            for (int i = 0; i < kRoomsX; ++i)
-                Wall(Vec3(i * kRoomW, 0, j * kRoomD), Vec3(1, 0, 0), kRoomW, j > 0 && j < kRoomsZ);
-        for (int i = 0; i <= kRoomsX; ++i)
-            for (int j = 0; j < kRoomsZ; ++j)
-                Wall(Vec3(i * kRoomW, 0, j * kRoomD), Vec3(0, 0, 1), kRoomD, i > 0 && i < kRoomsX);
-        // Furniture along the room edges, a trigger volume in the middle of each room.
+        bench::HouseBoxes([&](Vec3 centre, Vec3 size) { Static(centre, size); });
+        // One ceiling slab and a trigger volume in the middle of each room.
         for (int i = 0; i < kRoomsX; ++i)
             for (int j = 0; j < kRoomsZ; ++j) {
                 const Vec3 origin(i * kRoomW, 0, j * kRoomD);
-                for (int k = 0; k < 13; ++k) {
-                    const Vec3 size(engine::Random::Range(0.4f, 1.2f),
-                                    engine::Random::Range(0.4f, 2.0f),
-                                    engine::Random::Range(0.4f, 1.2f));
-                    const float along = engine::Random::Range(1.0f, kRoomW - 1.0f);
-                    const Vec3 at = k % 2 ? Vec3(along, 0, 0.8f) : Vec3(along, 0, kRoomD - 0.8f);
-                    Static(origin + at + Vec3(0, size.y / 2, 0), size);
-                }
+                Static(origin + Vec3(kRoomW / 2, kWallH + 0.1f, kRoomD / 2),
+                       Vec3(kRoomW, 0.2f, kRoomD));
                 engine::ColliderDef def = engine::colliders::Box(Vec3(2, 2, 2));
                 def.isStatic = true;
                 def.isTrigger = true;
@@ -96,24 +78,6 @@ class House {
         Make("Static", at, def);
         ++statics_;
     }
-    // A wall from `start` along `dir` of `length`; a doorway in the middle when asked.
-    void Wall(const Vec3& start, const Vec3& dir, float length, bool door) {
-        const Vec3 across = Vec3(dir.z, 0, dir.x) * kWall;
-        auto piece = [&](float from, float to, float y0, float y1) {
-            const Vec3 mid = start + dir * ((from + to) / 2) + Vec3(0, (y0 + y1) / 2, 0);
-            const Vec3 size = dir * (to - from) + across + Vec3(0, y1 - y0, 0);
-            Static(mid, size);
-        };
-        if (!door) {
-            piece(0, length, 0, kWallH);
-            return;
-        }
-        const float a = (length - kDoor) / 2, b = a + kDoor;
-        piece(0, a, 0, kWallH);
-        piece(b, length, 0, kWallH);
-        piece(a, b, 2.1f, kWallH);
-    }
-
     std::unique_ptr<engine::Engine> engine_;
     std::vector<engine::CharacterMover*> movers_;
     size_t statics_ = 0;
