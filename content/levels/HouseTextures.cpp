@@ -1,6 +1,5 @@
 #include "content/levels/HouseTextures.h"
 
-#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <functional>
@@ -24,20 +23,11 @@ float Noise(int x, int y, uint32_t seed) {
 using Shader = std::function<void(int x, int y, float& r, float& g, float& b)>;
 
 void Make(const char* name, const Shader& shade) {
-    engine::TextureRegistry::Image image;
-    image.width = image.height = kSize;
-    image.rgba.resize(kSize * kSize * 4);
-    for (int y = 0; y < kSize; ++y)
-        for (int x = 0; x < kSize; ++x) {
-            float r = 1, g = 1, b = 1;
-            shade(x, y, r, g, b);
-            uint8_t* p = &image.rgba[static_cast<size_t>((y * kSize + x) * 4)];
-            p[0] = static_cast<uint8_t>(std::clamp(r, 0.0f, 1.0f) * 255);
-            p[1] = static_cast<uint8_t>(std::clamp(g, 0.0f, 1.0f) * 255);
-            p[2] = static_cast<uint8_t>(std::clamp(b, 0.0f, 1.0f) * 255);
-            p[3] = 255;
-        }
-    engine::TextureRegistry::Register(name, std::move(image));
+    engine::TextureRegistry::Paint(name, kSize, kSize, [&](int x, int y) {
+        float r = 1, g = 1, b = 1;
+        shade(x, y, r, g, b);
+        return engine::Color{r, g, b, 1};
+    });
 }
 
 }  // namespace

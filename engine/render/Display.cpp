@@ -36,20 +36,12 @@ double NowMs() {
 // The soft disc the on-screen controls are drawn with, made here so the window never lacks it.
 void RegisterBuiltInTextures() {
     if (TextureRegistry::Has("ui/circle")) return;
-    TextureRegistry::Image img;
-    img.width = img.height = 64;
-    img.rgba.resize(64 * 64 * 4);
-    for (int y = 0; y < 64; ++y)
-        for (int x = 0; x < 64; ++x) {
-            const float dx = (static_cast<float>(x) + 0.5f) / 32 - 1,
-                        dy = (static_cast<float>(y) + 0.5f) / 32 - 1;
-            const float d = std::sqrt(dx * dx + dy * dy);
-            const float a = std::clamp((1 - d) * 24, 0.0f, 1.0f);
-            uint8_t* p = &img.rgba[static_cast<size_t>(y * 64 + x) * 4];
-            p[0] = p[1] = p[2] = 255;
-            p[3] = static_cast<uint8_t>(a * 255);
-        }
-    TextureRegistry::Register("ui/circle", std::move(img));
+    TextureRegistry::Paint("ui/circle", 64, 64, [](int x, int y) {
+        const float dx = (static_cast<float>(x) + 0.5f) / 32 - 1,
+                    dy = (static_cast<float>(y) + 0.5f) / 32 - 1;
+        const float d = std::sqrt(dx * dx + dy * dy);
+        return Color{1, 1, 1, std::clamp((1 - d) * 24, 0.0f, 1.0f)};
+    });
 }
 }  // namespace
 

@@ -1,8 +1,11 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
+
+#include "engine/core/Math.h"
 
 namespace engine {
 
@@ -18,6 +21,10 @@ class TextureRegistry {
     };
 
     static void Register(const std::string& name, Image image);
+    // Registers a picture of `width` x `height` painted pixel by pixel: `paint(x, y)` is the
+    // colour at column x of row y (rows from the top), each channel taken within [0, 1].
+    static void Paint(const std::string& name, int width, int height,
+                      const std::function<Color(int x, int y)>& paint);
     static bool Has(const std::string& name);
     // The registered picture, or null (valid until the next Register).
     static const Image* Find(const std::string& name);

@@ -1,8 +1,6 @@
 #include "game/ads/PosterAdsTemplate.h"
 
-#include <algorithm>
 #include <cmath>
-#include <cstdint>
 #include <string>
 
 #include "engine/core/GameObject.h"
@@ -47,19 +45,6 @@ const App kApps[] = {
 // right.
 constexpr const char* kButtonAtlas = "poster_buttons";
 
-uint8_t Byte(float v) {
-    return static_cast<uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f);
-}
-
-void Put(engine::TextureRegistry::Image& img, int x, int y, engine::Color c) {
-    const size_t i =
-        (static_cast<size_t>(y) * static_cast<size_t>(img.width) + static_cast<size_t>(x)) * 4;
-    img.rgba[i] = Byte(c.r);
-    img.rgba[i + 1] = Byte(c.g);
-    img.rgba[i + 2] = Byte(c.b);
-    img.rgba[i + 3] = Byte(c.a);
-}
-
 engine::Color Mix(engine::Color a, engine::Color b, float t) {
     return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, 1};
 }
@@ -67,47 +52,32 @@ engine::Color Mix(engine::Color a, engine::Color b, float t) {
 // A landscape: sky fading to the horizon, a sun, rolling ground.
 void DrawPoster(const App& app) {
     if (engine::TextureRegistry::Has(app.texture)) return;
-    engine::TextureRegistry::Image img;
-    img.width = 256;
-    img.height = 160;
-    img.rgba.resize(static_cast<size_t>(img.width * img.height * 4));
-    for (int y = 0; y < img.height; ++y) {
-        for (int x = 0; x < img.width; ++x) {
-            const float fx = static_cast<float>(x) / static_cast<float>(img.width);
-            const float fy = static_cast<float>(y) / static_cast<float>(img.height);  // 0 top
-            const float hill = 0.62f + 0.06f * std::sin(fx * 9.0f);
-            engine::Color c = Mix(app.sky, {1, 1, 1, 1}, fy * 0.35f);
-            const float dx = fx - 0.72f, dy = fy - 0.3f;
-            if (dx * dx * 2.5f + dy * dy < 0.012f) c = app.sun;
-            if (fy > hill) c = Mix(app.ground, {0, 0, 0, 1}, (fy - hill) * 0.8f);
-            if (x < 4 || y < 4 || x >= img.width - 4 || y >= img.height - 4)
-                c = {0.95f, 0.95f, 0.95f, 1};
-            Put(img, x, y, c);
-        }
-    }
-    engine::TextureRegistry::Register(app.texture, std::move(img));
+    engine::TextureRegistry::Paint(app.texture, 256, 160, [&app](int x, int y) {
+        const float fx = static_cast<float>(x) / 256;
+        const float fy = static_cast<float>(y) / 160;  // 0 top
+        const float hill = 0.62f + 0.06f * std::sin(fx * 9.0f);
+        engine::Color c = Mix(app.sky, {1, 1, 1, 1}, fy * 0.35f);
+        const float dx = fx - 0.72f, dy = fy - 0.3f;
+        if (dx * dx * 2.5f + dy * dy < 0.012f) c = app.sun;
+        if (fy > hill) c = Mix(app.ground, {0, 0, 0, 1}, (fy - hill) * 0.8f);
+        if (x < 4 || y < 4 || x >= 256 - 4 || y >= 160 - 4) c = {0.95f, 0.95f, 0.95f, 1};
+        return c;
+    });
 }
 
 void DrawButtons() {
     if (engine::TextureRegistry::Has(kButtonAtlas)) return;
-    engine::TextureRegistry::Image img;
-    img.width = 128;
-    img.height = 64;
-    img.rgba.resize(static_cast<size_t>(img.width * img.height * 4));
-    for (int y = 0; y < img.height; ++y) {
-        for (int x = 0; x < img.width; ++x) {
-            const bool left = x < 64;
-            const int lx = left ? x : x - 64;
-            engine::Color c =
-                left ? engine::Color{0.75f, 0.12f, 0.12f, 1} : engine::Color{0.1f, 0.6f, 0.25f, 1};
-            const int cx = lx - 32, cy = y - 32;
-            if (left && (std::abs(cx - cy) < 4 || std::abs(cx + cy) < 4) && std::abs(cx) < 18)
-                c = {1, 1, 1, 1};
-            if (!left && cx > -12 && cx < 14 && std::abs(cy) < (14 - cx) / 2 + 1) c = {1, 1, 1, 1};
-            Put(img, x, y, c);
-        }
-    }
-    engine::TextureRegistry::Register(kButtonAtlas, std::move(img));
+    engine::TextureRegistry::Paint(kButtonAtlas, 128, 64, [](int x, int y) {
+        const bool left = x < 64;
+        const int lx = left ? x : x - 64;
+        engine::Color c =
+            left ? engine::Color{0.75f, 0.12f, 0.12f, 1} : engine::Color{0.1f, 0.6f, 0.25f, 1};
+        const int cx = lx - 32, cy = y - 32;
+        if (left && (std::abs(cx - cy) < 4 || std::abs(cx + cy) < 4) && std::abs(cx) < 18)
+            c = {1, 1, 1, 1};
+        if (!left && cx > -12 && cx < 14 && std::abs(cy) < (14 - cx) / 2 + 1) c = {1, 1, 1, 1};
+        return c;
+    });
 }
 
 engine::GameObject& Rect(engine::GameObject& parent, const std::string& name, engine::Vec2 anchor,
