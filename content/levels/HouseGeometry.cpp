@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "content/objects/Primitive.h"
 #include "engine/core/GameObject.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/Light.h"
@@ -232,12 +233,9 @@ void BuildCeilingLights(const LevelPlan& plan, engine::GameObject& parent,
         light.intensity = ls.intensity;
         light.range = ls.range;
         // The bulb itself, glowing.
-        engine::GameObject& bulb = engine::CreateGameObject("Bulb", &lamp.transform());
-        bulb.transform().SetLocalScale(engine::Vec3(0.18f));
-        auto& r = bulb.AddComponent<engine::MeshRenderer>();
-        r.shape = engine::MeshRenderer::Shape::Sphere;
-        r.material.color = {1, 0.95f, 0.8f, 1};
-        r.material.emissive = {ls.color[0], ls.color[1], ls.color[2], 1};
+        Primitive(lamp, "Bulb", engine::MeshRenderer::Shape::Sphere, engine::Vec3(0),
+                  engine::Vec3(0.18f), {1, 0.95f, 0.8f, 1},
+                  {ls.color[0], ls.color[1], ls.color[2], 1});
         lamp.SetActive(false);  // switched on at the start of play
         lights.push_back(&lamp);
     }

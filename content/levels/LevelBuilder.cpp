@@ -9,6 +9,7 @@
 #include "content/levels/LevelHud.h"
 #include "content/levels/LevelNavigation.h"
 #include "content/levels/LevelValidator.h"
+#include "content/objects/Primitive.h"
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorController.h"
 #include "engine/audio/AudioClip.h"
@@ -52,20 +53,6 @@ GameObject& Child(GameObject& parent, const std::string& name, const Vec3& posit
     return o;
 }
 
-// A visible piece of a set piece or pickup: a primitive with a plain material.
-engine::MeshRenderer& Shape(GameObject& parent, const std::string& name,
-                            engine::MeshRenderer::Shape shape, const Vec3& position,
-                            const Vec3& scale, engine::Color color,
-                            engine::Color emissive = {0, 0, 0, 1}) {
-    GameObject& o = Child(parent, name, position);
-    o.transform().SetLocalScale(scale);
-    auto& r = o.AddComponent<engine::MeshRenderer>();
-    r.shape = shape;
-    r.material.color = color;
-    r.material.emissive = emissive;
-    return r;
-}
-
 engine::Collider& Trigger(GameObject& o, const Vec3& size, const Vec3& centre = Vec3(0)) {
     engine::ColliderDef def = engine::colliders::Box(size, centre);
     def.isTrigger = true;
@@ -92,8 +79,8 @@ GameObject& DoorLeaf(GameObject& parent, const std::string& name, const LevelPla
     GameObject& hinge =
         Child(parent, name, CellCentre(p) + (acrossRow ? Vec3(-0.5f, 0, 0) : Vec3(0, 0, -0.5f)));
     if (!acrossRow) hinge.transform().SetLocalEulerAngles({0, -90, 0});
-    Shape(hinge, "Leaf", engine::MeshRenderer::Shape::Box, {0.5f, 1.05f, 0}, {0.96f, 2.08f, 0.06f},
-          color);
+    Primitive(hinge, "Leaf", engine::MeshRenderer::Shape::Box, {0.5f, 1.05f, 0},
+              {0.96f, 2.08f, 0.06f}, color);
     return hinge;
 }
 
@@ -177,8 +164,8 @@ void BuildPictures(const LevelPlan& plan, GameObject& root, game::LevelManager& 
         // The picture to pick up, leaning where the plan puts it.
         if (auto p = plan.FindOne(static_cast<char>('0' + k))) {
             GameObject& pick = Child(missionOne, "PickUpPic" + n, CellCentre(*p, 0.9f));
-            Shape(pick, "Frame", engine::MeshRenderer::Shape::Box, Vec3(0), {0.42f, 0.32f, 0.04f},
-                  frames[k - 1], {0.05f, 0.04f, 0.03f, 1});
+            Primitive(pick, "Frame", engine::MeshRenderer::Shape::Box, Vec3(0),
+                      {0.42f, 0.32f, 0.04f}, frames[k - 1], {0.05f, 0.04f, 0.03f, 1});
             Trigger(pick, {0.6f, 0.6f, 0.6f});
             AddPicturePickUp(pick, k);
         }
@@ -194,8 +181,8 @@ void BuildPictures(const LevelPlan& plan, GameObject& root, game::LevelManager& 
             level.PictureTriggers.push_back(&spot);
             GameObject& hung = Child(root, "WallPictures" + std::to_string(k - 1), wallFace);
             hung.transform().SetRotation(engine::math::LookRotation(-Facing(side)));
-            Shape(hung, "Frame", engine::MeshRenderer::Shape::Box, Vec3(0), {0.5f, 0.4f, 0.04f},
-                  frames[k - 1]);
+            Primitive(hung, "Frame", engine::MeshRenderer::Shape::Box, Vec3(0), {0.5f, 0.4f, 0.04f},
+                      frames[k - 1]);
             hung.SetActive(false);
             level.WallPictures.push_back(&hung);
         }
@@ -244,8 +231,8 @@ void BuildDoorsAndBlockers(const LevelPlan& plan, GameObject& root, game::LevelM
     GameObject& gate = Child(root, "MainEnteranceGateCollider");
     for (size_t i = 0; i < gates.size(); ++i) {
         GameObject& bars = Child(gate, "Gate" + std::to_string(i), CellCentre(gates[i], 1.2f));
-        Shape(bars, "Bars", engine::MeshRenderer::Shape::Box, Vec3(0), {1, 2.4f, 0.12f},
-              {0.12f, 0.12f, 0.13f, 1});
+        Primitive(bars, "Bars", engine::MeshRenderer::Shape::Box, Vec3(0), {1, 2.4f, 0.12f},
+                  {0.12f, 0.12f, 0.13f, 1});
         Solid(bars, {1, 2.4f, 0.2f});
     }
     level.MainEnteranceGateCollider = &gate;
@@ -260,8 +247,8 @@ void BuildDoorsAndBlockers(const LevelPlan& plan, GameObject& root, game::LevelM
 void BuildMissionPickups(const LevelPlan& plan, GameObject& root, game::LevelManager& level) {
     if (auto k = plan.FindOne('K')) {
         GameObject& key = Child(root, "RoomKey", CellCentre(*k, 0.9f));
-        Shape(key, "Key", engine::MeshRenderer::Shape::Box, Vec3(0), {0.22f, 0.05f, 0.08f},
-              {0.75f, 0.62f, 0.2f, 1}, {0.2f, 0.16f, 0.04f, 1});
+        Primitive(key, "Key", engine::MeshRenderer::Shape::Box, Vec3(0), {0.22f, 0.05f, 0.08f},
+                  {0.75f, 0.62f, 0.2f, 1}, {0.2f, 0.16f, 0.04f, 1});
         Trigger(key, {0.6f, 0.6f, 0.6f});
         key.AddComponent<game::RoomKeyPickUp>().pickupSound = engine::AudioClip::Load("pickup");
         key.SetActive(false);
@@ -269,8 +256,8 @@ void BuildMissionPickups(const LevelPlan& plan, GameObject& root, game::LevelMan
     }
     if (auto l = plan.FindOne('L')) {
         GameObject& pick = Child(root, "LockPickPickUp", CellCentre(*l, 0.9f));
-        Shape(pick, "Pick", engine::MeshRenderer::Shape::Cylinder, Vec3(0), {0.04f, 0.12f, 0.04f},
-              {0.6f, 0.6f, 0.65f, 1}, {0.1f, 0.1f, 0.12f, 1});
+        Primitive(pick, "Pick", engine::MeshRenderer::Shape::Cylinder, Vec3(0),
+                  {0.04f, 0.12f, 0.04f}, {0.6f, 0.6f, 0.65f, 1}, {0.1f, 0.1f, 0.12f, 1});
         Trigger(pick, {0.6f, 0.6f, 0.6f});
         pick.AddComponent<game::LockPickPickUp>().pickupSound = engine::AudioClip::Load("pickup");
     }
@@ -289,14 +276,14 @@ void BuildKid(const LevelPlan& plan, GameObject& root, game::LevelManager& level
     // the rescue cut-scene's camera), gone after the rescue; the trigger that frees him; and
     // the freed kid who stands there afterwards.
     GameObject& yell = Child(root, "KidBoySittingYell", CellCentre(*k));
-    Shape(yell, "Body", engine::MeshRenderer::Shape::Capsule, {0, 0.45f, 0}, {0.3f, 0.25f, 0.3f},
-          {0.3f, 0.35f, 0.5f, 1});
-    Shape(yell, "Head", engine::MeshRenderer::Shape::Sphere, {0, 0.85f, 0}, Vec3(0.22f),
-          {0.85f, 0.7f, 0.6f, 1});
+    Primitive(yell, "Body", engine::MeshRenderer::Shape::Capsule, {0, 0.45f, 0},
+              {0.3f, 0.25f, 0.3f}, {0.3f, 0.35f, 0.5f, 1});
+    Primitive(yell, "Head", engine::MeshRenderer::Shape::Sphere, {0, 0.85f, 0}, Vec3(0.22f),
+              {0.85f, 0.7f, 0.6f, 1});
     level.KidBoySittingYell = &yell;
     GameObject& scene = Child(root, "KidBoyYellingScene", CellCentre(*k));
-    Shape(scene, "Ropes", engine::MeshRenderer::Shape::Cylinder, {0, 0.45f, 0},
-          {0.36f, 0.05f, 0.36f}, {0.45f, 0.38f, 0.25f, 1});
+    Primitive(scene, "Ropes", engine::MeshRenderer::Shape::Cylinder, {0, 0.45f, 0},
+              {0.36f, 0.05f, 0.36f}, {0.45f, 0.38f, 0.25f, 1});
     GameObject& rescue = Child(scene, "CutScene", {1.2f, 1.5f, 1.2f});
     rescue.transform().LookAt(CellCentre(*k, 0.6f));
     rescue.AddComponent<engine::Camera>().depth = 10;
@@ -307,10 +294,10 @@ void BuildKid(const LevelPlan& plan, GameObject& root, game::LevelManager& level
     free.KidBoyYellingScene = &scene;
     free.CutScene = &rescue;
     GameObject& freed = Child(root, "KidBoyP", CellCentre(*k));
-    Shape(freed, "Body", engine::MeshRenderer::Shape::Capsule, {0, 0.6f, 0}, {0.3f, 0.35f, 0.3f},
-          {0.3f, 0.35f, 0.5f, 1});
-    Shape(freed, "Head", engine::MeshRenderer::Shape::Sphere, {0, 1.15f, 0}, Vec3(0.22f),
-          {0.85f, 0.7f, 0.6f, 1});
+    Primitive(freed, "Body", engine::MeshRenderer::Shape::Capsule, {0, 0.6f, 0},
+              {0.3f, 0.35f, 0.3f}, {0.3f, 0.35f, 0.5f, 1});
+    Primitive(freed, "Head", engine::MeshRenderer::Shape::Sphere, {0, 1.15f, 0}, Vec3(0.22f),
+              {0.85f, 0.7f, 0.6f, 1});
     freed.SetActive(false);
     registry.KidBoyP = &freed;
 }
@@ -355,12 +342,12 @@ void BuildGhost(const LevelPlan& plan, GameObject& root, game::LevelManager& lev
     // A pale girl in a white dress with long dark hair; the model turns and is posed apart
     // from the body that walks the mesh.
     GameObject& model = Child(ghost, "objectWithAnims");
-    Shape(model, "Dress", engine::MeshRenderer::Shape::Capsule, {0, 0.75f, 0}, {0.42f, 0.5f, 0.34f},
-          {0.88f, 0.88f, 0.86f, 1}, {0.12f, 0.12f, 0.14f, 1});
-    Shape(model, "Head", engine::MeshRenderer::Shape::Sphere, {0, 1.42f, 0}, Vec3(0.24f),
-          {0.86f, 0.86f, 0.84f, 1}, {0.15f, 0.15f, 0.17f, 1});
-    Shape(model, "Hair", engine::MeshRenderer::Shape::Box, {0, 1.2f, -0.05f}, {0.28f, 0.6f, 0.16f},
-          {0.02f, 0.02f, 0.02f, 1});
+    Primitive(model, "Dress", engine::MeshRenderer::Shape::Capsule, {0, 0.75f, 0},
+              {0.42f, 0.5f, 0.34f}, {0.88f, 0.88f, 0.86f, 1}, {0.12f, 0.12f, 0.14f, 1});
+    Primitive(model, "Head", engine::MeshRenderer::Shape::Sphere, {0, 1.42f, 0}, Vec3(0.24f),
+              {0.86f, 0.86f, 0.84f, 1}, {0.15f, 0.15f, 0.17f, 1});
+    Primitive(model, "Hair", engine::MeshRenderer::Shape::Box, {0, 1.2f, -0.05f},
+              {0.28f, 0.6f, 0.16f}, {0.02f, 0.02f, 0.02f, 1});
     model.AddComponent<engine::Animator>().SetController(GhostController());
     ghost.AddComponent<engine::Collider>(engine::colliders::Capsule(0.3f, 1.6f, {0, 0.8f, 0}));
     engine::NavMeshAgentDef nav;
@@ -422,10 +409,10 @@ void BuildOpeningCutScene(const LevelPlan& plan, GameObject& cutscenes, game::Le
     GameObject* mom = nullptr;
     if (m) {
         mom = &Child(cutscenes, "Mom", CellCentre(*m));
-        Shape(*mom, "Body", engine::MeshRenderer::Shape::Capsule, {0, 0.85f, 0},
-              {0.4f, 0.55f, 0.35f}, {0.4f, 0.2f, 0.25f, 1});
-        Shape(*mom, "Head", engine::MeshRenderer::Shape::Sphere, {0, 1.6f, 0}, Vec3(0.24f),
-              {0.85f, 0.7f, 0.6f, 1});
+        Primitive(*mom, "Body", engine::MeshRenderer::Shape::Capsule, {0, 0.85f, 0},
+                  {0.4f, 0.55f, 0.35f}, {0.4f, 0.2f, 0.25f, 1});
+        Primitive(*mom, "Head", engine::MeshRenderer::Shape::Sphere, {0, 1.6f, 0}, Vec3(0.24f),
+                  {0.85f, 0.7f, 0.6f, 1});
         mom->AddComponent<engine::Animator>().SetController(
             FigureController("Mom", {"Open", "MOMIdle"}));
     }
@@ -435,10 +422,10 @@ void BuildOpeningCutScene(const LevelPlan& plan, GameObject& cutscenes, game::Le
         const GridPos outside{front[0].col, front[0].row - 1};
         kid = &Child(cutscenes, "CutSceneKid", CellCentre(outside));
         kid->SetTag("CutScene");
-        Shape(*kid, "Body", engine::MeshRenderer::Shape::Capsule, {0, 0.6f, 0}, {0.3f, 0.35f, 0.3f},
-              {0.3f, 0.35f, 0.5f, 1});
-        Shape(*kid, "Head", engine::MeshRenderer::Shape::Sphere, {0, 1.15f, 0}, Vec3(0.22f),
-              {0.85f, 0.7f, 0.6f, 1});
+        Primitive(*kid, "Body", engine::MeshRenderer::Shape::Capsule, {0, 0.6f, 0},
+                  {0.3f, 0.35f, 0.3f}, {0.3f, 0.35f, 0.5f, 1});
+        Primitive(*kid, "Head", engine::MeshRenderer::Shape::Sphere, {0, 1.15f, 0}, Vec3(0.22f),
+                  {0.85f, 0.7f, 0.6f, 1});
         kid->AddComponent<engine::Collider>(engine::colliders::Capsule(0.25f, 1.2f, {0, 0.6f, 0}));
         kid->AddComponent<engine::Animator>().SetController(
             FigureController("Kid", {"KidIdle", "Stop"}));
@@ -453,14 +440,14 @@ void BuildOpeningCutScene(const LevelPlan& plan, GameObject& cutscenes, game::Le
         // The ghost's first glimpse: only a figure, gone with the cut-scene.
         const auto g = plan.FindOne('g');
         GameObject& glimpse = Child(cutscenes, "Glimpse", g ? CellCentre(*g) : CellCentre(*y));
-        Shape(glimpse, "Dress", engine::MeshRenderer::Shape::Capsule, {0, 0.75f, 0},
-              {0.42f, 0.5f, 0.34f}, {0.88f, 0.88f, 0.86f, 1}, {0.3f, 0.3f, 0.32f, 1});
-        Shape(glimpse, "Hair", engine::MeshRenderer::Shape::Box, {0, 1.2f, -0.05f},
-              {0.28f, 0.6f, 0.16f}, {0.02f, 0.02f, 0.02f, 1});
+        Primitive(glimpse, "Dress", engine::MeshRenderer::Shape::Capsule, {0, 0.75f, 0},
+                  {0.42f, 0.5f, 0.34f}, {0.88f, 0.88f, 0.86f, 1}, {0.3f, 0.3f, 0.32f, 1});
+        Primitive(glimpse, "Hair", engine::MeshRenderer::Shape::Box, {0, 1.2f, -0.05f},
+                  {0.28f, 0.6f, 0.16f}, {0.02f, 0.02f, 0.02f, 1});
         glimpse.SetActive(false);
         GameObject& dust = Child(cutscenes, "Particles", CellCentre(*y, 1.0f));
-        Shape(dust, "Mote", engine::MeshRenderer::Shape::Sphere, Vec3(0), Vec3(0.05f),
-              {1, 1, 1, 0.5f}, {0.4f, 0.4f, 0.45f, 1});
+        Primitive(dust, "Mote", engine::MeshRenderer::Shape::Sphere, Vec3(0), Vec3(0.05f),
+                  {1, 1, 1, 0.5f}, {0.4f, 0.4f, 0.45f, 1});
         dust.SetActive(false);
         auto& stopper = stop.AddComponent<game::StopAI>();
         stopper.kid = kid;
@@ -544,8 +531,8 @@ void BuildCutSceneSetup(const LevelPlan& plan, GameObject& root, game::LevelMana
         const Vec3 wall = CellCentre(spot, 1.5f) + Facing(side) * 0.44f;
         GameObject& picture = Child(set, "CutscenePicture", wall);
         picture.transform().SetRotation(engine::math::LookRotation(-Facing(side)));
-        Shape(picture, "Frame", engine::MeshRenderer::Shape::Box, Vec3(0), {0.9f, 0.7f, 0.04f},
-              {0.55f, 0.4f, 0.2f, 1}, {0.12f, 0.1f, 0.08f, 1});
+        Primitive(picture, "Frame", engine::MeshRenderer::Shape::Box, Vec3(0), {0.9f, 0.7f, 0.04f},
+                  {0.55f, 0.4f, 0.2f, 1}, {0.12f, 0.1f, 0.08f, 1});
         picture.SetActive(false);
         GameObject& camera = Child(set, "Camera", wall - Facing(side) * 1.6f);
         camera.transform().LookAt(wall);
@@ -577,10 +564,10 @@ void BuildCutSceneSetup(const LevelPlan& plan, GameObject& root, game::LevelMana
         cutscene->Particles = &particles;
     if (auto c = plan.FindOne('C')) {
         GameObject& cat = Child(root, "Cat", CellCentre(*c));
-        Shape(cat, "Body", engine::MeshRenderer::Shape::Capsule, {0, 0.18f, 0},
-              {0.18f, 0.12f, 0.3f}, {0.08f, 0.08f, 0.08f, 1});
-        Shape(cat, "Eyes", engine::MeshRenderer::Shape::Sphere, {0, 0.3f, 0.2f},
-              {0.1f, 0.03f, 0.03f}, {0.6f, 0.8f, 0.2f, 1}, {0.6f, 0.8f, 0.2f, 1});
+        Primitive(cat, "Body", engine::MeshRenderer::Shape::Capsule, {0, 0.18f, 0},
+                  {0.18f, 0.12f, 0.3f}, {0.08f, 0.08f, 0.08f, 1});
+        Primitive(cat, "Eyes", engine::MeshRenderer::Shape::Sphere, {0, 0.3f, 0.2f},
+                  {0.1f, 0.03f, 0.03f}, {0.6f, 0.8f, 0.2f, 1}, {0.6f, 0.8f, 0.2f, 1});
         cat.SetActive(false);
         level.Cat = &cat;
     }

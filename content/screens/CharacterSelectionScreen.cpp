@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "content/objects/Primitive.h"
 #include "content/ui/WidgetBuilder.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Math.h"
@@ -85,58 +86,47 @@ const std::vector<Figure>& Figures() {
     return figures;
 }
 
-engine::GameObject& Part(engine::GameObject& parent, const char* name,
-                         engine::MeshRenderer::Shape shape, engine::Vec3 at, engine::Vec3 size,
-                         engine::Color color, engine::Color emissive = {0, 0, 0, 1}) {
-    engine::GameObject& o = engine::CreateGameObject(name, &parent.transform());
-    o.transform().SetLocalPosition(at);
-    o.transform().SetLocalScale(size);
-    auto& mesh = o.AddComponent<engine::MeshRenderer>();
-    mesh.shape = shape;
-    mesh.material.color = color;
-    mesh.material.emissive = emissive;
-    return o;
-}
-
 // A standing figure about 1.8 m tall at its scale 1, feet on the stage, facing the camera (-Z).
 engine::GameObject& BuildFigure(engine::GameObject& stage, int index, const Figure& f) {
     using Shape = engine::MeshRenderer::Shape;
     engine::GameObject& root = engine::CreateGameObject(
         "CharacterObjectReference" + std::to_string(index), &stage.transform());
     root.transform().SetLocalScale({f.height, f.height, f.height});
-    Part(root, "LegLeft", Shape::Cylinder, {-0.12f, 0.45f, 0}, {0.16f, 0.45f, 0.16f}, f.trousers);
-    Part(root, "LegRight", Shape::Cylinder, {0.12f, 0.45f, 0}, {0.16f, 0.45f, 0.16f}, f.trousers);
-    Part(root, "Body", Shape::Capsule, {0, 1.18f, 0}, {0.46f, 0.36f, 0.28f}, f.coat);
-    Part(root, "ArmLeft", Shape::Cylinder, {-0.32f, 1.15f, 0}, {0.12f, 0.32f, 0.12f}, f.coat);
-    Part(root, "ArmRight", Shape::Cylinder, {0.32f, 1.15f, 0}, {0.12f, 0.32f, 0.12f}, f.coat);
-    Part(root, "Head", Shape::Sphere, {0, 1.66f, 0}, {0.26f, 0.3f, 0.26f}, f.skin);
+    Primitive(root, "LegLeft", Shape::Cylinder, {-0.12f, 0.45f, 0}, {0.16f, 0.45f, 0.16f},
+              f.trousers);
+    Primitive(root, "LegRight", Shape::Cylinder, {0.12f, 0.45f, 0}, {0.16f, 0.45f, 0.16f},
+              f.trousers);
+    Primitive(root, "Body", Shape::Capsule, {0, 1.18f, 0}, {0.46f, 0.36f, 0.28f}, f.coat);
+    Primitive(root, "ArmLeft", Shape::Cylinder, {-0.32f, 1.15f, 0}, {0.12f, 0.32f, 0.12f}, f.coat);
+    Primitive(root, "ArmRight", Shape::Cylinder, {0.32f, 1.15f, 0}, {0.12f, 0.32f, 0.12f}, f.coat);
+    Primitive(root, "Head", Shape::Sphere, {0, 1.66f, 0}, {0.26f, 0.3f, 0.26f}, f.skin);
     const engine::Color eye{0.05f, 0.05f, 0.05f, 1};
-    Part(root, "EyeLeft", Shape::Sphere, {-0.055f, 1.69f, -0.12f}, {0.04f, 0.04f, 0.02f}, eye);
-    Part(root, "EyeRight", Shape::Sphere, {0.055f, 1.69f, -0.12f}, {0.04f, 0.04f, 0.02f}, eye);
+    Primitive(root, "EyeLeft", Shape::Sphere, {-0.055f, 1.69f, -0.12f}, {0.04f, 0.04f, 0.02f}, eye);
+    Primitive(root, "EyeRight", Shape::Sphere, {0.055f, 1.69f, -0.12f}, {0.04f, 0.04f, 0.02f}, eye);
     switch (f.extra) {
         case Figure::Extra::Lamp:
-            Part(root, "Lamp", Shape::Cylinder, {0.34f, 0.85f, -0.08f}, {0.1f, 0.08f, 0.1f},
-                 {0.9f, 0.8f, 0.5f, 1}, {0.9f, 0.75f, 0.4f, 1});
+            Primitive(root, "Lamp", Shape::Cylinder, {0.34f, 0.85f, -0.08f}, {0.1f, 0.08f, 0.1f},
+                      {0.9f, 0.8f, 0.5f, 1}, {0.9f, 0.75f, 0.4f, 1});
             break;
         case Figure::Extra::Hood:
-            Part(root, "Hood", Shape::Sphere, {0, 1.7f, 0.03f}, {0.32f, 0.34f, 0.3f}, f.coat);
+            Primitive(root, "Hood", Shape::Sphere, {0, 1.7f, 0.03f}, {0.32f, 0.34f, 0.3f}, f.coat);
             break;
         case Figure::Extra::Cross:
-            Part(root, "CrossUpright", Shape::Box, {0, 1.28f, -0.15f}, {0.03f, 0.16f, 0.02f},
-                 {0.8f, 0.7f, 0.3f, 1});
-            Part(root, "CrossBar", Shape::Box, {0, 1.31f, -0.15f}, {0.1f, 0.03f, 0.02f},
-                 {0.8f, 0.7f, 0.3f, 1});
+            Primitive(root, "CrossUpright", Shape::Box, {0, 1.28f, -0.15f}, {0.03f, 0.16f, 0.02f},
+                      {0.8f, 0.7f, 0.3f, 1});
+            Primitive(root, "CrossBar", Shape::Box, {0, 1.31f, -0.15f}, {0.1f, 0.03f, 0.02f},
+                      {0.8f, 0.7f, 0.3f, 1});
             break;
         case Figure::Extra::Hat:
-            Part(root, "HatBrim", Shape::Cylinder, {0, 1.8f, 0}, {0.4f, 0.01f, 0.4f},
-                 {0.18f, 0.15f, 0.12f, 1});
-            Part(root, "HatCrown", Shape::Cylinder, {0, 1.86f, 0}, {0.24f, 0.06f, 0.24f},
-                 {0.18f, 0.15f, 0.12f, 1});
+            Primitive(root, "HatBrim", Shape::Cylinder, {0, 1.8f, 0}, {0.4f, 0.01f, 0.4f},
+                      {0.18f, 0.15f, 0.12f, 1});
+            Primitive(root, "HatCrown", Shape::Cylinder, {0, 1.86f, 0}, {0.24f, 0.06f, 0.24f},
+                      {0.18f, 0.15f, 0.12f, 1});
             break;
         case Figure::Extra::None:
             // The caretaker's eyes glow instead.
-            Part(root, "Glow", Shape::Sphere, {0, 1.69f, -0.125f}, {0.16f, 0.02f, 0.01f},
-                 {0.5f, 0.9f, 0.7f, 1}, {0.4f, 0.9f, 0.6f, 1});
+            Primitive(root, "Glow", Shape::Sphere, {0, 1.69f, -0.125f}, {0.16f, 0.02f, 0.01f},
+                      {0.5f, 0.9f, 0.7f, 1}, {0.4f, 0.9f, 0.6f, 1});
             break;
     }
     return root;
@@ -144,9 +134,9 @@ engine::GameObject& BuildFigure(engine::GameObject& stage, int index, const Figu
 
 void BuildStageSet(engine::GameObject& stage) {
     using Shape = engine::MeshRenderer::Shape;
-    Part(stage, "Floor", Shape::Cylinder, {0, -0.05f, 0}, {3.2f, 0.05f, 3.2f},
-         {0.16f, 0.12f, 0.10f, 1});
-    Part(stage, "BackWall", Shape::Box, {0, 2, 2}, {8, 4, 0.1f}, {0.08f, 0.07f, 0.08f, 1});
+    Primitive(stage, "Floor", Shape::Cylinder, {0, -0.05f, 0}, {3.2f, 0.05f, 3.2f},
+              {0.16f, 0.12f, 0.10f, 1});
+    Primitive(stage, "BackWall", Shape::Box, {0, 2, 2}, {8, 4, 0.1f}, {0.08f, 0.07f, 0.08f, 1});
 
     engine::GameObject& key = engine::CreateGameObject("KeyLight", &stage.transform());
     key.transform().SetLocalPosition({-1.2f, 3, -1.6f});
