@@ -129,8 +129,7 @@ bool AutoplayBot::PressPlay() {
 }
 
 AI* AutoplayBot::Ghost() const {
-    GameplayHandler* session = CurrentSession();
-    LevelManager* level = session ? session->CurrentSpawnedLevel() : nullptr;
+    LevelManager* level = RunningLevel();
     GameObject* g = level ? level->GrudgeGirl.get() : nullptr;
     return g && g->activeInHierarchy() ? g->GetComponent<AI>() : nullptr;
 }

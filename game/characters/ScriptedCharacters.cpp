@@ -4,34 +4,18 @@
 #include "engine/input/Input.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/physics/Collider.h"
-#include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "game/ads/AdsManager.h"
 #include "game/gameplay/GameplayHandler.h"
 #include "game/gameplay/LevelManager.h"
-#include "game/shell/MenuHandler.h"
 #include "game/shell/StartManager.h"
 
 namespace game {
 
 namespace {
 
-LevelManager* RunningLevel() {
-    GameplayHandler* session = CurrentSession();
-    return session ? session->CurrentSpawnedLevel() : nullptr;
-}
-
 void SetActive(const engine::Ref<engine::GameObject>& o, bool on) {
     if (engine::GameObject* obj = o.get()) obj->SetActive(on);
-}
-
-void SetInLevelButtons(bool show) {
-    if (MenuHandler* shell = MenuHandler::menuHandler.get())
-        show ? shell->showButtons() : shell->hideButtons();
-    if (GameplayHandler* session = CurrentSession()) {
-        if (engine::Button* pause = session->PauseBtn.get()) pause->gameObject().SetActive(show);
-        SetActive(session->RewardeAdBTN, show);
-    }
 }
 
 }  // namespace
@@ -78,7 +62,7 @@ void KidBoyFree::OnTriggerEnter(engine::Collider& other) {
             fade->CrossFadeAlpha(0, 3);
         }
     SetActive(CutScene, true);
-    SetInLevelButtons(false);
+    ShowInLevelButtons(false);
     StartCoroutine("wait", wait());
 }
 
@@ -87,7 +71,7 @@ engine::Routine KidBoyFree::wait() {
     if (GameplayHandler* session = CurrentSession())
         if (engine::Image* fade = session->FadeImage.get()) fade->gameObject().SetActive(false);
     if (StartManager* sm = StartManager::SM.get()) SetActive(sm->KidBoyP, true);
-    SetInLevelButtons(true);
+    ShowInLevelButtons(true);
     if (LevelManager* level = RunningLevel(); level && level->MissionsObjective.size() > 2)
         SetActive(level->MissionsObjective[2], true);
     if (engine::GameObject* scene = KidBoyYellingScene.get()) engine::Destroy(scene);

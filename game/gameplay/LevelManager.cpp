@@ -38,6 +38,19 @@ GameplayHandler* CurrentSession() {
     return shell ? shell->gameplayHandler.get() : nullptr;
 }
 
+LevelManager* RunningLevel() {
+    GameplayHandler* session = CurrentSession();
+    return session ? session->CurrentSpawnedLevel() : nullptr;
+}
+
+void ShowInLevelButtons(bool show) {
+    if (MenuHandler* shell = Shell()) show ? shell->showButtons() : shell->hideButtons();
+    if (GameplayHandler* session = CurrentSession()) {
+        if (engine::Button* pause = session->PauseBtn.get()) pause->gameObject().SetActive(show);
+        SetActive(session->RewardeAdBTN, show);
+    }
+}
+
 std::array<float, 9> LevelManager::CutSceneDelays() const {
     return {CutScene0Delay, CutScene1Delay, CutScene2Delay, CutScene3Delay, CutScene4Delay,
             CutScene5Delay, CutScene6Delay, CutScene7Delay, CutScene8Delay};
@@ -56,22 +69,6 @@ void LevelManager::OnDestroy() {
 
 void LevelManager::Start() {
     StartCoroutine("OpeningTimeline", OpeningTimeline());
-}
-
-void LevelManager::HideInLevelButtons() {
-    if (MenuHandler* shell = Shell()) shell->hideButtons();
-    if (GameplayHandler* session = CurrentSession()) {
-        if (engine::Button* pause = session->PauseBtn.get()) pause->gameObject().SetActive(false);
-        SetActive(session->RewardeAdBTN, false);
-    }
-}
-
-void LevelManager::ShowInLevelButtons() {
-    if (MenuHandler* shell = Shell()) shell->showButtons();
-    if (GameplayHandler* session = CurrentSession()) {
-        if (engine::Button* pause = session->PauseBtn.get()) pause->gameObject().SetActive(true);
-        SetActive(session->RewardeAdBTN, true);
-    }
 }
 
 void LevelManager::Fade() {
@@ -95,7 +92,7 @@ engine::Routine LevelManager::OpeningTimeline() {
     }
 
     // With cut-scenes the loading screen is not waited for: the first segment runs under it.
-    HideInLevelButtons();
+    ShowInLevelButtons(false);
     const auto delays = CutSceneDelays();
     const auto events = CutSceneEndEvents();
     co_await engine::WaitForSeconds(delays[0]);
@@ -124,7 +121,7 @@ void LevelManager::GameStarter() {
     if (kit::Player* player = MyPlayer.get(); player && PlayerSpawnPoint)
         player->transform().SetPosition(PlayerSpawnPoint->transform().position());
 
-    ShowInLevelButtons();
+    ShowInLevelButtons(true);
     LightsOn();
     SetActive(DirectionalLight, false);
     SetActive(Cat, true);
@@ -168,7 +165,7 @@ void LevelManager::FixedUpdate() {
     SetActive(RoomKey, true);
     if (!MissionsObjective.empty()) SetActive(MissionsObjective[0], false);
     Fade();
-    HideInLevelButtons();
+    ShowInLevelButtons(false);
     SetActive(Mission2StartCutScene, true);
     StartCoroutine("Cutscenecancel", Cutscenecancel());
 }
@@ -179,7 +176,7 @@ engine::Routine LevelManager::Cutscenecancel() {
     GameplayHandler* session = CurrentSession();
     if (session && session->FadeImage) session->FadeImage->gameObject().SetActive(false);
     if (MissionsObjective.size() > 1) SetActive(MissionsObjective[1], true);
-    ShowInLevelButtons();
+    ShowInLevelButtons(true);
     SetActive(GrudgeGirl, true);
     if (!TaskCompleteOBJ.empty())
         if (engine::GameObject* notice = TaskCompleteOBJ[0].get()) engine::Destroy(notice, 0.2);

@@ -86,13 +86,16 @@ class LevelManager : public engine::Script {
     engine::Routine OpeningTimeline();
     engine::Routine Cutscenecancel();
     void Fade();
-    void HideInLevelButtons();
-    void ShowInLevelButtons();
 
     bool missionTwoStarted_ = false;  // the count has been at 6 since the last start
 };
 
 // The session that owns the running level, or null.
 GameplayHandler* CurrentSession();
+// The running level (the session's CurrentSpawnedLevel), or null.
+LevelManager* RunningLevel();
+// Shows or hides the in-level buttons together: the shell's on-screen controls, the session's
+// pause button and its rewarded-ad button.
+void ShowInLevelButtons(bool show);
 
 }  // namespace game

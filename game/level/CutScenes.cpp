@@ -3,13 +3,10 @@
 #include "engine/anim/Animator.h"
 #include "engine/core/Time.h"
 #include "engine/physics/Collider.h"
-#include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "game/gameplay/GameplayHandler.h"
 #include "game/gameplay/LevelManager.h"
 #include "game/level/Doors.h"
-#include "game/shell/MenuHandler.h"
 
 namespace game {
 
@@ -22,21 +19,6 @@ void SetBool(const engine::Ref<engine::GameObject>& o, const char* name, bool va
 
 void SetActive(const engine::Ref<engine::GameObject>& o, bool on) {
     if (engine::GameObject* obj = o.get()) obj->SetActive(on);
-}
-
-// The in-level buttons, the pause button and the rewarded buttons, together.
-void ShowInLevelButtons(bool show) {
-    if (MenuHandler* shell = MenuHandler::menuHandler.get())
-        show ? shell->showButtons() : shell->hideButtons();
-    if (GameplayHandler* session = CurrentSession()) {
-        if (engine::Button* pause = session->PauseBtn.get()) pause->gameObject().SetActive(show);
-        SetActive(session->RewardeAdBTN, show);
-    }
-}
-
-LevelManager* RunningLevel() {
-    GameplayHandler* session = CurrentSession();
-    return session ? session->CurrentSpawnedLevel() : nullptr;
 }
 
 }  // namespace

@@ -2,18 +2,12 @@
 
 #include "engine/core/GameObject.h"
 #include "game/ads/AdsManager.h"
-#include "game/gameplay/GameplayHandler.h"
 #include "game/gameplay/LevelManager.h"
 #include "kit/audio/ClipAtPoint.h"
 
 namespace game {
 
 namespace {
-LevelManager* RunningLevel() {
-    GameplayHandler* session = CurrentSession();
-    return session ? session->CurrentSpawnedLevel() : nullptr;
-}
-
 void Activate(std::vector<engine::Ref<engine::GameObject>>& list, size_t i) {
     if (i < list.size())
         if (engine::GameObject* o = list[i].get()) o->SetActive(true);

@@ -6,18 +6,11 @@
 
 namespace game {
 
-namespace {
-LevelManager* RunningLevel() {
-    GameplayHandler* session = CurrentSession();
-    return session ? session->CurrentSpawnedLevel() : nullptr;
-}
-}  // namespace
-
 template <int K>
 void TriggerWallCube<K>::OnTriggerEnter(engine::Collider& other) {
     if (!other.gameObject().CompareTag("Player")) return;
     GameplayHandler* session = CurrentSession();
-    LevelManager* level = session ? session->CurrentSpawnedLevel() : nullptr;
+    LevelManager* level = RunningLevel();
     if (level && static_cast<size_t>(K - 1) < level->WallPictures.size())
         if (engine::GameObject* picture = level->WallPictures[K - 1].get())
             picture->SetActive(true);
