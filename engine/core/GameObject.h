@@ -9,6 +9,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
+#include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
 
 namespace engine {
@@ -132,5 +133,10 @@ inline void Destroy(GameObject& object, double delaySeconds = 0) {
 
 // Keeps the object's root (and everything under it) alive across scene loads.
 void DontDestroyOnLoad(GameObject& object);
+
+// Activates or deactivates the object a reference names; nothing when it is gone.
+inline void SetActive(const Ref<GameObject>& object, bool active) {
+    if (GameObject* o = object.get()) o->SetActive(active);
+}
 
 }  // namespace engine

@@ -12,14 +12,6 @@
 
 namespace game {
 
-namespace {
-
-void SetActive(const engine::Ref<engine::GameObject>& o, bool on) {
-    if (engine::GameObject* obj = o.get()) obj->SetActive(on);
-}
-
-}  // namespace
-
 void CutSceneKidAI::Start() {
     _agent = gameObject().GetComponent<engine::NavMeshAgent>();
     if (engine::NavMeshAgent* a = _agent.get(); a && DestinationPoint)

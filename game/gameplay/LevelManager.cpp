@@ -15,10 +15,6 @@ namespace game {
 
 namespace {
 
-void SetActive(const engine::Ref<engine::GameObject>& o, bool active) {
-    if (engine::GameObject* obj = o.get()) obj->SetActive(active);
-}
-
 void DestroyObject(const engine::Ref<engine::GameObject>& o) {
     if (engine::GameObject* obj = o.get()) engine::Destroy(obj);
 }

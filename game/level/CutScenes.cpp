@@ -17,10 +17,6 @@ void SetBool(const engine::Ref<engine::GameObject>& o, const char* name, bool va
         if (auto* a = obj->GetComponent<engine::Animator>()) a->SetBool(name, value);
 }
 
-void SetActive(const engine::Ref<engine::GameObject>& o, bool on) {
-    if (engine::GameObject* obj = o.get()) obj->SetActive(on);
-}
-
 }  // namespace
 
 void FirstCutSceneEnd::OnTriggerStay(engine::Collider& other) {

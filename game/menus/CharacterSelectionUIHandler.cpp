@@ -20,10 +20,6 @@ SelectedCharacterTraits* Traits() {
     return SelectedCharacterTraits::CharacterTraits.get();
 }
 
-void SetActive(const engine::Ref<engine::GameObject>& object, bool active) {
-    if (engine::GameObject* o = object.get()) o->SetActive(active);
-}
-
 void SetShown(const engine::Ref<engine::Button>& button, bool shown) {
     if (engine::Button* b = button.get()) b->gameObject().SetActive(shown);
 }
