@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "app/Options.h"
 #include "content/Content.h"
 #include "content/levels/LevelBuilder.h"
 #include "game/autoplay/AutoplayBot.h"
@@ -38,119 +39,27 @@ namespace {
 volatile std::sig_atomic_t terminateRequested = 0;
 void OnTerminate(int signal) { terminateRequested = signal; }
 
-const char* kUsage =
-    "usage: hollowhouse [options]\n"
-    "  --headless           run without a window or audio device\n"
-    "  --fullscreen         open the window full screen (F11 switches)\n"
-    "  --script FILE        run an automation script (- for standard input)\n"
-    "  --events FILE        write automation events to FILE instead of standard output\n"
-    "  --data-dir DIR       where the preferences store lives\n"
-    "  --app-id ID          application identifier (default com.vantoro.hollowhouse)\n"
-    "  --version-name V     application version (default the build's)\n"
-    "  --seed N             seed of all randomness\n"
-    "  --offline            start with the internet unreachable\n"
-    "  --autoplay           the bot plays, as a steady player\n"
-    "  --autoplay-habits    the bot plays, with habits (nerve, pauses) drawn from the seed\n"
-    "  --validate-levels    check every level file and report its problems (exit 1 if any)\n"
-    "  --level N            level to start from (0-9)\n"
-    "  --ads-console        open the ads test console instead of the game\n"
-    "  --help               this text\n";
-
-struct Args {
-    engine::LaunchOptions launch;
-    std::string script;
-    std::string eventsFile;
-    size_t scriptStart = 0;          // internal: resume a script after a restart
-    long long clockOffset = 0;       // internal: the device clock moved before a restart (ticks)
-    bool seedGiven = false;
-    bool validateLevels = false;
-    bool fullscreen = false;
-};
-
-bool ParseNumber(const char* text, long long& out) {
-    char* end = nullptr;
-    out = std::strtoll(text, &end, 10);
-    return end && *end == '\0' && end != text;
-}
-
-int Usage(const std::string& error) {
-    std::fprintf(stderr, "hollowhouse: %s\n%s", error.c_str(), kUsage);
-    return 2;
-}
-
-std::string DefaultDataDir() {
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/hollowhouse";
-    if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/.local/share/hollowhouse";
-    return "./hollowhouse-data";
-}
-
-// Returns -1 to go on, or an exit code.
-int ParseArgs(int argc, char** argv, Args& args) {
-    args.launch.dataDir = DefaultDataDir();
-    for (int i = 1; i < argc; ++i) {
-        const std::string a = argv[i];
-        auto value = [&](const char* what) -> const char* {
-            if (i + 1 >= argc) return nullptr;
-            (void)what;
-            return argv[++i];
-        };
-        long long n = 0;
-        if (a == "--help" || a == "-h") {
-            std::fputs(kUsage, stdout);
-            return 0;
-        } else if (a == "--headless") {
-            args.launch.headless = true;
-        } else if (a == "--fullscreen") {
-            args.fullscreen = true;
-        } else if (a == "--offline") {
-            args.launch.offline = true;
-        } else if (a == "--ads-console") {
-            args.launch.adsConsole = true;
-        } else if (a == "--validate-levels") {
-            args.validateLevels = true;
-        } else if (a == "--autoplay" || a == "--autoplay-habits") {
-            args.launch.autoplay = true;
-            args.launch.autoplayHabits = args.launch.autoplayHabits || a == "--autoplay-habits";
-        } else if (a == "--script" || a == "--events" || a == "--data-dir" || a == "--app-id" ||
-                   a == "--version-name" || a == "--seed" || a == "--level" || a == "--script-start" ||
-                   a == "--device-clock-offset") {
-            const char* v = value(a.c_str());
-            if (!v) return Usage(a + " needs a value");
-            if (a == "--script") args.script = v;
-            if (a == "--events") args.eventsFile = v;
-            if (a == "--data-dir") args.launch.dataDir = v;
-            if (a == "--app-id") args.launch.appId = v;
-            if (a == "--version-name") args.launch.versionName = v;
-            if (a == "--seed") {
-                if (!ParseNumber(v, n) || n < 0) return Usage("--seed needs a whole number >= 0");
-                args.launch.seed = static_cast<uint64_t>(n);
-                args.seedGiven = true;
-            }
-            if (a == "--level") {
-                if (!ParseNumber(v, n) || n < 0 || n > 9) return Usage("--level needs a level from 0 to 9");
-                args.launch.level = static_cast<int>(n);
-            }
-            if (a == "--device-clock-offset" && !ParseNumber(v, args.clockOffset))
-                return Usage("--device-clock-offset needs a whole number of ticks");
-            if (a == "--script-start") {
-                if (!ParseNumber(v, n) || n < 0) return Usage("--script-start needs a line index");
-                args.scriptStart = static_cast<size_t>(n);
-            }
-        } else {
-            return Usage("unknown option '" + a + "'");
-        }
-    }
-    return -1;
-}
-
-bool ReadScript(const std::string& file, std::string& text) {
+// Reads the script, or says why it cannot (a directory opens but is no script).
+bool ReadScript(const std::string& file, std::string& text, std::string& error) {
     std::stringstream ss;
     if (file == "-") {
         ss << std::cin.rdbuf();
     } else {
+        std::error_code ec;
+        if (std::filesystem::is_directory(file, ec)) {
+            error = "'" + file + "' is a directory, not a script";
+            return false;
+        }
         std::ifstream in(file);
-        if (!in) return false;
+        if (!in) {
+            error = "cannot read script '" + file + "'";
+            return false;
+        }
         ss << in.rdbuf();
+        if (in.bad()) {
+            error = "cannot read script '" + file + "'";
+            return false;
+        }
     }
     text = ss.str();
     return true;
@@ -159,15 +68,7 @@ bool ReadScript(const std::string& file, std::string& text) {
 // A restart is a new launch of the same program on the same data directory: the process
 // replaces itself and continues the script after the restart line.
 [[noreturn]] void Relaunch(int argc, char** argv, const std::string& scriptFile, size_t resumeAt) {
-    std::vector<std::string> args;
-    for (int i = 0; i < argc; ++i) {
-        const std::string a = argv[i];
-        if (a == "--script" || a == "--script-start" || a == "--device-clock-offset") {
-            ++i;
-            continue;
-        }
-        args.push_back(a);
-    }
+    std::vector<std::string> args = app::RelaunchArgs(argc, argv);
     args.push_back("--script");
     args.push_back(scriptFile);
     args.push_back("--script-start");
@@ -189,19 +90,19 @@ bool ReadScript(const std::string& file, std::string& text) {
 
 
 int main(int argc, char** argv) {
-    Args args;
-    if (int rc = ParseArgs(argc, argv, args); rc >= 0) return rc;
+    app::Args args;
+    if (int rc = app::ParseArgs(argc, argv, args); rc >= 0) return rc;
 
     if (args.validateLevels) return content::ValidateLevelFiles(stdout) == 0 ? 0 : 1;
 
     std::string scriptText;
     std::vector<engine::ScriptLine> lines;
     if (!args.script.empty()) {
-        if (!ReadScript(args.script, scriptText)) {
-            std::fprintf(stderr, "hollowhouse: cannot read script '%s'\n", args.script.c_str());
+        std::string error;
+        if (!ReadScript(args.script, scriptText, error)) {
+            std::fprintf(stderr, "hollowhouse: %s\n", error.c_str());
             return 2;
         }
-        std::string error;
         if (!engine::ParseScript(scriptText, lines, error)) {
             std::fprintf(stderr, "hollowhouse: %s: %s\n", args.script.c_str(), error.c_str());
             return 2;

@@ -54,6 +54,11 @@ TEST_F(HollowhouseTest, BadOptionsAreErrorsWithUsage) {
     const std::vector<std::vector<std::string>> cases{
         {"--fly"},          {"--headless", "extra"}, {"--seed"},       {"--seed", "-4"},
         {"--seed", "many"}, {"--level", "10"},       {"--level", "x"}, {"--script"},
+        // Past what a seed holds: refused, not clipped to the largest one.
+        {"--seed", "9223372036854775808"}, {"--seed", "99999999999999999999"},
+        {"--seed", "1e3"},  {"--level", " 3"},       {"--level=12"},   {"--offline=yes"},
+        // An empty path or name is always a slip, never "keep nothing".
+        {"--data-dir", ""}, {"--events", ""},        {"--app-id", ""}, {"--script", ""},
     };
     for (const auto& args : cases) {
         std::vector<std::string> argv{HH_HOLLOWHOUSE_BIN};
@@ -61,8 +66,8 @@ TEST_F(HollowhouseTest, BadOptionsAreErrorsWithUsage) {
         const auto r = Subprocess::Run(argv);
         EXPECT_EQ(r.exitCode, 2) << args[0];
         EXPECT_THAT(r.err, HasSubstr("usage: hollowhouse")) << args[0];
-        EXPECT_THAT(r.err,
-                    HasSubstr(args.size() > 1 && args[0] == "--headless" ? args[1] : args[0]));
+        const std::string named = args.size() > 1 && args[0] == "--headless" ? args[1] : args[0];
+        EXPECT_THAT(r.err, HasSubstr(named.substr(0, named.find('='))));
     }
 }
 
@@ -76,6 +81,18 @@ TEST_F(HollowhouseTest, MalformedOrMissingScriptExitsTwoBeforeAnythingRuns) {
     const auto missing = Play({"--script", dir / "nowhere.script"});
     EXPECT_EQ(missing.exitCode, 2);
     EXPECT_THAT(missing.err, HasSubstr("nowhere.script"));
+
+    // A directory opens like a file but holds no script: refused, not run as an empty one.
+    const auto folder = Play({"--script", dir.path()});
+    EXPECT_EQ(folder.exitCode, 2);
+    EXPECT_THAT(folder.err, HasSubstr("is a directory"));
+    EXPECT_EQ(folder.out, "");
+}
+
+TEST_F(HollowhouseTest, OptionsTakeTheirValueInlineToo) {
+    const auto r = Play({"--seed=9223372036854775807", "--script=-"}, "expect time == 0\n");
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_THAT(r.out, HasSubstr("\"ev\":\"scene\""));
 }
 
 TEST_F(HollowhouseTest, ExitCodesSayHowTheScriptEnded) {
