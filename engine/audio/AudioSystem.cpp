@@ -172,12 +172,13 @@ int AudioSystem::PlayCountOf(const std::string& clipName) const {
     return it == playsByClip_.end() ? 0 : it->second;
 }
 
-void AudioSystem::Update() {
+void AudioSystem::Update(bool activityPaused) {
     const int64_t frame = Time::frameCount();
     const float dt = Time::deltaTime();
 
-    // The game clock stands still at time scale 0 (the game hidden): so does its sound.
-    const bool paused = Time::timeScale() <= 0;
+    // The game clock stands still at time scale 0 (the game hidden) and while the game's
+    // activity is paused: so does its sound.
+    const bool paused = activityPaused || Time::timeScale() <= 0;
     if (paused != paused_) {
         paused_ = paused;
         backend_->SetPaused(paused);

@@ -34,7 +34,8 @@ class AudioSystem {
     bool hasDevice() const { return backend_->audible(); }
 
     // Once per frame, after LateUpdate: listener and source placement, gains, finished voices.
-    void Update();
+    // `activityPaused`: the game's activity is paused (Engine::PauseActivity); its sound holds.
+    void Update(bool activityPaused = false);
 
     // --- AudioSource use ---
     // A new voice of `clip` on the source; returns its id (0 when nothing could play).

@@ -47,6 +47,12 @@ bool GameObject::keptAcrossLoads() const {
     return const_cast<Transform&>(transform_).root().gameObject().dontDestroyOnLoad_;
 }
 
+bool GameObject::runsWhilePaused() const {
+    for (const Transform* t = &transform_; t; t = t->parent())
+        if (t->gameObject().runsWhilePaused_) return true;
+    return false;
+}
+
 Component* GameObject::FirstScript() const {
     for (const auto& c : components_)
         if (c->isScript() && !c->destroyPending_) return c.get();

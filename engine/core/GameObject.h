@@ -41,6 +41,12 @@ class GameObject : public Object {
     bool isDestroyPending() const { return destroyPending_; }
     bool keptAcrossLoads() const;  // its root is marked DontDestroyOnLoad
 
+    // Marks the object (and everything under it) to keep running while the game's activity is
+    // paused (Engine::PauseActivity): a full-screen ad's card, the services that run the ad
+    // networks. Everything else gets no frames while paused.
+    void SetRunsWhilePaused(bool runs) { runsWhilePaused_ = runs; }
+    bool runsWhilePaused() const;  // this object or an ancestor is marked
+
     template <class T, class... Args>
     T& AddComponent(Args&&... args) {
         static_assert(std::is_base_of_v<Component, T>);
@@ -116,6 +122,7 @@ class GameObject : public Object {
     bool destroyed_ = false;  // its destroy hooks have run; freed at the end of the flush round
     bool dontDestroyOnLoad_ = false;  // meaningful on roots
     bool awaitingAwake_ = false;      // created inside a template build, not yet awoken
+    bool runsWhilePaused_ = false;    // marked itself; see runsWhilePaused()
     Transform transform_{*this};
     std::vector<std::unique_ptr<Component>> components_;
 };

@@ -42,12 +42,14 @@ int64_t Time::fixedStepCount() { return clock.fixedSteps; }
 
 void Time::Reset() { clock = Clock{}; }
 
-void Time::BeginFrame(int64_t unscaledTicks) {
+void Time::BeginFrame(int64_t unscaledTicks, bool gameClockRuns) {
     ++clock.frame;
     clock.unscaledDeltaTicks = unscaledTicks;
     clock.unscaledTicks += unscaledTicks;
     int64_t scaled;
-    if (clock.scale == 1.0f) {
+    if (!gameClockRuns) {
+        scaled = 0;
+    } else if (clock.scale == 1.0f) {
         scaled = unscaledTicks;
     } else {
         const double exact = static_cast<double>(unscaledTicks) * clock.scale + clock.scaleRemainder;

@@ -28,7 +28,9 @@ public:
 
     // Frame loop use only.
     static void Reset();
-    static void BeginFrame(int64_t unscaledTicks);
+    // `gameClockRuns` false: a frame in which the game's activity is paused. Only the frame
+    // count and the unscaled clock move; scaled time, deltaTime and the fixed steps stand still.
+    static void BeginFrame(int64_t unscaledTicks, bool gameClockRuns = true);
     static bool TakeFixedStep();  // true while a fixed step is due this frame
     static void MarkLevelLoaded();
 };

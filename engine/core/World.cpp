@@ -171,13 +171,19 @@ void World::DisableComponent(Component& c) {
 
 // --- passes --------------------------------------------------------------------------------
 
-void World::RunStartPass() {
+namespace {
+bool InScope(const Component& c, World::PassScope scope) {
+    return scope == World::PassScope::Everything || c.gameObject().runsWhilePaused();
+}
+}  // namespace
+
+void World::RunStartPass(PassScope scope) {
     if (pendingStart_.empty()) return;
     std::vector<Component*> batch;
     batch.swap(pendingStart_);
     for (Component* c : batch) {
         if (c->destroyPending_ || c->started_) continue;
-        if (!c->isActiveAndEnabled()) {
+        if (!c->isActiveAndEnabled() || !InScope(*c, scope)) {
             pendingStart_.push_back(c);  // starts the first frame it is enabled and active
             continue;
         }
@@ -188,26 +194,28 @@ void World::RunStartPass() {
 
 namespace {
 template <class Fn>
-void RunPass(World& w, const std::vector<Component*>& list, const char* hook, Fn fn) {
+void RunPass(World& w, const std::vector<Component*>& list, World::PassScope scope,
+             const char* hook, Fn fn) {
     // Components attached during the pass are appended and skipped until the next frame;
     // nothing is removed before FlushDestroyed.
     const size_t count = list.size();
     for (size_t i = 0; i < count; ++i) {
         Component* c = list[i];
-        if (!c->started() || !c->isActiveAndEnabled()) continue;
+        if (!c->started() || !c->isActiveAndEnabled() || !InScope(*c, scope)) continue;
         w.Guarded(*c, hook, [&] { fn(*c); });
     }
 }
 }  // namespace
 
 void World::RunFixedUpdate() {
-    RunPass(*this, components_, "FixedUpdate", [](Component& c) { c.FixedUpdate(); });
+    RunPass(*this, components_, PassScope::Everything, "FixedUpdate",
+            [](Component& c) { c.FixedUpdate(); });
 }
-void World::RunUpdate() {
-    RunPass(*this, components_, "Update", [](Component& c) { c.Update(); });
+void World::RunUpdate(PassScope scope) {
+    RunPass(*this, components_, scope, "Update", [](Component& c) { c.Update(); });
 }
-void World::RunLateUpdate() {
-    RunPass(*this, components_, "LateUpdate", [](Component& c) { c.LateUpdate(); });
+void World::RunLateUpdate(PassScope scope) {
+    RunPass(*this, components_, scope, "LateUpdate", [](Component& c) { c.LateUpdate(); });
 }
 
 // --- destruction ---------------------------------------------------------------------------

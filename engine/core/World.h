@@ -38,11 +38,15 @@ class World {
     size_t objectCount() const { return objects_.size(); }
 
     // --- passes, in the order Engine::RunFrame calls them ---
-    void RunStartPass();
+    // Which objects a pass reaches: all of them in a game frame; in a frame in which the game's
+    // activity is paused, only those that run while paused (GameObject::runsWhilePaused). The
+    // others' Start waits for the next game frame.
+    enum class PassScope { Everything, RunsWhilePaused };
+    void RunStartPass(PassScope scope = PassScope::Everything);
     void RunFixedUpdate();
-    void RunUpdate();
+    void RunUpdate(PassScope scope = PassScope::Everything);
     void RunRoutines() { scheduler_.ResumeDue(); }
-    void RunLateUpdate();
+    void RunLateUpdate(PassScope scope = PassScope::Everything);
     void ProcessDelayedDestroys();  // Destroy(obj, s) whose time has come
     void FlushDestroyed();          // end-of-frame destruction
     // A pending scene load: destroys what is not kept and builds the new scene. Returns true

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <string>
 
 #include "engine/automation/EventStream.h"
 #include "engine/core/Assert.h"
@@ -20,6 +21,7 @@ namespace engine {
 
 namespace {
 Engine* theEngine = nullptr;
+uint64_t lastSerial = 0;
 
 int64_t NowNanos() {
     return std::chrono::duration_cast<std::chrono::nanoseconds>(
@@ -31,6 +33,7 @@ int64_t NowNanos() {
 Engine::Engine(const EngineConfig& config) : config_(config) {
     HH_ASSERT(theEngine == nullptr, "only one engine runs at a time");
     theEngine = this;
+    serial_ = ++lastSerial;
     Time::Reset();
     Input::Reset();
     EventSystem::Reset();
@@ -85,30 +88,35 @@ int64_t Engine::NextFrameTicks() {
 
 void Engine::RunFrame() {
     World& w = *world_;
-    Time::BeginFrame(NextFrameTicks());
+    // A frame is a game frame, or, while the game's activity is paused (a full-screen ad
+    // covers it, the application is in the background), a paused frame: the game clock stands
+    // still and the scene gets nothing; only what runs while paused goes on.
+    const bool paused = activityPaused();
+    const auto scope = paused ? World::PassScope::RunsWhilePaused : World::PassScope::Everything;
+    Time::BeginFrame(NextFrameTicks(), !paused);
     if (display_) display_->PollEvents();
     Input::BeginFrame();  // what devices and automation fed since the last frame
 
     // Objects created since the last frame start before any of their per-frame calls.
-    w.RunStartPass();
+    w.RunStartPass(scope);
     // Zero or more fixed steps of 0.02 s of scaled time; trigger callbacks follow each step.
-    while (Time::TakeFixedStep()) {
+    while (!paused && Time::TakeFixedStep()) {
         w.RunFixedUpdate();
         physics_->Step(Time::fixedDeltaTime());
         physics_->DispatchTriggers();  // after the step, never from inside it
     }
-    w.RunStartPass();  // objects created by the fixed steps
-    w.RunUpdate();
-    w.RunRoutines();  // timed routines resume after Update, in the order they were started
-    tweens_->Update();
-    w.RunLateUpdate();
-    audio_->Update();
-    video_->Update();  // the picture due now, before rendering
+    w.RunStartPass(scope);  // objects created by the fixed steps
+    w.RunUpdate(scope);
+    if (!paused) w.RunRoutines();  // timed routines resume after Update, in start order
+    if (!paused) tweens_->Update();
+    w.RunLateUpdate(scope);
+    audio_->Update(paused);
+    if (!paused) video_->Update();  // the picture due now, before rendering
 
-    w.ProcessDelayedDestroys();
-    w.FlushDestroyed();  // end-of-frame destruction, never in the middle of a pass
-    w.ApplyPendingSceneLoad();
-    prefs_->CommitPending();  // this frame's preference writes
+    w.ProcessDelayedDestroys();  // due on the game clock: none comes due while paused
+    w.FlushDestroyed();          // end-of-frame destruction, never in the middle of a pass
+    if (!paused) w.ApplyPendingSceneLoad();  // a load waits for the game's next frame
+    prefs_->CommitPending();                 // this frame's preference writes
     if (display_) display_->Render(w);
     EventStream::Flush();
 }
@@ -116,6 +124,28 @@ void Engine::RunFrame() {
 void Engine::OnSuspend() {
     prefs_->Save();
     EventStream::Flush();
+}
+
+// --- the game's activity ----------------------------------------------------------------
+
+void Engine::PauseActivity(PauseReason why) {
+    ++pauses_[static_cast<int>(why)];
+}
+
+void Engine::ResumeActivity(PauseReason why) {
+    int& holds = pauses_[static_cast<int>(why)];
+    if (holds == 0) {
+        Log::Warning(std::string("Resume of the game's activity for '") + PauseReasonName(why) +
+                     "', which was not paused for it");
+        return;
+    }
+    --holds;
+}
+
+bool Engine::activityPaused() const {
+    for (const int holds : pauses_)
+        if (holds > 0) return true;
+    return false;
 }
 
 }  // namespace engine

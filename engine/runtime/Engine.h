@@ -1,15 +1,17 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/World.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/prefs/PreferenceStore.h"
 #include "engine/render/Display.h"
+#include "engine/runtime/ActivityPause.h"
 #include "engine/tween/TweenSystem.h"
 #include "engine/video/VideoPlayer.h"
-#include "engine/prefs/PreferenceStore.h"
 
 namespace engine {
 
@@ -41,6 +43,24 @@ public:
     // The application is going to the background: commit everything durably.
     void OnSuspend();
 
+    // --- the game's activity ---
+    // While any reason is held, every frame is a paused frame: devices are read, the display
+    // is drawn, preferences are committed and events written, and automation's `wait` and
+    // `frames` pass, but the game's scene gets nothing: no fixed steps, Start, Update,
+    // routines, tweens, LateUpdate or scene loads; its sound and video hold, and the game clock
+    // (Time::time, deltaTime, timeSinceLevelLoad) stands still while realtimeSinceStartup goes
+    // on. Objects marked with GameObject::SetRunsWhilePaused still get Start, Update and
+    // LateUpdate. A reason may be held several times over (counted); the activity goes on when
+    // none is held. A change takes effect from the next frame: a frame is a paused frame or a
+    // game frame as a whole. ActivityPause holds a reason for the length of its life.
+    void PauseActivity(PauseReason why);
+    // Releases one hold of `why`; one never held is ignored with a warning.
+    void ResumeActivity(PauseReason why);
+    bool activityPaused() const;
+    int pauseCount(PauseReason why) const { return pauses_[static_cast<int>(why)]; }
+    // Tells this engine apart from one before it in the same process (1, 2, ...).
+    uint64_t serial() const { return serial_; }
+
     // Opens the window (windowed runs); false when it cannot be created.
     bool OpenDisplay();
 
@@ -66,6 +86,8 @@ private:
     std::unique_ptr<Display> display_;
     bool fixedFrameTime_ = true;
     int64_t lastFrameNanos_ = 0;
+    int pauses_[kPauseReasonCount] = {};  // holds per PauseReason
+    uint64_t serial_ = 0;
 };
 
 }  // namespace engine
