@@ -96,6 +96,8 @@ const std::vector<Option>& Options() {
         Switch("--validate-levels",
                "check every level file and report its problems (exit 1 if any)",
                [](Args& a) { a.validateLevels = true; }),
+        Text("--levels-dir", "DIR", "read the ten houses from DIR instead of the built-in ones",
+             [](Args& a) -> std::string& { return a.levelsDir; }),
         {"--level", "N", "level to start from (0-9)",
          [](Args& a, const std::string& v) {
              long long n = 0;

@@ -19,6 +19,7 @@ struct Args {
     long long clockOffset = 0;  // internal: the device clock moved before a restart (ticks)
     bool seedGiven = false;
     bool validateLevels = false;
+    std::string levelsDir;  // --levels-dir DIR; empty: the built-in houses
     bool fullscreen = false;
     bool help = false;
 };

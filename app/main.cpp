@@ -93,7 +93,17 @@ int main(int argc, char** argv) {
     app::Args args;
     if (int rc = app::ParseArgs(argc, argv, args); rc >= 0) return rc;
 
-    if (args.validateLevels) return content::ValidateLevelFiles(stdout) == 0 ? 0 : 1;
+    if (!args.levelsDir.empty()) {
+        content::SetLevelsDir(args.levelsDir);
+        std::error_code ec;
+        if (!args.validateLevels && !std::filesystem::is_directory(args.levelsDir, ec)) {
+            std::fprintf(stderr, "hollowhouse: --levels-dir %s: the level folder does not exist\n",
+                         args.levelsDir.c_str());
+            return 2;
+        }
+    }
+    if (args.validateLevels)
+        return content::ValidateLevelFiles(content::LevelsDir(), stdout) == 0 ? 0 : 1;
 
     std::string scriptText;
     std::vector<engine::ScriptLine> lines;

@@ -17,6 +17,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/nav/NavMeshAgent.h"
+#include "engine/nav/NavMeshObstacle.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
@@ -217,6 +218,10 @@ void BuildDoorsAndBlockers(const LevelPlan& plan, GameObject& root, game::LevelM
         GameObject& blocker = DoorLeaf(root, "MissionDoorCollider" + std::to_string(blockers++),
                                        plan, p, {0.4f, 0.28f, 0.2f, 1});
         Solid(blocker, {0.96f, 2.08f, 0.1f}, {0.5f, 1.05f, 0});
+        // The whole doorway is shut to whoever walks the mesh (the ghost girl) while it stands.
+        auto& shut = blocker.AddComponent<engine::NavMeshObstacle>();
+        shut.center = {0.5f, 0.5f, 0};
+        shut.size = {1, 2, 1};
         blocker.SetActive(false);
         level.MissionDoorCollider.push_back(&blocker);
     }
@@ -234,6 +239,9 @@ void BuildDoorsAndBlockers(const LevelPlan& plan, GameObject& root, game::LevelM
         Primitive(bars, "Bars", engine::MeshRenderer::Shape::Box, Vec3(0), {1, 2.4f, 0.12f},
                   {0.12f, 0.12f, 0.13f, 1});
         Solid(bars, {1, 2.4f, 0.2f});
+        auto& shut = bars.AddComponent<engine::NavMeshObstacle>();
+        shut.center = {0, -0.6f, 0};
+        shut.size = {1, 3, 1};
     }
     level.MainEnteranceGateCollider = &gate;
     if (!gates.empty()) {
@@ -645,20 +653,58 @@ engine::TemplateRef BuildLevelTemplate(const LevelPlan& planIn, const std::strin
     });
 }
 
-std::string LevelFileFor(int slot) {
-    const std::string dir = std::string(HH_CONTENT_DATA_DIR) + "/levels/";
-    char name[32];
-    std::snprintf(name, sizeof name, "level%02d.txt", slot + 1);
-    if (std::filesystem::exists(dir + name)) return dir + name;
-    return dir + "testhouse.txt";
+namespace {
+std::string& LevelsDirSetting() {
+    static std::string dir = std::string(HH_CONTENT_DATA_DIR) + "/levels";
+    return dir;
+}
+}  // namespace
+
+const std::string& LevelsDir() {
+    return LevelsDirSetting();
 }
 
-int ValidateLevelFiles(std::FILE* out) {
-    const std::filesystem::path dir = std::string(HH_CONTENT_DATA_DIR) + "/levels";
+void SetLevelsDir(const std::string& dir) {
+    LevelsDirSetting() = dir;
+}
+
+std::string LevelFileName(int slot) {
+    char name[32];
+    std::snprintf(name, sizeof name, "level%02d.txt", slot + 1);
+    return name;
+}
+
+std::string LevelFileFor(int slot) {
+    return (std::filesystem::path(LevelsDir()) / LevelFileName(slot)).string();
+}
+
+int ValidateLevelFiles(const std::string& dirName, std::FILE* out) {
+    const std::filesystem::path dir = dirName;
+    std::error_code ec;
+    if (!std::filesystem::is_directory(dir, ec)) {
+        std::fprintf(out, "%s: %s\n", dirName.c_str(),
+                     std::filesystem::exists(dir, ec)
+                         ? "is not a folder: name the folder that holds level01.txt ... level10.txt"
+                         : "the level folder does not exist: name the folder that holds "
+                           "level01.txt ... level10.txt");
+        return 1;
+    }
+    // Every house, present or not, and any other plan in the folder (the test house).
     std::vector<std::filesystem::path> files;
-    for (const auto& entry : std::filesystem::directory_iterator(dir))
-        if (entry.path().extension() == ".txt") files.push_back(entry.path());
-    std::sort(files.begin(), files.end());
+    for (int i = 0; i < game::GameConstants::TotalLevelsInGame; ++i)
+        files.push_back(dir / LevelFileName(i));
+    std::vector<std::filesystem::path> others;
+    for (std::filesystem::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec))
+        if (it->path().extension() == ".txt" &&
+            std::find(files.begin(), files.end(), it->path()) == files.end())
+            others.push_back(it->path());
+    if (ec) {
+        std::fprintf(out, "%s: the level folder cannot be read: %s\n", dirName.c_str(),
+                     ec.message().c_str());
+        return 1;
+    }
+    std::sort(others.begin(), others.end());
+    files.insert(files.end(), others.begin(), others.end());
     int problems = 0;
     for (const auto& file : files) {
         LevelPlan plan;

@@ -19,12 +19,18 @@ engine::TemplateRef BuildLevelTemplate(const LevelPlan& plan, const std::string&
 // refuses to start while the others stay playable.
 std::vector<engine::TemplateRef> LevelTemplates();
 
-// Checks every level file in content/data/levels and writes each problem as
-// "file:line: reason" to `out`, then a line per file that passed. Returns the number of
-// problems (0: every level can be played through).
-int ValidateLevelFiles(std::FILE* out);
+// The folder the ten houses are read from: content/data/levels, unless a designer's working
+// copy is named (--levels-dir). Set it before the first LevelTemplates().
+const std::string& LevelsDir();
+void SetLevelsDir(const std::string& dir);
 
-// Plans by slot: content/data/levels/levelNN.txt where it exists, else the test house.
+// Checks every house of a level folder (level01.txt ... level10.txt, each required) and any
+// other plan in it, and writes each problem as "file:line: reason" to `out`, then a line per
+// file that passed. Returns the number of problems (0: every level can be played through); a
+// folder that is missing or cannot be read is one problem.
+int ValidateLevelFiles(const std::string& dir, std::FILE* out);
+
+// The plan of a slot: levelNN.txt in LevelsDir() (NN = slot + 1), whether or not it exists.
 std::string LevelFileFor(int slot);
 
 }  // namespace content

@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/nav/NavMesh.h"
+#include "engine/nav/NavMeshObstacle.h"
 #include "engine/physics/Collider.h"
 
 namespace content {
@@ -11,8 +12,13 @@ void LevelNavigation::Start() {
     input.name = levelName.empty() ? gameObject().name() : levelName;
     for (engine::Collider* c : gameObject().GetComponentsInChildren<engine::Collider>(true))
         if (c->isStatic() && !c->isTrigger()) c->AppendWorldTriangles(input.geometry);
+    // Locked doors and the gate: areas of their own, shut while their blockers stand.
+    const auto obstacles = gameObject().GetComponentsInChildren<engine::NavMeshObstacle>(true);
+    for (engine::NavMeshObstacle* o : obstacles) input.areas.push_back(o->WorldArea());
     mesh_ = engine::NavMesh::Bake(input);
-    if (mesh_) engine::NavMesh::SetCurrent(mesh_);
+    if (!mesh_) return;
+    for (size_t i = 0; i < obstacles.size(); ++i) obstacles[i]->Bind(mesh_, i);
+    engine::NavMesh::SetCurrent(mesh_);
 }
 
 void LevelNavigation::OnDestroy() {

@@ -49,9 +49,10 @@ struct GhostSettings {
 
 // The house lights and their flicker.
 struct LightSettings {
+    // The ceiling bulbs: the warm source of each room.
     std::array<float, 3> color{1.0f, 0.85f, 0.65f};
     float intensity = 1.2f;
-    float range = 7;
+    float range = 7;  // metres
     // Flicker of the lights that flicker: the wave form by name (sin, tri, sqr, saw, inv,
     // noise) and its settings.
     std::string flickerWave = "sin";
@@ -59,6 +60,24 @@ struct LightSettings {
     float flickerAmplitude = 0.2f;
     float flickerFrequency = 0.5f;
     int flickerEvery = 3;  // every n-th light flickers; 0 = none
+    // The faint fill everywhere, so a room's shape reads with every lamp off (ambient light).
+    std::array<float, 3> fill{0.07f, 0.075f, 0.1f};
+    // The cold source of a room: moonlight (or daylight) at one of its windows.
+    std::array<float, 3> cold{0.55f, 0.65f, 0.9f};
+    float coldIntensity = 0.8f;
+    // Fog in the distance: its colour and its density per metre (0: none).
+    std::array<float, 3> fog{0.02f, 0.022f, 0.03f};
+    float fogDensity = 0.06f;
+};
+
+// The colours of a house: they tint its patterns and its furniture.
+struct Palette {
+    std::array<float, 3> wall{0.62f, 0.58f, 0.52f};
+    std::array<float, 3> floor{0.45f, 0.33f, 0.22f};
+    std::array<float, 3> wood{0.30f, 0.21f, 0.14f};    // doors, frames, wooden furniture
+    std::array<float, 3> fabric{0.32f, 0.12f, 0.12f};  // beds, sofas, cushions
+    std::array<float, 3> ceiling{0.55f, 0.54f, 0.52f};
+    bool operator==(const Palette&) const = default;
 };
 
 struct LevelSettings {
@@ -69,9 +88,25 @@ struct LevelSettings {
     std::array<float, 9> CutSceneDelays{2, 2, 2, 2, 2, 2, 2, 2, 2};
     GhostSettings ghost;
     LightSettings lights;
-    std::string ambience = "ambience";
-    float wallHeight = 2.8f;
+    std::string ambience = "ambience";  // the sound of the house, one of AmbienceNames()
+    float wallHeight = 2.8f;            // metres
+    // How the house looks: its wall and floor patterns, its furniture and its colours.
+    std::string wallpaper = "stripes";  // one of WallpaperNames()
+    std::string floor = "pine";         // one of FloorNames()
+    std::string furniture = "cottage";  // one of FurnitureSetNames()
+    Palette palette;
 };
+
+// The names a level file may choose from.
+const std::vector<std::string>& WallpaperNames();
+const std::vector<std::string>& FloorNames();
+const std::vector<std::string>& FurnitureSetNames();
+const std::vector<std::string>& AmbienceNames();  // the house sounds the game ships
+
+// How large a plan may be, and how many problems of one file are reported (then "and N more").
+inline constexpr int kMaxPlanWidth = 200;   // cells
+inline constexpr int kMaxPlanHeight = 200;  // rows
+inline constexpr size_t kMaxIssuesPerFile = 50;
 
 // A level as its designer wrote it: the header of settings and the floor plan.
 // See content/README.md for the symbols.
@@ -113,6 +148,10 @@ struct SymbolInfo {
 const SymbolInfo* LookUpSymbol(char symbol);
 // Can a person stand on this cell? Doors count as open here; blockers are the validator's.
 bool IsWalkable(char symbol);
+
+// Keeps the first kMaxIssuesPerFile problems from index `from` on and sums up the rest in one
+// last line ("and N more problems").
+void CapIssues(std::vector<LevelIssue>& issues, size_t from, const std::string& file);
 
 // Parses a level file. Returns false with the problems (file, line, reason) when it is
 // malformed; a plan that parses can still fail validation.

@@ -45,9 +45,7 @@ std::string Where(GridPos p) {
     return "column " + std::to_string(p.col + 1);
 }
 
-}  // namespace
-
-std::vector<LevelIssue> ValidateLevelPlan(const LevelPlan& plan) {
+std::vector<LevelIssue> Validate(const LevelPlan& plan) {
     std::vector<LevelIssue> issues;
     auto fail = [&](int line, std::string reason) {
         issues.push_back({plan.file, line, std::move(reason)});
@@ -155,6 +153,24 @@ std::vector<LevelIssue> ValidateLevelPlan(const LevelPlan& plan) {
     for (char s : std::string("gMYC")) check(s, allOpen, true, "at all");
     for (char w = 'm'; w <= 'v'; ++w)
         check(w, allOpen, true, "at all: the ghost girl could not walk her route");
+    // She is released while the bedroom doors and the gate are still shut, and closed doors
+    // are closed to her too: she must be able to walk her route and reach the player's side.
+    if (const auto g = plan.FindOne('g'); g && !locked.contains(*g))
+        fail(plan.LineOf(*g), Describe('g') +
+                                  " cannot be reached from the spawn while the bedroom doors and "
+                                  "the gate are shut: she would be locked away");
+    for (char w = 'm'; w <= 'v'; ++w)
+        check(w, locked, true,
+              "while the bedroom doors and the gate are shut: the ghost girl, who cannot pass "
+              "closed doors, could not walk her route");
+    return issues;
+}
+
+}  // namespace
+
+std::vector<LevelIssue> ValidateLevelPlan(const LevelPlan& plan) {
+    std::vector<LevelIssue> issues = Validate(plan);
+    CapIssues(issues, 0, plan.file);
     return issues;
 }
 

@@ -19,12 +19,16 @@ namespace {
 constexpr int kMaxPathPolys = 256;
 constexpr int kMaxQueryNodes = 2048;
 constexpr unsigned short kWalkFlag = 1;  // the default query filter rejects flag 0
+constexpr unsigned short kShutFlag = 2;  // a shut area: the filter excludes it
+// Recast area ids: 0 the open floor, 1 + i the shuttable area i (RC_WALKABLE_AREA is 63).
+constexpr unsigned char kFirstArea = 1;
 
 std::shared_ptr<NavMesh>& CurrentMesh() {
     static std::shared_ptr<NavMesh> mesh;
     return mesh;
 }
 uint64_t currentVersionCounter = 0;
+uint64_t walkableVersionCounter = 0;
 
 // Recast's build steps allocate their own structures; these free them on every way out.
 struct HeightfieldDeleter {
@@ -69,6 +73,8 @@ struct NavMesh::Impl {
     dtNavMesh* mesh = nullptr;
     dtNavMeshQuery* query = nullptr;
     dtQueryFilter filter;
+    std::vector<std::vector<dtPolyRef>> areaPolys;  // per shuttable area
+    std::vector<bool> areaShut;
 
     ~Impl() {
         dtFreeNavMeshQuery(query);
@@ -104,9 +110,32 @@ NavMesh* NavMesh::current() {
 void NavMesh::SetCurrent(std::shared_ptr<NavMesh> mesh) {
     CurrentMesh() = std::move(mesh);
     ++currentVersionCounter;
+    ++walkableVersionCounter;
 }
 uint64_t NavMesh::currentVersion() {
     return currentVersionCounter;
+}
+uint64_t NavMesh::walkableVersion() {
+    return walkableVersionCounter;
+}
+
+bool NavMesh::SetAreaShut(size_t index, bool shut) {
+    Impl& m = *impl_;
+    if (index >= m.areaShut.size()) return false;
+    if (m.areaShut[index] == shut) return true;
+    m.areaShut[index] = shut;
+    for (dtPolyRef ref : m.areaPolys[index])
+        m.mesh->setPolyFlags(ref, shut ? kShutFlag : kWalkFlag);
+    ++walkableVersionCounter;
+    return true;
+}
+
+bool NavMesh::IsAreaShut(size_t index) const {
+    return index < impl_->areaShut.size() && impl_->areaShut[index];
+}
+
+int NavMesh::AreaPolygonCount(size_t index) const {
+    return index < impl_->areaPolys.size() ? static_cast<int>(impl_->areaPolys[index].size()) : 0;
 }
 
 std::shared_ptr<NavMesh> NavMesh::Bake(const NavMeshBuildInput& in) {
@@ -172,6 +201,16 @@ std::shared_ptr<NavMesh> NavMesh::Bake(const NavMeshBuildInput& in) {
     solid.reset();
     if (!rcErodeWalkableArea(&ctx, cfg.walkableRadius, *chf))
         return noWalkableArea("eroding failed");
+    if (in.areas.size() > NavMeshBuildInput::kMaxAreas)
+        Log::Warning("Navigation mesh '" + in.name + "': " + std::to_string(in.areas.size()) +
+                     " areas to shut, only the first " +
+                     std::to_string(NavMeshBuildInput::kMaxAreas) + " can be");
+    const size_t areaCount = std::min(in.areas.size(), NavMeshBuildInput::kMaxAreas);
+    for (size_t i = 0; i < areaCount; ++i) {
+        const NavMeshArea& a = in.areas[i];
+        if (!Finite(a.min) || !Finite(a.max)) continue;
+        rcMarkBoxArea(&ctx, &a.min.x, &a.max.x, static_cast<unsigned char>(kFirstArea + i), *chf);
+    }
     if (!rcBuildDistanceField(&ctx, *chf) ||
         !rcBuildRegions(&ctx, *chf, 0, cfg.minRegionArea, cfg.mergeRegionArea))
         return noWalkableArea("building regions failed");
@@ -231,8 +270,20 @@ std::shared_ptr<NavMesh> NavMesh::Bake(const NavMeshBuildInput& in) {
     m.query = dtAllocNavMeshQuery();
     if (!m.query || dtStatusFailed(m.query->init(m.mesh, kMaxQueryNodes)))
         return noWalkableArea("Detour could not query the mesh");
-    m.filter.setIncludeFlags(0xFFFF);
-    m.filter.setExcludeFlags(0);
+    m.filter.setIncludeFlags(kWalkFlag);
+    m.filter.setExcludeFlags(kShutFlag);
+    // Each shuttable area's polygons, to flag when it is shut (one tile: refs by index).
+    m.areaPolys.assign(areaCount, {});
+    m.areaShut.assign(areaCount, false);
+    if (const dtMeshTile* tile = static_cast<const dtNavMesh*>(m.mesh)->getTile(0);
+        tile && tile->header) {
+        const dtPolyRef base = m.mesh->getPolyRefBase(tile);
+        for (int i = 0; i < tile->header->polyCount; ++i) {
+            const unsigned char area = tile->polys[i].getArea();
+            if (area >= kFirstArea && area < kFirstArea + areaCount)
+                m.areaPolys[area - kFirstArea].push_back(base | static_cast<dtPolyRef>(i));
+        }
+    }
     return nav;
 }
 

@@ -12,6 +12,13 @@ namespace engine {
 
 class PhysicsWorld;
 
+// A box of a mesh that can be shut and opened again after baking: a door that is locked until
+// its blocker goes. Its polygons are kept apart from their neighbours, so shutting it closes
+// exactly the doorway.
+struct NavMeshArea {
+    Vec3 min{0}, max{0};  // world, m
+};
+
 // What a navigation mesh is baked from: a level's walkable geometry in world space, and the
 // agent it is made for. The defaults are a human-sized agent.
 struct NavMeshBuildInput {
@@ -23,6 +30,10 @@ struct NavMeshBuildInput {
     float agentMaxSlope = 45.0f;   // degrees [0, 90)
     float cellSize = 0.15f;        // m, horizontal voxel size [0.05, 1]; smaller is finer, slower
     float cellHeight = 0.1f;       // m, vertical voxel size [> 0]
+    // Areas that can be shut after baking (SetAreaShut), by index; all open when baked.
+    // [Limit: <= kMaxAreas]
+    std::vector<NavMeshArea> areas;
+    static constexpr size_t kMaxAreas = 62;
 
     // The static solid colliders of the physics world as geometry.
     static NavMeshBuildInput FromStaticColliders(const PhysicsWorld& physics, std::string name);
@@ -56,6 +67,8 @@ class NavMesh {
     static NavMesh* current();
     static void SetCurrent(std::shared_ptr<NavMesh> mesh);
     static uint64_t currentVersion();  // bumped by every SetCurrent
+    // Bumped by every SetCurrent and every area shut or opened: where one can walk changed.
+    static uint64_t walkableVersion();
 
     const std::string& name() const;
     int polygonCount() const;
@@ -73,6 +86,13 @@ class NavMesh {
     bool CalculatePath(const Vec3& from, const Vec3& to, NavMeshPath& path) const;
     // Whether a straight walk over the mesh from `from` (on it) to `to` meets no edge of it.
     bool Raycast(const Vec3& from, const Vec3& to) const;
+    // Shuts area `index` of the build input (no path, placement or sample crosses it) or opens
+    // it again. False for an index the input did not have.
+    bool SetAreaShut(size_t index, bool shut);
+    bool IsAreaShut(size_t index) const;
+    // How many polygons area `index` has (0: the box held nothing walkable).
+    int AreaPolygonCount(size_t index) const;
+
     // The box the mesh fills, world space. False when empty.
     bool Bounds(Vec3& min, Vec3& max) const;
 

@@ -59,6 +59,7 @@ float NavMeshAgent::remainingDistance() const {
 
 void NavMeshAgent::ResetPath() {
     hasPath_ = false;
+    shortOfDestination_ = false;
     corners_.clear();
     next_ = 0;
     status_ = NavPathStatus::Invalid;
@@ -98,6 +99,8 @@ bool NavMeshAgent::SetDestination(const Vec3& target) {
         return false;
     }
     corners_ = std::move(path.corners);
+    shortOfDestination_ = false;
+    walkableVersion_ = NavMesh::walkableVersion();
     next_ = corners_.size() > 1 ? 1 : 0;
     status_ = path.status;
     hasPath_ = true;
@@ -139,6 +142,10 @@ void NavMeshAgent::Update() {
             ResetPath();
         else if (replan)
             SetDestination(destination_);
+    } else if ((hasPath_ || shortOfDestination_) &&
+               walkableVersion_ != NavMesh::walkableVersion()) {
+        // A door was shut or opened: the way there may be another now.
+        SetDestination(destination_);
     }
     if (!onMesh_ || stopped_ || !hasPath_) {
         currentSpeed_ = 0;
@@ -153,6 +160,8 @@ void NavMeshAgent::Advance(float dt) {
     const float stop = def_.stoppingDistance;
     float remaining = remainingDistance();
     auto arrive = [this] {
+        // At the end of a partial path it still wants its destination, should a door open.
+        shortOfDestination_ = status_ == NavPathStatus::Partial;
         hasPath_ = false;
         corners_.clear();
         next_ = 0;

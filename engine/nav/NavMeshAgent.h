@@ -24,6 +24,7 @@ struct NavMeshAgentDef {
 // stand on the mesh (over a polygon, within `placementTolerance` above or below) is off the
 // mesh: it accepts no destination and never moves until it is moved onto the mesh (or
 // warped). Disabling the component halts it; it keeps its path for when it is enabled again.
+// A door shut or opened on the mesh (NavMeshObstacle) makes it plan its way again.
 class NavMeshAgent : public Component {
   public:
     explicit NavMeshAgent(const NavMeshAgentDef& def = {});
@@ -79,12 +80,14 @@ class NavMeshAgent : public Component {
     size_t next_ = 0;            // index of the corner walked towards
     NavPathStatus status_ = NavPathStatus::Invalid;
     bool hasPath_ = false;
+    bool shortOfDestination_ = false;  // arrived at the end of a partial path
     bool stopped_ = false;
     bool onMesh_ = false;
     float currentSpeed_ = 0;  // m/s along the path
     Vec3 velocity_{0};
     Vec3 placedAt_{0};          // where the agent last put its object
     uint64_t meshVersion_ = 0;  // NavMesh::currentVersion() when last placed
+    uint64_t walkableVersion_ = 0;  // NavMesh::walkableVersion() when the path was planned
     bool placed_ = false;
 };
 

@@ -137,9 +137,10 @@ AI* AutoplayBot::Ghost() const {
 const ChaseMap* AutoplayBot::Map() {
     engine::NavMesh* mesh = engine::NavMesh::current();
     if (!mesh) return nullptr;
-    if (!map_ || mapVersion_ != engine::NavMesh::currentVersion()) {
+    // A new mesh, or a door unlocked: the map of where he can walk changed.
+    if (!map_ || mapVersion_ != engine::NavMesh::walkableVersion()) {
         map_ = std::make_unique<ChaseMap>(ChaseMap::FromNavMesh(*mesh));
-        mapVersion_ = engine::NavMesh::currentVersion();
+        mapVersion_ = engine::NavMesh::walkableVersion();
     }
     return map_.get();
 }

@@ -24,10 +24,10 @@ plan:
 #,,,,,,,,,,#
 #,######D#,#
 #,#abcdef#,#
-#,#S1234.#,#
+#,#S1234m#,#
 #,#56KP.g#,#
 #,###B####,#
-#,#.kL..m#,#
+#,#.kL...#,#
 #,########,#
 #,,,,,,,,,,#
 ############
@@ -110,6 +110,92 @@ TEST(LevelPlan, MalformedFilesNameTheLineAndReason) {
     }
 }
 
+// Every number of the header has a range; a value outside it, not finite, not decimal or not
+// whole where a whole number is asked for is refused with the line and the reason, and never
+// reaches the level.
+TEST(LevelPlan, NumbersOutOfTheirRangesAreRefused) {
+    struct Case {
+        const char* line;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"wallHeight: -2.8", "'-2.8' is out of range: expected metres from 2.4 to 6"},
+        {"ghost.runSpeed: nan", "'nan' is not a finite number"},
+        {"ghost.walkSpeed: inf", "'inf' is not a finite number"},
+        {"ghost.attackRange: 1e40", "out of range"},
+        {"ghost.listenRange: 0x10", "expected a number"},
+        {"ghost.shootAngle: 12 degrees", "expected a number"},
+        {"ghost.randomSpawnChance: 1.5", "expected a chance from 0 to 1"},
+        {"ghost.firstWaypoint: 4294967297", "'4294967297' is out of range"},
+        {"ghost.firstWaypoint: 2.5", "expected a whole number"},
+        {"lights.flickerEvery: -1", "out of range"},
+        {"lights.color: 1 0.8 nan", "not a finite number"},
+        {"lights.range: 0", "out of range: expected metres from 0.5 to 30"},
+        {"lights.flicker: sin 0.8 0.2 500", "FREQUENCY, Hz from 0 to 20"},
+        {"CutSceneDelays: 1 1 1 1 1 1 1 1 -1", "delay 8: '-1' is out of range"},
+        {"palette.wall: 0.5 0.5 2", "out of range: expected a shade from 0 to 1"},
+        {"lights.fill: 0.9 0.9 0.9", "out of range"},
+        {"house.wallpaper: chintz", "no wallpaper is called 'chintz'"},
+        {"house.furniture: ikea", "no furniture set is called 'ikea'"},
+        {"ambience: disco", "no sound is called 'disco'"},
+    };
+    for (const Case& c : cases) {
+        LevelPlan plan;
+        std::vector<LevelIssue> issues;
+        const std::string text = std::string("title: x\n") + c.line + "\nplan:\n#\n";
+        EXPECT_FALSE(ParseLevelPlan(text, "bad.txt", plan, issues)) << c.line;
+        ASSERT_EQ(issues.size(), 1u) << c.line << "\n" << Dump(issues);
+        EXPECT_EQ(issues[0].line, 2) << c.line;
+        EXPECT_NE(issues[0].reason.find(c.reason), std::string::npos) << issues[0].ToString();
+    }
+    // What the good values read as.
+    LevelPlan plan;
+    std::vector<LevelIssue> issues;
+    ASSERT_TRUE(
+        ParseLevelPlan("wallHeight: 3.2\nghost.firstWaypoint: 10\nlights.fill: 0.1 0.1 "
+                       "0.12\nhouse.floor: oak\nambience: ambience_rain\nplan:\n#\n",
+                       "good.txt", plan, issues))
+        << Dump(issues);
+    EXPECT_FLOAT_EQ(plan.settings.wallHeight, 3.2f);
+    EXPECT_EQ(plan.settings.ghost.firstWaypoint, 10);
+    EXPECT_FLOAT_EQ(plan.settings.lights.fill[2], 0.12f);
+    EXPECT_EQ(plan.settings.floor, "oak");
+    EXPECT_EQ(plan.settings.ambience, "ambience_rain");
+}
+
+// A plan far larger than a house, or full of rubbish, is refused quickly with a bounded report.
+TEST(LevelPlan, HugePlansAndFloodsOfProblemsAreCapped) {
+    LevelPlan plan;
+    std::vector<LevelIssue> issues;
+    const std::string wide = "plan:\n#.#\n" + std::string(10'000'000, '?') + "\n";
+    EXPECT_FALSE(ParseLevelPlan(wide, "wide.txt", plan, issues));
+    ASSERT_EQ(issues.size(), 1u) << Dump(issues);
+    EXPECT_EQ(issues[0].line, 3);
+    EXPECT_NE(issues[0].reason.find("at most 200 columns wide"), std::string::npos);
+    EXPECT_TRUE(plan.rows.empty());
+
+    issues.clear();
+    std::string tall = "plan:\n";
+    for (int i = 0; i < 300; ++i) tall += "#\n";
+    EXPECT_FALSE(ParseLevelPlan(tall, "tall.txt", plan, issues));
+    EXPECT_TRUE(Mentions(issues, "more than 200 rows")) << Dump(issues);
+
+    issues.clear();
+    std::string rubbish = "plan:\n";
+    for (int i = 0; i < 200; ++i) rubbish += std::string(200, '?') + "\n";
+    EXPECT_FALSE(ParseLevelPlan(rubbish, "rubbish.txt", plan, issues));
+    ASSERT_EQ(issues.size(), kMaxIssuesPerFile + 1);
+    EXPECT_EQ(issues.back().reason,
+              "and " + std::to_string(200 * 200 - kMaxIssuesPerFile) + " more problems");
+
+    // A long bad value is quoted cut short.
+    issues.clear();
+    EXPECT_FALSE(ParseLevelPlan("ghost.runSpeed: " + std::string(100000, '9') + "x\nplan:\n#\n",
+                                "long.txt", plan, issues));
+    ASSERT_EQ(issues.size(), 1u);
+    EXPECT_LT(issues[0].ToString().size(), 200u);
+}
+
 TEST(LevelValidator, AcceptsAPlayablePlan) {
     const auto issues = Check(kGoodPlan);
     EXPECT_TRUE(issues.empty()) << Dump(issues);
@@ -124,14 +210,14 @@ TEST(LevelValidator, RejectsPlansThatCannotBePlayedThrough) {
     const std::string good = kGoodPlan;
     const Case cases[] = {
         {"missing key", ReplaceRow(good, "#56KP.g#", "#56.P.g#"), "no 'K'"},
-        {"two spawns", ReplaceRow(good, "#.kL..m#", "#SkL..m#"),
+        {"two spawns", ReplaceRow(good, "#.kL...#", "#SkL...#"),
          "'S' (player spawn) appears more than once"},
         {"kid reachable without the key", ReplaceRow(good, "#,###B####,#", "#,###.####,#"),
          "'k' (the trapped kid) can be reached from the spawn without the room key"},
         {"exit reachable without the gate", ReplaceRow(good, "#####G######", "#####.######"),
          "'X' (exit) can be reached from the spawn without the lock pick"},
         {"picture behind the bedroom door",
-         ReplaceRow(ReplaceRow(good, "#,#S1234.#,#", "#,#S.234.#,#"), "#.kL..m#", "#1kL..m#"),
+         ReplaceRow(ReplaceRow(good, "#,#S1234m#,#", "#,#S.234m#,#"), "#.kL...#", "#1kL...#"),
          "'1' (picture 1) cannot be reached"},
         {"spot away from the wall",
          ReplaceRow(ReplaceRow(good, "#abcdef#", "#.bcdef#"), "#,,,,X,,,,,#", "#,a,,X,,,,,#"),
@@ -141,6 +227,13 @@ TEST(LevelValidator, RejectsPlansThatCannotBePlayedThrough) {
         {"door without walls", ReplaceRow(good, "#,###B####,#", "#,##.B.###,#"),
          "needs walls on two opposite sides"},
         {"waypoint gap", ReplaceRow(good, "#56KP.g#", "#56KPog#"), "comes after a missing one"},
+        {"route behind a locked door",
+         ReplaceRow(ReplaceRow(good, "#,#S1234m#,#", "#,#S1234.#,#"), "#.kL...#", "#.kL..m#"),
+         "'m' (waypoint 1) cannot be reached from the spawn while the bedroom doors and the gate "
+         "are shut"},
+        {"ghost locked in the bedroom",
+         ReplaceRow(ReplaceRow(good, "#56KP.g#", "#56KP..#"), "#.kL...#", "#.kL..g#"),
+         "she would be locked away"},
     };
     for (const Case& c : cases) {
         const auto issues = Check(c.text);

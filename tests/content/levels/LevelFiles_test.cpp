@@ -1,0 +1,115 @@
+// The level folder as a whole: every house required, a folder named on the command line
+// (a designer's working copy) read and checked like the built-in one.
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "content/levels/LevelBuilder.h"
+#include "support/Subprocess.h"
+#include "support/TempDir.h"
+
+namespace content {
+namespace {
+
+namespace fs = std::filesystem;
+const std::string kShipped = std::string(HH_SOURCE_DIR) + "/content/data/levels";
+
+// A copy of the shipped houses to break.
+void CopyHouses(const std::string& to) {
+    for (const auto& entry : fs::directory_iterator(kShipped))
+        fs::copy_file(entry.path(), fs::path(to) / entry.path().filename());
+}
+
+std::string Validate(const std::string& dir, int& problems) {
+    std::FILE* out = std::tmpfile();
+    problems = ValidateLevelFiles(dir, out);
+    std::rewind(out);
+    std::string text;
+    for (int c; (c = std::fgetc(out)) != EOF;) text += static_cast<char>(c);
+    std::fclose(out);
+    return text;
+}
+
+std::string Read(const std::string& file) {
+    std::ifstream in(file);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+TEST(LevelFiles, EveryHouseIsRequired) {
+    support::TempDir dir;
+    CopyHouses(dir.path());
+    int problems = 0;
+    EXPECT_NE(Validate(dir.path(), problems).find("level01.txt: ok"), std::string::npos);
+    EXPECT_EQ(problems, 0);
+
+    fs::remove(dir / "level07.txt");
+    const std::string report = Validate(dir.path(), problems);
+    EXPECT_EQ(problems, 1) << report;
+    EXPECT_NE(report.find(dir / "level07.txt" + ": missing"), std::string::npos) << report;
+    // The slot names its own file; nothing stands in for it.
+    SetLevelsDir(dir.path());
+    EXPECT_EQ(LevelFileFor(6), dir / "level07.txt");
+    SetLevelsDir(kShipped);
+}
+
+TEST(LevelFiles, AMissingFolderIsAClearError) {
+    const auto r = support::Subprocess::Run(
+        {HH_HOLLOWHOUSE_BIN, "--validate-levels", "--levels-dir", "/nonexistent/levels"});
+    EXPECT_EQ(r.exitCode, 1) << r.err;
+    EXPECT_NE(r.out.find("/nonexistent/levels: the level folder does not exist"), std::string::npos)
+        << r.out;
+    const auto play = support::Subprocess::Run(
+        {HH_HOLLOWHOUSE_BIN, "--headless", "--levels-dir", "/nonexistent/levels"});
+    EXPECT_EQ(play.exitCode, 2);
+    EXPECT_NE(play.err.find("the level folder does not exist"), std::string::npos) << play.err;
+}
+
+// A designer's copy: validated as the built-in houses are, and played from.
+TEST(LevelFiles, TheGamePlaysTheHousesOfTheFolderItIsGiven) {
+    support::TempDir dir;
+    CopyHouses(dir.path());
+    std::string house = Read(dir / "level01.txt");
+    const std::string from = house.substr(house.find("PrimaryObjectives:"));
+    house.replace(house.find("PrimaryObjectives:"), from.find('\n'),
+                  "PrimaryObjectives: The designer's own cottage.");
+    house.replace(house.find("ContainsCutScene: true"), 22, "ContainsCutScene: false");
+    std::ofstream(dir / "level01.txt") << house;
+
+    const auto check = support::Subprocess::Run(
+        {HH_HOLLOWHOUSE_BIN, "--validate-levels", "--levels-dir", dir.path()});
+    EXPECT_EQ(check.exitCode, 0) << check.out;
+    EXPECT_NE(check.out.find(dir / "level01.txt: ok"), std::string::npos) << check.out;
+
+    support::TempDir data;
+    const std::string script =
+        "dialog Ok\n"
+        "until scene == 1 within 10\n"
+        "until exists Loading-Screen == false within 3.6\n"
+        "click \"Main Menu/PlayBtn\"\n"
+        "until popups contains \"Game Objective\" within 10\n";
+    const auto run =
+        support::Subprocess::Run({HH_HOLLOWHOUSE_BIN, "--headless", "--levels-dir", dir.path(),
+                                  "--data-dir", data.path(), "--script", "-"},
+                                 script);
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_NE(run.out.find("The designer's own cottage."), std::string::npos);
+
+    // A broken house in the copy is reported like a broken built-in one.
+    std::ofstream(dir / "level02.txt") << "wallHeight: -2.8\nplan:\n#\n";
+    const auto bad = support::Subprocess::Run(
+        {HH_HOLLOWHOUSE_BIN, "--validate-levels", "--levels-dir", dir.path()});
+    EXPECT_EQ(bad.exitCode, 1);
+    EXPECT_NE(bad.out.find(dir / "level02.txt:1: wallHeight: '-2.8' is out of range"),
+              std::string::npos)
+        << bad.out;
+}
+
+}  // namespace
+}  // namespace content
