@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <limits>
 
+#include "engine/platform/DataRoot.h"
+
 namespace app {
 
 namespace {
@@ -73,6 +75,8 @@ const std::vector<Option>& Options() {
              [](Args& a) -> std::string& { return a.eventsFile; }),
         Text("--data-dir", "DIR", "where the preferences store lives",
              [](Args& a) -> std::string& { return a.launch.dataDir; }),
+        Text("--data-root", "DIR", "the game's data folder (default: found next to the program)",
+             [](Args& a) -> std::string& { return a.dataRoot; }),
         Text("--app-id", "ID", "application identifier (default com.vantoro.hollowhouse)",
              [](Args& a) -> std::string& { return a.launch.appId; }),
         Text("--version-name", "V", "application version (default the build's)",
@@ -202,6 +206,10 @@ int ParseArgs(int argc, char** argv, Args& args) {
     }
     if (args.help) {
         std::fputs(Usage().c_str(), stdout);
+        std::string error;
+        const bool found = args.dataRoot.empty() ? engine::DataRoot::Locate(error)
+                                                 : engine::DataRoot::Use(args.dataRoot, error);
+        std::printf("\ngame data: %s\n", found ? engine::DataRoot::path().c_str() : error.c_str());
         return 0;
     }
     return -1;

@@ -15,6 +15,7 @@ struct Args {
     engine::LaunchOptions launch;
     std::string script;         // --script FILE, "-" for standard input
     std::string eventsFile;     // --events FILE
+    std::string dataRoot;       // --data-root DIR; empty: found next to the executable
     size_t scriptStart = 0;     // internal: resume a script after a restart
     long long clockOffset = 0;  // internal: the device clock moved before a restart (ticks)
     bool seedGiven = false;

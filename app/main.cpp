@@ -24,6 +24,7 @@
 #include "engine/automation/ScriptRunner.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
+#include "engine/platform/DataRoot.h"
 #include "engine/platform/Platform.h"
 #include "engine/render/Display.h"
 #include "engine/runtime/Engine.h"
@@ -92,6 +93,15 @@ bool ReadScript(const std::string& file, std::string& text, std::string& error) 
 int main(int argc, char** argv) {
     app::Args args;
     if (int rc = app::ParseArgs(argc, argv, args); rc >= 0) return rc;
+
+    {
+        std::string error;
+        if (!(args.dataRoot.empty() ? engine::DataRoot::Locate(error)
+                                    : engine::DataRoot::Use(args.dataRoot, error))) {
+            std::fprintf(stderr, "hollowhouse: %s\n", error.c_str());
+            return 2;
+        }
+    }
 
     if (!args.levelsDir.empty()) {
         content::SetLevelsDir(args.levelsDir);

@@ -1,8 +1,18 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and runs every test (unit tests and scenario scripts).
+# Installs what is missing, builds with warnings as errors, and runs every test (unit tests,
+# scenario scripts, the installed and packaged game). Then compiles a Release build with g++
+# and a build with clang, warnings as errors too, so every supported compiler and
+# optimisation level stays warning-free.
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 build=${HH_BUILD_DIR:-$here/build}
-bash "$here/scripts/build.sh"
+bash "$here/scripts/build.sh" -DHH_WERROR=ON
 export ALSOFT_DRIVERS=null
 ctest --test-dir "$build" --output-on-failure -j "$(nproc)"
+
+echo "test: compiling a Release build (g++) into $build-release"
+HH_BUILD_DIR="$build-release" HH_SKIP_DEPS=1 bash "$here/scripts/build.sh" \
+  -DCMAKE_BUILD_TYPE=Release -DHH_WERROR=ON
+echo "test: compiling with clang into $build-clang"
+CC=clang CXX=clang++ HH_BUILD_DIR="$build-clang" HH_SKIP_DEPS=1 bash "$here/scripts/build.sh" \
+  -DHH_WERROR=ON

@@ -18,6 +18,7 @@
 #include "engine/core/Log.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/nav/NavMeshObstacle.h"
+#include "engine/platform/DataRoot.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
@@ -654,13 +655,15 @@ engine::TemplateRef BuildLevelTemplate(const LevelPlan& planIn, const std::strin
 }
 
 namespace {
+// Empty until --levels-dir names one: then the data root's data/levels.
 std::string& LevelsDirSetting() {
-    static std::string dir = std::string(HH_CONTENT_DATA_DIR) + "/levels";
+    static std::string dir;
     return dir;
 }
 }  // namespace
 
 const std::string& LevelsDir() {
+    if (LevelsDirSetting().empty()) LevelsDirSetting() = engine::DataRoot::Data("levels");
     return LevelsDirSetting();
 }
 

@@ -8,6 +8,7 @@
 #include "engine/audio/AudioDecoder.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
+#include "engine/platform/DataRoot.h"
 
 namespace engine {
 
@@ -15,11 +16,13 @@ namespace fs = std::filesystem;
 
 namespace {
 
-#ifdef HH_ASSET_DIR
-std::string assetDir = HH_ASSET_DIR;
-#else
-std::string assetDir = "assets";
-#endif
+// Empty until first use: then the data root's assets/ folder (or one set by a test).
+std::string assetDir;
+
+const std::string& AssetDir() {
+    if (assetDir.empty()) assetDir = DataRoot::Asset("");
+    return assetDir;
+}
 
 // Loaded clips by resolved path; a failed load is remembered as null so it warns once.
 std::map<std::string, std::shared_ptr<AudioClip>>& Cache() {
@@ -37,12 +40,12 @@ bool Escapes(const fs::path& p) {
 fs::path Resolve(const std::string& nameOrPath) {
     fs::path p(nameOrPath);
     if (p.is_absolute()) return p;
-    if (p.has_extension()) return fs::path(assetDir) / p;
+    if (p.has_extension()) return fs::path(AssetDir()) / p;
     for (const char* ext : {".wav", ".ogg"}) {
-        fs::path candidate = fs::path(assetDir) / "sounds" / (nameOrPath + ext);
+        fs::path candidate = fs::path(AssetDir()) / "sounds" / (nameOrPath + ext);
         if (fs::exists(candidate)) return candidate;
     }
-    return fs::path(assetDir) / "sounds" / (nameOrPath + ".wav");
+    return fs::path(AssetDir()) / "sounds" / (nameOrPath + ".wav");
 }
 
 bool ReadFile(const fs::path& path, std::vector<uint8_t>& out) {
@@ -111,7 +114,7 @@ std::shared_ptr<AudioClip> AudioClip::Load(const std::string& nameOrPath) {
 }
 
 std::string AudioClip::assetDirectory() {
-    return assetDir;
+    return AssetDir();
 }
 void AudioClip::SetAssetDirectory(std::string dir) {
     assetDir = std::move(dir);

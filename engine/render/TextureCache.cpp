@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/platform/DataRoot.h"
 #include "engine/render/TextureRegistry.h"
 
 namespace engine {
@@ -75,7 +76,7 @@ unsigned TextureCache::Load(const std::string& name) {
     }
     // Only plain names reach the asset folder.
     const bool plain = name.find('/') == std::string::npos && name.find("..") == std::string::npos;
-    const std::string file = std::string(HH_ASSET_DIR) + "/textures/" + name + ".bmp";
+    const std::string file = DataRoot::Asset("textures/" + name + ".bmp");
     if (plain && std::filesystem::exists(file)) {
         if (SDL_Surface* raw = SDL_LoadBMP(file.c_str())) {
             SDL_Surface* s = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ABGR8888, 0);

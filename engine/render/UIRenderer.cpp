@@ -15,6 +15,7 @@
 #include "engine/input/TouchButton.h"
 #include "engine/input/TouchStick.h"
 #include "engine/platform/DialogKit.h"
+#include "engine/platform/DataRoot.h"
 #include "engine/platform/DialogLayout.h"
 #include "engine/render/TextureCache.h"
 #include "engine/render/TextureRegistry.h"
@@ -178,7 +179,7 @@ TTF_Font* UIRenderer::Font(const std::string& name, bool bold, int pixelSize) {
     std::string path = fallback;
     if (!name.empty()) {
         namespace fs = std::filesystem;
-        const std::string candidates[] = {name, std::string(HH_ASSET_DIR) + "/fonts/" + name,
+        const std::string candidates[] = {name, DataRoot::Asset("fonts/" + name),
                                           defaultFontFolder + "/" + name};
         path.clear();
         for (const std::string& c : candidates)

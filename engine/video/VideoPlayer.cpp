@@ -14,6 +14,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
+#include "engine/platform/DataRoot.h"
 #include "engine/video/VideoDecoder.h"
 
 namespace engine {
@@ -27,7 +28,7 @@ VideoPlayer* thePlayer = nullptr;
 constexpr double kMaxSoundSeconds = 120.0;
 
 std::string DefaultFolder() {
-    return std::string(HH_ASSET_DIR) + "/video";
+    return DataRoot::Asset("video");
 }
 
 std::string Stem(const std::string& name) {

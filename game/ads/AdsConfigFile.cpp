@@ -9,6 +9,7 @@
 
 #include "engine/automation/EventValue.h"
 #include "engine/core/Log.h"
+#include "engine/platform/DataRoot.h"
 #include "game/ads/AdsManager.h"
 
 namespace game {
@@ -205,7 +206,7 @@ void Fail(AdsManager& manager, const std::string& path, int line, const std::str
 }  // namespace
 
 std::string AdsConfigFile::DefaultPath() {
-    return std::string(HH_DATA_DIR) + "/ads.json";
+    return engine::DataRoot::Data("ads.json");
 }
 
 bool AdsConfigFile::Load(const std::string& path, AdsManager& manager) {

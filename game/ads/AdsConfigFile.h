@@ -12,7 +12,7 @@ class AdsManager;
 // network name in a priority list leaves that slot showing nothing and is named in a warning.
 class AdsConfigFile {
   public:
-    static std::string DefaultPath();  // content/data/ads.json of the source tree
+    static std::string DefaultPath();  // data/ads.json of the game's data root
     static bool Load(const std::string& path, AdsManager& manager);
     // The same from text already read; `path` only names it in messages.
     static bool Parse(const std::string& text, const std::string& path, AdsManager& manager);

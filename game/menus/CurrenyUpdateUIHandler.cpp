@@ -12,12 +12,13 @@ void CurrenyUpdateUIHandler::OnEnable() {
 }
 
 engine::Routine CurrenyUpdateUIHandler::UpdateCurrencyUI() {
-    StoreManager* wallet = StoreManager::storeManager.get();
-    if (engine::Text* label = CurrencyText.get(); label && wallet)
-        label->SetText(std::to_string(wallet->GetTotalEarnedCoins()));
-    co_await engine::WaitForSeconds(0.5);
-    // A fresh routine each time, so deactivation (which ends routines) stops the refresh.
-    StartCoroutine("UpdateCurrencyUI", UpdateCurrencyUI());
+    // Refreshes until deactivation ends the routine.
+    for (;;) {
+        StoreManager* wallet = StoreManager::storeManager.get();
+        if (engine::Text* label = CurrencyText.get(); label && wallet)
+            label->SetText(std::to_string(wallet->GetTotalEarnedCoins()));
+        co_await engine::WaitForSeconds(0.5);
+    }
 }
 
 }  // namespace game

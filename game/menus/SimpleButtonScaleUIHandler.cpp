@@ -18,12 +18,14 @@ void SimpleButtonScaleUIHandler::OnEnable() {
 }
 
 engine::Routine SimpleButtonScaleUIHandler::ScaleUp_Down() {
-    ScaleTo(gameObject(), 1.25f, 0.25f);
-    co_await engine::WaitForSeconds(0.1);
-    // Replaces the grow before it has finished, so the peak stays below 1.25.
-    ScaleTo(gameObject(), 1.0f, 0.25f);
-    co_await engine::WaitForSeconds(0.5);
-    StartCoroutine("ScaleUp_Down", ScaleUp_Down());
+    // Pulses until deactivation ends the routine.
+    for (;;) {
+        ScaleTo(gameObject(), 1.25f, 0.25f);
+        co_await engine::WaitForSeconds(0.1);
+        // Replaces the grow before it has finished, so the peak stays below 1.25.
+        ScaleTo(gameObject(), 1.0f, 0.25f);
+        co_await engine::WaitForSeconds(0.5);
+    }
 }
 
 }  // namespace game

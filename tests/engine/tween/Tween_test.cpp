@@ -46,9 +46,9 @@ TEST(EaseCurves, ValuesAtNormalisedTime) {
         float expected;
     };
     const Case cases[] = {
-        {EaseType::easeOutQuart, 0.25f, 1 - std::pow(0.75f, 4)},
+        {EaseType::easeOutQuart, 0.25f, 1 - std::pow(0.75f, 4.0f)},
         {EaseType::easeOutQuart, 0.5f, 0.9375f},
-        {EaseType::easeOutQuint, 0.25f, 1 - std::pow(0.75f, 5)},
+        {EaseType::easeOutQuint, 0.25f, 1 - std::pow(0.75f, 5.0f)},
         {EaseType::easeOutQuint, 0.5f, 0.96875f},
         {EaseType::easeInQuad, 0.5f, 0.25f},
         {EaseType::easeInOutCubic, 0.25f, 0.0625f},

@@ -221,8 +221,8 @@ TEST_F(AITest, DebugMarkersShowTheSightLineWhenAsked) {
     engine::GameObject* line = engine::World::Current().Find("Gizmo3");
     ASSERT_NE(line, nullptr);
     const auto* r = line->GetComponent<engine::MeshRenderer>();
-    EXPECT_EQ(r->material.color,
-              ai.sightBlocked ? engine::Color(1, 0, 0, 1) : engine::Color(0, 1, 0, 1));
+    const engine::Color red{1, 0, 0, 1}, green{0, 1, 0, 1};
+    EXPECT_EQ(r->material.color, ai.sightBlocked ? red : green);
     ai.drawDebugGizmos = false;
     Frames(2);
     EXPECT_EQ(engine::World::Current().Find("Gizmo3", true), nullptr);
