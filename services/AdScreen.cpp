@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "engine/core/Time.h"
+#include "engine/ui/UIScreen.h"
 #include "services/AdControl.h"
 #include "services/ServiceClock.h"
 
@@ -99,9 +100,20 @@ const std::vector<AdScreen::FullScreenAd>& AdScreen::fullScreen() {
     return state.fullScreen;
 }
 
+namespace {
+// The screen keeps the strip of the banner on top free of controls while one is up.
+void ReserveBannerSpace() {
+    if (state.banners.empty())
+        engine::UIScreen::ClearBanner();
+    else
+        engine::UIScreen::ReserveBanner(state.banners.back().position, AdScreen::kBannerDp);
+}
+}  // namespace
+
 int AdScreen::ShowBanner(AdNetwork network, int position) {
     Banner b{state.nextId++, network, position, NextGame()};
     state.banners.push_back(b);
+    ReserveBannerSpace();
     AdControl::EmitAd(network, AdKind::Banner, "show", {{"position", position}});
     return b.id;
 }
@@ -112,6 +124,7 @@ void AdScreen::HideBanner(int id) {
     if (it == state.banners.end()) return;
     const AdNetwork network = it->network;
     state.banners.erase(it);
+    ReserveBannerSpace();
     AdControl::EmitAd(network, AdKind::Banner, "close");
 }
 
@@ -121,6 +134,7 @@ const std::vector<AdScreen::Banner>& AdScreen::banners() {
 
 void AdScreen::Reset() {
     state = State{};
+    ReserveBannerSpace();
 }
 
 }  // namespace services

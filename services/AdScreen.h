@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Math.h"
 #include "services/AdTypes.h"
 
 namespace services {
@@ -41,7 +42,9 @@ class AdScreen {
     static const std::vector<FullScreenAd>& fullScreen();
     static bool showing() { return !fullScreen().empty(); }
 
-    // Banner strips, shown until hidden.
+    // Banner strips, shown until hidden. While one is up, the screen's layout keeps its band
+    // free (engine::UIScreen::ReserveBanner).
+    static constexpr engine::Vec2 kBannerDp{320, 50};  // the standard banner, dp
     static int ShowBanner(AdNetwork network, int position);
     static void HideBanner(int id);
     static const std::vector<Banner>& banners();

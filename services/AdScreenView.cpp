@@ -11,6 +11,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UIScreen.h"
 #include "services/AdScreen.h"
 
 namespace services {
@@ -50,24 +51,6 @@ engine::Color Tint(AdNetwork n) {
     return {0.2f, 0.2f, 0.2f, 1};
 }
 
-engine::Vec2 BannerAnchor(int position) {
-    switch (position) {
-        case 0:
-            return {0.5f, 1};
-        case 2:
-            return {0, 1};
-        case 3:
-            return {1, 1};
-        case 4:
-            return {0, 0};
-        case 5:
-            return {1, 0};
-        case 6:
-            return {0.5f, 0.5f};
-        default:
-            return {0.5f, 0};  // 1 bottom
-    }
-}
 }  // namespace
 
 void AdScreenView::LateUpdate() {
@@ -129,17 +112,28 @@ void AdScreenView::SyncBanners() {
         }
     }
     for (const auto& b : strips) {
-        if (banners_[b.id]) continue;
-        engine::GameObject& strip = engine::CreateGameObject("AdBanner");
-        strip.AddComponent<engine::Canvas>().sortingOrder = kBannerSortingOrder;
-        strip.AddComponent<engine::RectTransform>();
-        const engine::Vec2 anchor = BannerAnchor(b.position);
-        engine::GameObject& bar = engine::CreateGameObject("Strip", &strip.transform());
-        bar.AddComponent<engine::RectTransform>().Place(anchor, {0, 0}, {640, 100}, anchor);
-        bar.AddComponent<engine::Image>().color = Tint(b.network);
-        Words(Rect(bar, "Game", {0.5f, 0.5f}, {0, 0}, {620, 90}),
-              b.advertisedGame + " - install now", 30);
-        banners_[b.id] = &strip;
+        engine::GameObject* strip = banners_[b.id].get();
+        if (!strip) {
+            strip = &engine::CreateGameObject("AdBanner");
+            strip->AddComponent<engine::Canvas>().sortingOrder = kBannerSortingOrder;
+            strip->AddComponent<engine::RectTransform>();
+            engine::GameObject& bar = engine::CreateGameObject("Strip", &strip->transform());
+            bar.AddComponent<engine::RectTransform>();
+            bar.AddComponent<engine::Image>().color = Tint(b.network);
+            engine::GameObject& game = engine::CreateGameObject("Game", &bar.transform());
+            game.AddComponent<engine::RectTransform>().Stretch(4);
+            Words(game, b.advertisedGame + " - install now", 22);
+            banners_[b.id] = strip;
+        }
+        // The strip the screen reserves for it (UIScreen::bannerRect), in canvas units.
+        const engine::Canvas* canvas = strip->GetComponent<engine::Canvas>();
+        const float k = canvas->ScaleFactor();
+        const engine::ScreenRect frame = engine::UIScreen::frame();
+        const engine::ScreenRect r = engine::UIScreen::bannerRect();
+        if (engine::Transform* t = strip->transform().Find("Strip"))
+            t->gameObject().GetComponent<engine::RectTransform>()->Place(
+                {0, 0}, {(r.x0 - frame.x0) / k, (r.y0 - frame.y0) / k},
+                {r.width() / k, r.height() / k}, {0, 0});
     }
 }
 

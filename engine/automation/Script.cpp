@@ -150,6 +150,9 @@ const std::map<std::string, QueryArg>& Queries() {
         {"quality", QueryArg::None},
         {"volume", QueryArg::None},
         {"music-volume", QueryArg::None},
+        // the screen: an object's rectangle [x, y, w, h] in window pixels, pixels per dp
+        {"rect", QueryArg::Required},
+        {"dp", QueryArg::None},
     };
     return q;
 }

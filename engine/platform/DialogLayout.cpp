@@ -2,17 +2,24 @@
 
 #include <algorithm>
 
+#include "engine/ui/UIScreen.h"
+
 namespace engine {
 
-DialogLayout DialogLayout::For(const DialogKit::Dialog& dialog, int screenWidth, int screenHeight) {
+DialogLayout DialogLayout::For(const DialogKit::Dialog& dialog) {
+    // The canvases' unit: the frame's height in 720 parts, at least 0.75 dp.
+    const float unit = std::max(UIScreen::frame().height() / 720.0f, 0.75f * UIScreen::pixelsPerDp());
+    return For(dialog, UIScreen::safeArea(), unit);
+}
+
+DialogLayout DialogLayout::For(const DialogKit::Dialog& dialog, const ScreenRect& area, float unit) {
     DialogLayout l;
-    const float w = static_cast<float>(screenWidth), h = static_cast<float>(screenHeight);
-    // Sized from the screen height so the box reads the same on every aspect.
-    const float unit = h / 720.0f;
-    const float boxW = std::min(w * 0.9f, 640 * unit);
-    const float boxH = 300 * unit;
-    l.textPixels = 26 * unit;
-    l.box = {(w - boxW) / 2, (h - boxH) / 2, (w + boxW) / 2, (h + boxH) / 2};
+    const float w = area.width(), h = area.height();
+    const float boxW = std::min(w * 0.92f, 640 * unit);
+    const float boxH = std::min(h * 0.96f, 300 * unit);
+    l.textPixels = 26 * unit * UIScreen::textScale();
+    const Vec2 c = area.center();
+    l.box = {c.x - boxW / 2, c.y - boxH / 2, c.x + boxW / 2, c.y + boxH / 2};
     const float pad = 24 * unit;
     l.title = {l.box.x0 + pad, l.box.y1 - pad - 40 * unit, l.box.x1 - pad, l.box.y1 - pad};
     const float buttonH = 64 * unit;

@@ -8,8 +8,9 @@
 
 namespace engine {
 
-// Where a native dialog's parts sit on a screen of the given size (pixels, origin
-// bottom-left): a centred box with the title, the message and a row of buttons in order.
+// Where a native dialog's parts sit on the screen (pixels, origin bottom-left): a box centred
+// on the safe area with the title, the message and a row of buttons in order. Sized from the
+// frame's height as the canvases are, never smaller than a phone's 48-dp touch targets allow.
 // Drawing and pointer routing both use it, so what a player sees is what takes the tap.
 struct DialogLayout {
     ScreenRect box;
@@ -18,7 +19,10 @@ struct DialogLayout {
     std::vector<ScreenRect> buttons;  // in the dialog's button order
     float textPixels = 0;             // text height in pixels for this screen
 
-    static DialogLayout For(const DialogKit::Dialog& dialog, int screenWidth, int screenHeight);
+    // `area` is where the dialog may lie (the safe area); `unit` is pixels per layout unit.
+    static DialogLayout For(const DialogKit::Dialog& dialog, const ScreenRect& area, float unit);
+    // On the current screen (UIScreen).
+    static DialogLayout For(const DialogKit::Dialog& dialog);
     // The index of the button under p, or -1.
     int ButtonAt(Vec2 p) const;
 };

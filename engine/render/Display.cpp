@@ -203,10 +203,33 @@ void Display::PollEvents() {
     DeviceInput::EndPoll();
 }
 
+float Display::reportedDpi() const {
+    if (!window_ || !window_->window) return UIScreen::kDefaultDpi;
+    float ddpi = 0;
+    const int index = SDL_GetWindowDisplayIndex(window_->window);
+    if (index < 0 || SDL_GetDisplayDPI(index, &ddpi, nullptr, nullptr) != 0 || !(ddpi >= 20))
+        return UIScreen::kDefaultDpi;
+    return ddpi;
+}
+
 void Display::Draw(bool present) {
     const double t0 = NowMs();
-    world_->Prepare(pixelW_, pixelH_, Time::realtimeSinceStartup());
+    // A window narrower than the frame (portrait) shows the frame letterboxed: black bars,
+    // the world and the UI inside.
+    const ScreenRect frame = UIScreen::frame();
+    const int fx = static_cast<int>(frame.x0), fy = static_cast<int>(frame.y0);
+    const int fw = std::max(1, static_cast<int>(frame.width()));
+    const int fh = std::max(1, static_cast<int>(frame.height()));
+    const bool letterboxed = fw != pixelW_ || fh != pixelH_;
+    world_->Prepare(fw, fh, Time::realtimeSinceStartup());
+    world_->SetOrigin(fx, fy);
     const double t1 = NowMs();
+    if (letterboxed) {
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glViewport(0, 0, pixelW_, pixelH_);
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    }
     world_->Submit(*textures_);
     ui_->Draw(pixelW_, pixelH_, *textures_);
     if (present) SDL_GL_SwapWindow(window_->window);

@@ -67,6 +67,9 @@ class Display {
     void SetFullscreen(bool fullscreen);
     // Resizes the window (tests of layouts at several sizes).
     void SetWindowSize(int width, int height);
+    // The density the display reports, or UIScreen's default when it reports none (dots per
+    // inch; --dpi overrides it).
+    float reportedDpi() const;
     int pixelWidth() const { return pixelW_; }
     int pixelHeight() const { return pixelH_; }
     bool desktopGL() const { return desktopGL_; }

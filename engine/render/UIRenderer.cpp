@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <filesystem>
 #include <set>
 
 #include "engine/core/GameObject.h"
@@ -15,26 +14,25 @@
 #include "engine/input/TouchButton.h"
 #include "engine/input/TouchStick.h"
 #include "engine/platform/DialogKit.h"
-#include "engine/platform/DataRoot.h"
 #include "engine/platform/DialogLayout.h"
 #include "engine/render/TextureCache.h"
 #include "engine/render/TextureRegistry.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Dropdown.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/Fonts.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RawImage.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Toggle.h"
 #include "engine/ui/UILayout.h"
+#include "engine/ui/UIScreen.h"
 #include "engine/video/VideoPlayer.h"
 
 namespace engine {
 
 namespace {
-
-std::string defaultFontFolder = "/usr/share/fonts/truetype/dejavu";
 
 const char* kVertex = R"(#version 300 es
 layout(location = 0) in vec2 aPos;
@@ -92,15 +90,13 @@ ScreenRect Fit(const ScreenRect& r, float aspect) {
 }  // namespace
 
 void UIRenderer::SetDefaultFontFolder(const std::string& folder) {
-    defaultFontFolder = folder;
+    Fonts::SetDefaultFolder(folder);
 }
 
 UIRenderer::UIRenderer() = default;
 
 UIRenderer::~UIRenderer() {
     for (auto& [key, t] : texts_) glDeleteTextures(1, &t.texture);
-    for (auto& [key, f] : fonts_)
-        if (f) TTF_CloseFont(f);
     if (videoTex_) glDeleteTextures(1, &videoTex_);
     if (vbo_) glDeleteBuffers(1, &vbo_);
     if (vao_) glDeleteVertexArrays(1, &vao_);
@@ -171,53 +167,18 @@ void UIRenderer::Fan(Vec2 center, const std::vector<Vec2>& rim, const ScreenRect
         vertices_.insert(vertices_.end(), {vertex(center), vertex(rim[i]), vertex(rim[i + 1])});
 }
 
-TTF_Font* UIRenderer::Font(const std::string& name, bool bold, int pixelSize) {
-    const std::string key = name + (bold ? "|b|" : "|n|") + std::to_string(pixelSize);
-    if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;
-    const std::string fallback =
-        defaultFontFolder + (bold ? "/DejaVuSans-Bold.ttf" : "/DejaVuSans.ttf");
-    std::string path = fallback;
-    if (!name.empty()) {
-        namespace fs = std::filesystem;
-        const std::string candidates[] = {name, DataRoot::Asset("fonts/" + name),
-                                          defaultFontFolder + "/" + name};
-        path.clear();
-        for (const std::string& c : candidates)
-            if (fs::is_regular_file(c)) {
-                path = c;
-                break;
-            }
-        if (path.empty()) {
-            Log::WarningOnce("font:" + name,
-                             "font '" + name + "' is missing; drawing with the default font");
-            path = fallback;
-        }
-    }
-    TTF_Font* f = TTF_OpenFont(path.c_str(), pixelSize);
-    if (!f && path != fallback) f = TTF_OpenFont(fallback.c_str(), pixelSize);
-    if (!f)
-        Log::WarningOnce("font:" + fallback,
-                         "the default font '" + fallback +
-                             "' is missing (install fonts-dejavu-core); texts show as bars");
-    else
-        TTF_SetFontWrappedAlign(f, TTF_WRAPPED_ALIGN_CENTER);
-    fonts_[key] = f;
-    return f;
-}
-
 const UIRenderer::TextTexture* UIRenderer::Rendered(const std::string& text,
                                                     const std::string& font, bool bold,
-                                                    int pixelSize, int wrap) {
-    const std::string key = font + '\x1f' + (bold ? "b" : "n") + std::to_string(pixelSize) +
-                            '\x1f' + std::to_string(wrap) + '\x1f' + text;
+                                                    int pixelSize) {
+    const std::string key =
+        font + '\x1f' + (bold ? "b" : "n") + std::to_string(pixelSize) + '\x1f' + text;
     if (auto it = texts_.find(key); it != texts_.end()) {
         it->second.lastUsed = frame_;
         return &it->second;
     }
-    TTF_Font* f = Font(font, bold, pixelSize);
+    TTF_Font* f = Fonts::Open(font, bold, pixelSize);
     if (!f) return nullptr;
-    SDL_Surface* s = TTF_RenderUTF8_Blended_Wrapped(f, text.c_str(), SDL_Color{255, 255, 255, 255},
-                                                    static_cast<Uint32>(std::max(1, wrap)));
+    SDL_Surface* s = TTF_RenderUTF8_Blended(f, text.c_str(), SDL_Color{255, 255, 255, 255});
     if (!s) return nullptr;
     SDL_Surface* rgba = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ABGR8888, 0);
     SDL_FreeSurface(s);
@@ -240,22 +201,31 @@ void UIRenderer::Label(const std::string& text, const std::string& font, bool bo
                        const Color& c, const ScreenRect& r, Text::Alignment align, Vec2 scale) {
     if (text.empty() || c.a <= 0 || scale.x <= 0 || scale.y <= 0) return;
     pixelSize = std::clamp(pixelSize, 4, 400);
-    const int wrap = std::max(1, static_cast<int>(r.width() / scale.x));
-    const TextTexture* t = Rendered(text, font, bold, pixelSize, wrap);
-    const int a = static_cast<int>(align);
-    const int col = a % 3, row = a / 3;
-    if (!t) {
+    // Set at the object's full size, drawn at its current scale.
+    const float w = r.width() / scale.x, h = r.height() / scale.y;
+    const TextLayout set = Fonts::Set(text, font, bold, pixelSize, w, h);
+    const int row = static_cast<int>(align) / 3;
+    const float top = row == 0 ? 0 : row == 1 ? (h - set.height) / 2 : h - set.height;
+    if (!Fonts::Open(font, bold, set.pixelSize)) {
         // No font at all: a bar where the text would be, so the layout still shows.
-        const float h = static_cast<float>(pixelSize) * scale.y * 0.6f;
-        const float y = row == 0 ? r.y1 - h : row == 1 ? r.center().y - h / 2 : r.y0;
-        Rect({r.x0, y, r.x1, y + h}, Color{c.r, c.g, c.b, c.a * 0.5f}, white_);
+        const float bh = static_cast<float>(pixelSize) * scale.y * 0.6f;
+        const float y = row == 0 ? r.y1 - bh : row == 1 ? r.center().y - bh / 2 : r.y0;
+        Rect({r.x0, y, r.x1, y + bh}, Color{c.r, c.g, c.b, c.a * 0.5f}, white_);
         return;
     }
-    const float w = static_cast<float>(t->width) * scale.x,
-                h = static_cast<float>(t->height) * scale.y;
-    const float x = col == 0 ? r.x0 : col == 1 ? r.center().x - w / 2 : r.x1 - w;
-    const float y = row == 0 ? r.y1 - h : row == 1 ? r.center().y - h / 2 : r.y0;
-    Rect({std::round(x), std::round(y), std::round(x) + w, std::round(y) + h}, c, t->texture);
+    for (size_t i = 0; i < set.lines.size(); ++i) {
+        const float lineX = set.LineX(i, 0, w, align);
+        const float lineTop = top + set.lineHeight * static_cast<float>(i);
+        for (const TextLayout::Run& run : set.lines[i].runs) {
+            const TextTexture* t = Rendered(run.text, font, bold, set.pixelSize);
+            if (!t) continue;
+            const float x = std::round(r.x0 + (lineX + run.x) * scale.x);
+            const float y1 = std::round(r.y1 - lineTop * scale.y);
+            Rect({x, y1 - static_cast<float>(t->height) * scale.y,
+                  x + static_cast<float>(t->width) * scale.x, y1},
+                 c, t->texture);
+        }
+    }
 }
 
 void UIRenderer::DrawCanvases(TextureCache& textures) {
@@ -272,7 +242,7 @@ void UIRenderer::DrawCanvases(TextureCache& textures) {
     for (const auto& e : elements) {
         const GameObject& o = *e.object;
         const ScreenRect& r = e.rect;
-        const float canvasScale = e.canvas->ScaleFactor(width_, height_);
+        const float canvasScale = e.canvas->ScaleFactor();
         const Vec2 scale = e.pixelsPerUnit / canvasScale;  // the object's own scale, from 1
         for (const auto& c : o.components()) {
             if (!c->enabled()) continue;
@@ -334,8 +304,8 @@ void UIRenderer::DrawCanvases(TextureCache& textures) {
                 Rect(r, color, textures.Get(raw->texture), {uv.x, uv.y},
                      {uv.x + uv.z, uv.y + uv.w});
             } else if (auto* text = dynamic_cast<const Text*>(c.get())) {
-                const int px =
-                    static_cast<int>(std::lround(static_cast<float>(text->fontSize) * canvasScale));
+                const int px = static_cast<int>(std::lround(static_cast<float>(text->fontSize) *
+                                                            canvasScale * UIScreen::textScale()));
                 Label(text->text(), text->font, text->style == Text::Style::Bold, px, color, r,
                       text->alignment, scale);
             } else if (auto* slider = dynamic_cast<const Slider*>(c.get())) {
@@ -420,7 +390,7 @@ void UIRenderer::DrawVideo() {
 
 void UIRenderer::DrawDialogs(TextureCache&) {
     for (const DialogKit::Dialog& d : DialogKit::open()) {
-        const DialogLayout l = DialogLayout::For(d, width_, height_);
+        const DialogLayout l = DialogLayout::For(d);
         const int px = static_cast<int>(l.textPixels);
         Rect({0, 0, static_cast<float>(width_), static_cast<float>(height_)}, Grey(0, 0.55f),
              white_);

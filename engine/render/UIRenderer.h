@@ -10,8 +10,6 @@
 #include "engine/ui/ScreenRect.h"
 #include "engine/ui/Text.h"
 
-typedef struct _TTF_Font TTF_Font;
-
 namespace engine {
 
 class TextureCache;
@@ -50,13 +48,14 @@ class UIRenderer {
              unsigned texture);
     void Use(unsigned texture);
     void Flush();
-    // Draws `text` into `r`; pixelSize is the unscaled glyph height, scale shrinks it with the
-    // object (a popup growing in).
+    // Draws `text` into `r`, set by Fonts (wrapped, tabs at their stops, shrunk to fit);
+    // pixelSize is the glyph height at the object's full size, and `scale` how far the object
+    // has grown (a popup scaling in).
     void Label(const std::string& text, const std::string& font, bool bold, int pixelSize,
                const Color& c, const ScreenRect& r, Text::Alignment align, Vec2 scale);
-    TTF_Font* Font(const std::string& name, bool bold, int pixelSize);
+    // One run of a set text (no tabs or breaks), drawn once and kept while it is used.
     const TextTexture* Rendered(const std::string& text, const std::string& font, bool bold,
-                                int pixelSize, int wrap);
+                                int pixelSize);
 
     void DrawCanvases(TextureCache& textures);
     void DrawDropdownList(TextureCache& textures);
@@ -71,7 +70,6 @@ class UIRenderer {
     std::vector<Vertex> vertices_;
     int drawCalls_ = 0;
     int64_t frame_ = 0;
-    std::map<std::string, TTF_Font*> fonts_;
     std::map<std::string, TextTexture> texts_;
 };
 

@@ -366,7 +366,7 @@ void WorldRenderer::Prepare(int width, int height, double seconds) {
 
 void WorldRenderer::Submit(TextureCache& textures) {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glViewport(0, 0, width_, height_);
+    glViewport(originX_, originY_, width_, height_);
     glClearColor(0, 0, 0, 1);
     if (!hasCamera_) {
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -465,7 +465,7 @@ void WorldRenderer::Submit(TextureCache& textures) {
 
     // Post-processing, which also scales the picture to the window.
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glViewport(0, 0, width_, height_);
+    glViewport(originX_, originY_, width_, height_);
     post_.Use();
     glUniform1i(post_.Uniform("uScene"), 0);
     glUniform1f(post_.Uniform("uEffects"), postEffects_ ? 1.0f : 0.0f);

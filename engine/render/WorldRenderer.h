@@ -36,8 +36,13 @@ class WorldRenderer {
     bool Init(bool desktopGL, std::string& error);
     // Chooses what to draw for a window of this many pixels. Time drives the film grain.
     void Prepare(int width, int height, double seconds);
-    // Draws into the default framebuffer (the whole window).
+    // Draws into the default framebuffer: the whole window, or the rectangle of the prepared
+    // size whose lower-left corner is at the origin (a letterboxed frame).
     void Submit(TextureCache& textures);
+    void SetOrigin(int x, int y) {
+        originX_ = x;
+        originY_ = y;
+    }
     const Stats& stats() const { return stats_; }
 
   private:
@@ -76,6 +81,7 @@ class WorldRenderer {
     // Prepared frame.
     bool hasCamera_ = false;
     int width_ = 0, height_ = 0, sceneW_ = 0, sceneH_ = 0;
+    int originX_ = 0, originY_ = 0;  // of the final picture in the window, pixels
     Mat4 viewProj_{1};
     Vec3 cameraPos_{0};
     Color clear_{0, 0, 0, 1};

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/ui/UIScreen.h"
+
 namespace engine {
 
 namespace {
@@ -22,14 +24,21 @@ const std::vector<Canvas*>& Canvas::all() {
     return Registry();
 }
 
-float Canvas::ScaleFactor(int screenWidth, int screenHeight) const {
+float Canvas::ScaleFactor(int frameWidth, int frameHeight, float pixelsPerDp) const {
     const float w = std::max(1.0f, referenceResolution.x);
     const float h = std::max(1.0f, referenceResolution.y);
     const float m = math::Clamp01(matchWidthOrHeight);
     // Blend in log space so that halfway between width and height is a true middle.
-    const float lw = std::log2(static_cast<float>(screenWidth) / w);
-    const float lh = std::log2(static_cast<float>(screenHeight) / h);
-    return std::exp2(lw + (lh - lw) * m);
+    const float lw = std::log2(static_cast<float>(std::max(1, frameWidth)) / w);
+    const float lh = std::log2(static_cast<float>(std::max(1, frameHeight)) / h);
+    const float bySize = std::exp2(lw + (lh - lw) * m);
+    return std::max(bySize, std::max(0.0f, minDpPerUnit) * pixelsPerDp);
+}
+
+float Canvas::ScaleFactor() const {
+    const ScreenRect f = UIScreen::frame();
+    return ScaleFactor(static_cast<int>(f.width()), static_cast<int>(f.height()),
+                       UIScreen::pixelsPerDp());
 }
 
 }  // namespace engine

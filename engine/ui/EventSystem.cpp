@@ -106,7 +106,7 @@ EventSystem::Hit EventSystem::Raycast(Vec2 p) {
     Hit hit;
     if (DialogKit::anyOpen()) {
         const auto& d = DialogKit::open().back();
-        const DialogLayout l = DialogLayout::For(d, UIScreen::width(), UIScreen::height());
+        const DialogLayout l = DialogLayout::For(d);
         hit.index = l.ButtonAt(p);
         hit.kind = hit.index >= 0      ? Hit::Kind::DialogButton
                    : l.box.Contains(p) ? Hit::Kind::DialogBox

@@ -14,6 +14,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "engine/ui/UILayout.h"
+#include "engine/ui/UIScreen.h"
 
 namespace engine {
 
@@ -171,6 +172,31 @@ EventValue ValueOf(const std::string& path, std::string& error) {
     return {};
 }
 
+// Pixels to at most two decimals, whole numbers as integers.
+EventValue Pixels(float v) {
+    const double r = std::round(static_cast<double>(v) * 100) / 100;
+    if (r == std::floor(r) && std::abs(r) < 1e9) return static_cast<int64_t>(r);
+    return r;
+}
+
+// [x, y, w, h] in window pixels from the top-left corner, as touches are given.
+EventValue RectOf(const std::string& path, std::string& error) {
+    GameObject* o = Automation::Resolve(path, error);
+    if (!o) return {};
+    const UILayout::Element e = UILayout::ElementOf(*o);
+    if (!e.canvas) {
+        error = "'" + path + "' is not under a canvas, so it has no place on the screen";
+        return {};
+    }
+    const ScreenRect& r = e.rect;
+    const float top = static_cast<float>(UIScreen::height()) - r.y1;
+    return EventValue::Array({Pixels(r.x0), Pixels(top), Pixels(r.width()), Pixels(r.height())});
+}
+
+EventValue PixelsPerDp(const std::string&, std::string&) {
+    return Decimal(UIScreen::pixelsPerDp());
+}
+
 }  // namespace
 
 void UIAutomation::Register() {
@@ -181,6 +207,8 @@ void UIAutomation::Register() {
     Automation::RegisterQuery("text", TextOf);
     Automation::RegisterQuery("interactable", InteractableOf);
     Automation::RegisterQuery("value", ValueOf);
+    Automation::RegisterQuery("rect", RectOf);
+    Automation::RegisterQuery("dp", PixelsPerDp);
 }
 
 }  // namespace engine

@@ -1,0 +1,166 @@
+#!/usr/bin/env bash
+# Takes a screenshot of every screen of the game at a given window size, under a virtual X
+# server (Xvfb), into a folder:
+#
+#   tools/screenshots.sh [--size WxH[,WxH...]] [--dpi N] [--out DIR] [--bin HOLLOWHOUSE]
+#                        [--list] [SET...] [-- GAME OPTIONS...]
+#
+#   --size    window sizes, comma-separated (default 1280x720); a portrait size such as
+#             1080x2400 shows the letterboxed frame
+#   --dpi     the screen density the layout is told (default: the game's own default)
+#   --out     where the pictures go (default build/screenshots); each is SET-SCREEN-WxH.png
+#   --list    print the sets and their screens, take nothing
+#   SET       which sets to take (default: all)
+#   after --   options passed to the game as they are (--safe-inset 80,0,0,0, --text-scale 1.5)
+#
+# A set is a function `set_NAME` that writes an automation script to standard output; each
+# `shot NAME` line in it becomes `screenshot DIR/SET-NAME-WxH.png`. Every set starts the game
+# afresh on its own data directory (so a first launch: the consent notice comes first). To add
+# a set, write its function and add its name to SETS.
+#
+# The README's pictures come from here, e.g.:
+#   tools/screenshots.sh --size 2400x1080 --dpi 400 --out docs/screenshots menus
+set -euo pipefail
+
+here=$(cd "$(dirname "$0")/.." && pwd)
+bin=$here/build/app/hollowhouse
+out=$here/build/screenshots
+sizes=1280x720
+dpi=
+list=0
+sets=()
+extra=()
+
+SETS=(menus gameplay)
+
+# --- the sets ------------------------------------------------------------------------------
+# Helpers the sets share (they write script lines).
+boot() {
+  # No full-screen ads in the way (the banner stays: its strip is part of the layout).
+  for n in admob qubix facebook adcolony; do
+    echo "ads $n interstitial empty"
+    echo "ads $n rewarded empty"
+  done
+  echo "frames 30"
+  echo "shot consent"
+  echo "dialog Ok"
+  echo "until scene == 1 within 10"
+  echo "until exists Loading-Screen == false within 3.6"
+  echo "frames 10"
+}
+# Into the first house, past its opening cut-scene and objective.
+into_house() {
+  echo 'click "Main Menu/PlayBtn"'
+  echo 'until popups contains "Game Objective" within 16'
+  echo "wait 0.5"
+}
+
+# The menus: main menu (with its poster ad), the poster closed, level selection, shop,
+# characters, a popup, settings, the exit question.
+set_menus() {
+  boot
+  echo "shot main-poster"
+  echo "click PosterAdDialoug/CrossButton"
+  echo "frames 2"
+  echo "shot main"
+  echo 'click "Main Menu/LevelSelectionBtn"'
+  echo "frames 3"
+  echo "shot levels"
+  echo 'click "Level Selection/BackBtn"'
+  echo 'click "Main Menu/ShopBtn"'
+  echo "frames 3"
+  echo "shot shop"
+  echo "click Shop/BackBtn"
+  echo 'click "Main Menu/CharacterSelectionBtn"'
+  echo "frames 3"
+  echo "shot characters"
+  echo "click RightBtn"
+  echo "frames 2"
+  echo 'click "Character Selection/UnlockCharacterBtn"'
+  echo "wait 0.5"
+  echo "shot popup"
+  echo 'click "Dialoug Popup/OkBtn"'
+  echo "wait 0.5"
+  echo 'click "Character Selection/BackBtn"'
+  echo 'click "Main Menu/SettingsBtn"'
+  echo "frames 3"
+  echo "shot settings"
+  echo "click Settings/BackBtn"
+  echo "key Escape"
+  echo "frames 3"
+  echo "shot exit-question"
+}
+
+# A level: the objective popup, the HUD, pause, and the two result screens.
+set_gameplay() {
+  boot
+  echo "click PosterAdDialoug/CrossButton"
+  into_house
+  echo "shot objective"
+  echo 'click "Dialoug Popup/OkBtn"'
+  echo "wait 0.5"
+  echo "shot hud"
+  echo "click GameplayCanvas/PauseBtn"
+  echo "wait 0.5"
+  echo "shot pause"
+  echo "click PauseMenu/ResumeBtn"
+  echo "wait 0.5"
+  echo "player goto GameComplete"
+  echo "until state == LevelComplete within 1"
+  echo "wait 3"
+  echo "shot complete"
+}
+
+# --- the driver ----------------------------------------------------------------------------
+while [ $# -gt 0 ]; do
+  case $1 in
+    --size) sizes=$2; shift 2 ;;
+    --dpi) dpi=$2; shift 2 ;;
+    --out) out=$2; shift 2 ;;
+    --bin) bin=$2; shift 2 ;;
+    --list) list=1; shift ;;
+    --) shift; extra=("$@"); break ;;
+    -h|--help) sed -n '2,22p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+    -*) echo "screenshots.sh: unknown option '$1' (see --help)" >&2; exit 2 ;;
+    *) sets+=("$1"); shift ;;
+  esac
+done
+[ ${#sets[@]} -gt 0 ] || sets=("${SETS[@]}")
+for s in "${sets[@]}"; do
+  declare -F "set_$s" > /dev/null || { echo "screenshots.sh: no set '$s' (sets: ${SETS[*]})" >&2; exit 2; }
+done
+if [ "$list" = 1 ]; then
+  for s in "${sets[@]}"; do echo "$s: $("set_$s" | sed -n 's/^shot //p' | tr '\n' ' ')"; done
+  exit 0
+fi
+[ -x "$bin" ] || { echo "screenshots.sh: no game at $bin (build it first, or --bin)" >&2; exit 2; }
+command -v xvfb-run > /dev/null || { echo "screenshots.sh: needs xvfb-run (scripts/install-deps.sh)" >&2; exit 2; }
+
+mkdir -p "$out"
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+failed=0
+IFS=, read -r -a sizeList <<< "$sizes"
+for size in "${sizeList[@]}"; do
+  [[ $size =~ ^([0-9]+)x([0-9]+)$ ]] || { echo "screenshots.sh: size '$size' is not WxH" >&2; exit 2; }
+  w=${BASH_REMATCH[1]}; h=${BASH_REMATCH[2]}
+  # The virtual screen holds the whole window.
+  screen="-screen 0 $((w + 64))x$((h + 64))x24"
+  for s in "${sets[@]}"; do
+    script=$work/$s-$size.script
+    "set_$s" | sed "s|^shot \\(.*\\)$|screenshot $out/$s-\\1-$size.png|" > "$script"
+    total=$(grep -c '^screenshot ' "$script" || true)
+    echo "screenshots: $s at $size ($total pictures)"
+    opts=(--seed 1 --data-dir "$work/data-$s-$size" --window "$size" --script "$script"
+          --events "$work/$s-$size.events")
+    [ -n "$dpi" ] && opts+=(--dpi "$dpi")
+    if ! ALSOFT_DRIVERS=null xvfb-run -a -s "$screen" "$bin" "${opts[@]}" "${extra[@]}" \
+        2> "$work/$s-$size.err"; then
+      echo "screenshots: set $s at $size stopped early:" >&2
+      tail -n 5 "$work/$s-$size.err" >&2
+      failed=1
+    fi
+  done
+done
+echo "screenshots: in $out"
+exit $failed
