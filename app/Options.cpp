@@ -58,6 +58,39 @@ std::string ParseWhole(const std::string& text, long long min, long long max, lo
     return "";
 }
 
+std::string ParseDecimal(const std::string& text, double min, double max, double& out) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "a number from %g to %g", min, max);
+    errno = 0;
+    char* end = nullptr;
+    const double v = std::strtod(text.c_str(), &end);
+    const bool plain = !text.empty() && text.find_first_not_of("0123456789.") == std::string::npos;
+    if (!plain || !end || *end != '\0' || errno == ERANGE || !(v >= min && v <= max))
+        return std::string(buf) + ", not '" + text + "'";
+    out = v;
+    return "";
+}
+
+namespace {
+// "2400x1080", "L,T,R,B": whole numbers between separators.
+std::string ParseList(const std::string& text, char separator, size_t count, long long min,
+                      long long max, std::vector<long long>& out) {
+    out.clear();
+    size_t start = 0;
+    for (size_t k = 0; k < count; ++k) {
+        const size_t end = k + 1 < count ? text.find(separator, start) : text.size();
+        if (end == std::string::npos) return "missing numbers";
+        long long n = 0;
+        if (std::string why = ParseWhole(text.substr(start, end - start), min, max, n);
+            !why.empty())
+            return why;
+        out.push_back(n);
+        start = end + 1;
+    }
+    return "";
+}
+}  // namespace
+
 // To add an option: one row here. A switch sets a flag; a valued option parses and checks its
 // value and returns why it is refused. Put what the engine's layers need into
 // engine::LaunchOptions (args.launch), what only main() acts on into app::Args. A row with an
@@ -112,6 +145,41 @@ const std::vector<Option>& Options() {
          }},
         Switch("--ads-console", "open the ads test console instead of the game",
                [](Args& a) { a.launch.adsConsole = true; }),
+        {"--window", "WxH", "window size in pixels (headless: the screen laid out for)",
+         [](Args& a, const std::string& v) {
+             std::vector<long long> n;
+             if (!ParseList(v, 'x', 2, 64, 16384, n).empty())
+                 return "--window needs a size such as 2400x1080 (64 to 16384 each), not '" + v +
+                        "'";
+             a.windowWidth = static_cast<int>(n[0]);
+             a.windowHeight = static_cast<int>(n[1]);
+             return std::string();
+         }},
+        {"--dpi", "N", "screen density in dots per inch (default the display's, or 96)",
+         [](Args& a, const std::string& v) {
+             double d = 0;
+             std::string why = ParseDecimal(v, 20, 2000, d);
+             if (!why.empty()) return "--dpi needs " + why;
+             a.dpi = static_cast<float>(d);
+             return std::string();
+         }},
+        {"--safe-inset", "L,T,R,B", "pixels a notch or rounded corners take from each edge",
+         [](Args& a, const std::string& v) {
+             std::vector<long long> n;
+             if (!ParseList(v, ',', 4, 0, 16384, n).empty())
+                 return "--safe-inset needs four pixel counts L,T,R,B such as 80,0,0,40, not '" +
+                        v + "'";
+             for (size_t i = 0; i < 4; ++i) a.safeInsets[i] = static_cast<float>(n[i]);
+             return std::string();
+         }},
+        {"--text-scale", "S", "size of texts for reading: 1, 1.25 or 1.5 (0.5 to 3)",
+         [](Args& a, const std::string& v) {
+             double d = 0;
+             std::string why = ParseDecimal(v, 0.5, 3, d);
+             if (!why.empty()) return "--text-scale needs " + why;
+             a.textScale = static_cast<float>(d);
+             return std::string();
+         }},
         Switch("--help", "this text (also -h)", [](Args& a) { a.help = true; }),
         // Internal: a restart relaunches the program with these to carry on where it was.
         {"--script-start", "LINE", "",

@@ -23,6 +23,11 @@ struct Args {
     std::string levelsDir;  // --levels-dir DIR; empty: the built-in houses
     bool fullscreen = false;
     bool help = false;
+    // The screen the game lays itself out on: --window, --dpi, --safe-inset, --text-scale.
+    int windowWidth = 1280, windowHeight = 720;  // pixels
+    float dpi = 0;                               // 0: what the display reports
+    float safeInsets[4] = {0, 0, 0, 0};          // left, top, right, bottom; pixels
+    float textScale = 1;
 };
 
 // One row per option: parsing, `--help` and validation all come from this table.
@@ -53,5 +58,7 @@ std::vector<std::string> RelaunchArgs(int argc, char** argv);
 // Value checks shared by the table's rows; each returns "" or the reason the text is refused.
 // A whole number from `min` to `max`, digits only (a leading '-' when min < 0).
 std::string ParseWhole(const std::string& text, long long min, long long max, long long& out);
+// A decimal number from `min` to `max` ("1.25", "400").
+std::string ParseDecimal(const std::string& text, double min, double max, double& out);
 
 }  // namespace app

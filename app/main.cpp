@@ -17,7 +17,6 @@
 #include "app/Options.h"
 #include "content/Content.h"
 #include "content/levels/LevelBuilder.h"
-#include "game/autoplay/AutoplayBot.h"
 #include "engine/automation/Automation.h"
 #include "engine/automation/EventStream.h"
 #include "engine/automation/Script.h"
@@ -29,7 +28,9 @@
 #include "engine/render/Display.h"
 #include "engine/runtime/Engine.h"
 #include "engine/runtime/LaunchOptions.h"
+#include "engine/ui/UIScreen.h"
 #include "game/ads/AdsConsoleScene.h"
+#include "game/autoplay/AutoplayBot.h"
 #include "kit/automation/KitAutomation.h"
 #include "services/Services.h"
 
@@ -165,6 +166,8 @@ int main(int argc, char** argv) {
         if (!args.launch.headless) {
             engine::Display::Options window;
             window.fullscreen = args.fullscreen;
+            window.width = args.windowWidth;
+            window.height = args.windowHeight;
             // A script runs frames of 1/60 s as fast as it can, in a window too.
             window.vsync = args.script.empty();
             engine::Display::Configure(window);
@@ -176,7 +179,16 @@ int main(int argc, char** argv) {
                 return 2;
             }
             if (!args.script.empty()) engine.SetFixedFrameTime(true);
+        } else {
+            engine::UIScreen::SetSize(args.windowWidth, args.windowHeight);
         }
+        // What a phone tells a game about its screen (on a desktop: what the options say).
+        engine::UIScreen::SetDpi(args.dpi > 0       ? args.dpi
+                                 : engine.display() ? engine.display()->reportedDpi()
+                                                    : engine::UIScreen::kDefaultDpi);
+        engine::UIScreen::SetSafeInsets(
+            {args.safeInsets[0], args.safeInsets[1], args.safeInsets[2], args.safeInsets[3]});
+        engine::UIScreen::SetTextScale(args.textScale);
         engine::Automation::RegisterEngineCommands();
         kit::RegisterAutomation();
         content::RegisterContent();

@@ -8,11 +8,13 @@ namespace engine {
 
 DialogLayout DialogLayout::For(const DialogKit::Dialog& dialog) {
     // The canvases' unit: the frame's height in 720 parts, at least 0.75 dp.
-    const float unit = std::max(UIScreen::frame().height() / 720.0f, 0.75f * UIScreen::pixelsPerDp());
+    const float unit =
+        std::max(UIScreen::frame().height() / 720.0f, 0.75f * UIScreen::pixelsPerDp());
     return For(dialog, UIScreen::safeArea(), unit);
 }
 
-DialogLayout DialogLayout::For(const DialogKit::Dialog& dialog, const ScreenRect& area, float unit) {
+DialogLayout DialogLayout::For(const DialogKit::Dialog& dialog, const ScreenRect& area,
+                               float unit) {
     DialogLayout l;
     const float w = area.width(), h = area.height();
     const float boxW = std::min(w * 0.92f, 640 * unit);

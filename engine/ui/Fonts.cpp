@@ -37,7 +37,8 @@ struct SetKey {
 struct SetKeyHash {
     size_t operator()(const SetKey& k) const {
         size_t h = std::hash<std::string>{}(k.text) ^ (std::hash<std::string>{}(k.font) << 1);
-        for (int v : {k.px, k.minPx, k.w, k.h, k.bold ? 1 : 0}) h = h * 1000003u ^ static_cast<size_t>(v);
+        for (int v : {k.px, k.minPx, k.w, k.h, k.bold ? 1 : 0})
+            h = h * 1000003u ^ static_cast<size_t>(v);
         return h;
     }
 };
@@ -54,7 +55,8 @@ std::string Resolve(const std::string& name, bool bold) {
                                       Folder() + "/" + name};
     for (const std::string& c : candidates)
         if (fs::is_regular_file(c)) return c;
-    Log::WarningOnce("font:" + name, "font '" + name + "' is missing; drawing with the default font");
+    Log::WarningOnce("font:" + name,
+                     "font '" + name + "' is missing; drawing with the default font");
     return fallback;
 }
 
@@ -94,9 +96,13 @@ float Fonts::LineSkip(const std::string& font, bool bold, int pixelSize) {
 
 TextLayout Fonts::Set(const std::string& text, const std::string& font, bool bold, int pixelSize,
                       float width, float height) {
-    const int minPx =
-        std::min(pixelSize, static_cast<int>(std::ceil(UIScreen::Dp(12) - 0.01f)));
-    SetKey key{text, font, bold, pixelSize, minPx, static_cast<int>(std::floor(width)),
+    const int minPx = std::min(pixelSize, static_cast<int>(std::ceil(UIScreen::Dp(12) - 0.01f)));
+    SetKey key{text,
+               font,
+               bold,
+               pixelSize,
+               minPx,
+               static_cast<int>(std::floor(width)),
                static_cast<int>(std::floor(height))};
     auto& cache = SetCache();
     if (auto it = cache.find(key); it != cache.end()) return it->second;
@@ -109,8 +115,8 @@ TextLayout Fonts::Set(const std::string& text, const std::string& font, bool bol
 }
 
 TextLayout Fonts::SetLabel(const Text& text, const ScreenRect& rect, float canvasScale) {
-    const int px = static_cast<int>(std::lround(static_cast<float>(text.fontSize) * canvasScale *
-                                                UIScreen::textScale()));
+    const int px = static_cast<int>(
+        std::lround(static_cast<float>(text.fontSize) * canvasScale * UIScreen::textScale()));
     return Set(text.text(), text.font, text.style == Text::Style::Bold, std::max(1, px),
                rect.width(), rect.height());
 }

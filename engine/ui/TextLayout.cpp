@@ -89,11 +89,13 @@ struct Setter {
 TextLayout TextLayout::Set(const std::string& text, int pixelSize, float wrapWidth,
                            const Measure& measure, const LineSkip& lineSkip) {
     Setter s{measure, pixelSize, wrapWidth, std::max(1.0f, 2.0f * static_cast<float>(pixelSize)),
-             {}, {}, {}, 0};
+             {},      {},        {},        0};
     std::string space, word;
     auto flushWord = [&] {
-        if (!word.empty()) s.Word(space, word);
-        else if (!space.empty() && wrapWidth <= 0) s.run.text += space;
+        if (!word.empty())
+            s.Word(space, word);
+        else if (!space.empty() && wrapWidth <= 0)
+            s.run.text += space;
         space.clear();
         word.clear();
     };

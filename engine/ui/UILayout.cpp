@@ -90,8 +90,8 @@ Need NeedOf(const GameObject& o) {
     const bool own = e && e->enabled();
     for (int i = 0; i < 2; ++i) {
         n.pref[i] = own && e->preferredSize[i] >= 0 ? e->preferredSize[i]
-                    : stack                          ? inner.pref[i]
-                                                     : authored[i];
+                    : stack                         ? inner.pref[i]
+                                                    : authored[i];
         n.min[i] = own && e->minSize[i] >= 0 ? std::min(e->minSize[i], n.pref[i])
                    : stack                   ? std::min(inner.min[i], n.pref[i])
                                              : n.pref[i];
@@ -236,8 +236,8 @@ void Walk(GameObject& o, const Canvas& canvas, const LocalRect& parent, const Fr
     Place(o, parent, parentFrame, slot, rect, frame);
     out.push_back({&o, &canvas, ToScreen(rect, frame), frame.scale});
     const StackLayout* stack = StackOf(o);
-    const auto slots =
-        stack ? StackSlots(o, *stack, rect) : std::vector<std::pair<const GameObject*, LocalRect>>{};
+    const auto slots = stack ? StackSlots(o, *stack, rect)
+                             : std::vector<std::pair<const GameObject*, LocalRect>>{};
     for (Transform* child : o.transform().children()) {
         const LocalRect* s = nullptr;
         for (const auto& [kid, r] : slots)
