@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <map>
 #include <variant>
+#include <vector>
 
 #include "engine/core/Log.h"
 
@@ -110,12 +111,16 @@ struct PreferenceStore::Impl {
         return refused ? OpenResult::Refused : OpenResult::Unreadable;
     }
 
-    // Checks the database file on its own, read-only and ignoring its -wal and -shm: a normal
-    // open would replay, rewrite and on close delete those, so a store found unreadable could
-    // no longer be moved aside as it was found.
-    OpenResult CheckFileAlone(const std::string& file) {
+    // Checks the store as SQLite will read it: the main file together with its -wal, read-only.
+    // After a kill or a full disk in the middle of a checkpoint the main file alone is
+    // inconsistent while the -wal still holds every page, so the main file on its own says
+    // nothing. A read-only connection never checkpoints, rewrites or deletes the -wal, so a store
+    // found unreadable can still be moved aside as it was found.
+    OpenResult CheckWithJournal(const std::string& file) {
         std::error_code ec;
         if (!fs::exists(file, ec)) return OpenResult::Ok;
+        // An -shm that is there is only read (readonly_shm): a stale one is then rebuilt in
+        // memory, not on disk.
         std::string uri = "file:";
         for (const char c : file) {
             if (c == '%' || c == '?' || c == '#') {
@@ -127,21 +132,23 @@ struct PreferenceStore::Impl {
                 uri += c;
             }
         }
-        uri += "?immutable=1";
+        if (fs::exists(file + "-shm", ec)) uri += "?readonly_shm=1";
         sqlite3* handle = nullptr;
         const int flags = SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX;
         OpenResult result = OpenResult::Ok;
         if (sqlite3_open_v2(uri.c_str(), &handle, flags, nullptr) != SQLITE_OK) {
             result = handle ? Classify(handle) : OpenResult::Refused;
-        } else if (!Healthy(handle)) {
-            result = Classify(handle);
+        } else {
+            sqlite3_db_config(handle, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+            sqlite3_busy_timeout(handle, 2000);
+            if (!Healthy(handle)) result = Classify(handle);
         }
         sqlite3_close(handle);
         return result;
     }
 
     OpenResult Open(const std::string& file) {
-        if (const OpenResult r = CheckFileAlone(file); r != OpenResult::Ok) return r;
+        if (const OpenResult r = CheckWithJournal(file); r != OpenResult::Ok) return r;
         if (!OpenAt(file)) {
             lastError = "cannot open the file";
             return OpenResult::Refused;
@@ -195,20 +202,48 @@ struct PreferenceStore::Impl {
         return rc == SQLITE_DONE;
     }
 
-    void MoveAside(const std::string& file) {
+    // Moves the store and its -wal and -shm aside under one new name. True when they all moved;
+    // otherwise what did move is put back, so the store stays as it was found (a fresh main
+    // file beside the old -wal would read the old pages), and `why` says what failed.
+    bool MoveAside(const std::string& file, std::string& aside, std::string& why) {
         const auto stamp = std::chrono::duration_cast<std::chrono::seconds>(
                                std::chrono::system_clock::now().time_since_epoch())
                                .count();
         std::error_code ec;
+        const char* suffixes[] = {"", "-wal", "-shm"};
         // Never over an earlier copy: a store that breaks twice in a second keeps both.
-        std::string aside = file + ".corrupt-" + std::to_string(stamp);
-        for (int n = 2; fs::exists(aside, ec) || fs::exists(aside + "-wal", ec); ++n)
+        auto taken = [&](const std::string& name) {
+            for (const char* suffix : suffixes)
+                if (fs::exists(name + suffix, ec)) return true;
+            return false;
+        };
+        aside = file + ".corrupt-" + std::to_string(stamp);
+        for (int n = 2; taken(aside); ++n)
             aside = file + ".corrupt-" + std::to_string(stamp) + "-" + std::to_string(n);
-        for (const char* suffix : {"", "-wal", "-shm"}) {
-            if (fs::exists(file + suffix, ec)) fs::rename(file + suffix, aside + suffix, ec);
+        std::vector<std::string> moved;
+        for (const char* suffix : suffixes) {
+            if (!fs::exists(file + suffix, ec)) continue;
+            fs::rename(file + suffix, aside + suffix, ec);
+            if (ec) {
+                why = "'" + file + suffix + "' could not be renamed: " + ec.message();
+                for (const std::string& s : moved) fs::rename(aside + s, file + s, ec);
+                return false;
+            }
+            moved.push_back(suffix);
         }
-        Log::Warning("Preferences store '" + file + "' was unreadable; it was moved to '" + aside +
-                     "' and a fresh store was started");
+        return true;
+    }
+
+    // Once per store and session: a commit the device refused (a full disk, an I/O error).
+    bool warnedWriteFailed = false;
+    void WarnWriteFailed(const std::string& why) {
+        if (warnedWriteFailed) return;
+        warnedWriteFailed = true;
+        const int rc = db ? sqlite3_errcode(db) & 0xff : SQLITE_ERROR;
+        Log::Warning("Preferences store '" + path + "': a write failed (" + why + ")" +
+                     (rc == SQLITE_FULL ? ": the disk is full" : "") +
+                     "; this session's values are kept in memory and written when the device "
+                     "takes them again");
     }
 
     bool Commit(bool durable) {
@@ -219,15 +254,23 @@ struct PreferenceStore::Impl {
         }
         if (pending.empty() && !pendingDeleteAll) {
             if (durable && unsynced) {
-                Exec(db, "PRAGMA wal_checkpoint(FULL)");
+                // Syncs the -wal and copies it into the main file. Until it has run to its end,
+                // the frame commits are not known to be durable.
+                const int rc = sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_FULL,
+                                                         nullptr, nullptr);
+                if (rc != SQLITE_OK) {
+                    WarnWriteFailed(rc == SQLITE_BUSY ? "the store is busy"
+                                                      : std::string(sqlite3_errmsg(db)));
+                    return false;
+                }
                 unsynced = false;
             }
             return true;
         }
         // After a failure (disk full, store locked) frames stop retrying; Save() and the exit do.
         if (commitFailed && !durable) return false;
-        if (durable) Exec(db, "PRAGMA synchronous=FULL");
-        bool ok = Run(begin, "BEGIN IMMEDIATE");
+        bool ok = !durable || Exec(db, "PRAGMA synchronous=FULL");
+        ok = ok && Run(begin, "BEGIN IMMEDIATE");
         if (ok && pendingDeleteAll) ok = Exec(db, "DELETE FROM prefs");
         if (ok && !put)
             ok = sqlite3_prepare_v2(db,
@@ -265,9 +308,8 @@ struct PreferenceStore::Impl {
         ok = ok && Run(commit, "COMMIT");
         if (!ok) {
             const std::string why = sqlite3_errmsg(db);
+            WarnWriteFailed(why);
             Exec(db, "ROLLBACK");
-            Log::WarningOnce("prefs-commit",
-                             "Preferences store '" + path + "': a write failed: " + why);
         }
         if (durable) Exec(db, "PRAGMA synchronous=NORMAL");
         unsynced = ok ? !durable : unsynced;
@@ -303,10 +345,20 @@ PreferenceStore::PreferenceStore(const std::string& dataDir) : impl_(std::make_u
     switch (impl_->Open(file)) {
         case Impl::OpenResult::Ok:
             break;
-        case Impl::OpenResult::Unreadable:
-            impl_->MoveAside(file);
+        case Impl::OpenResult::Unreadable: {
+            std::string aside, why;
+            if (!impl_->MoveAside(file, aside, why)) {
+                Log::Error("Preferences store '" + file + "' is unreadable (" + impl_->lastError +
+                           ") and could not be moved aside: " + why +
+                           ". It is left as it is; progress and settings will not be kept this "
+                           "run");
+                return;
+            }
+            Log::Warning("Preferences store '" + file + "' was unreadable (" + impl_->lastError +
+                         "); it was moved to '" + aside + "' and a fresh store was started");
             if (impl_->Open(file) == Impl::OpenResult::Ok) break;
             [[fallthrough]];
+        }
         case Impl::OpenResult::Refused:
             Log::Error("Preferences store '" + file + "' cannot be opened (" + impl_->lastError +
                        "): progress and settings will not be kept this run");
@@ -393,8 +445,8 @@ void PreferenceStore::DeleteAll() {
     impl_->pendingDeleteAll = true;
 }
 
-void PreferenceStore::Save() {
-    impl_->Commit(true);
+bool PreferenceStore::Save() {
+    return impl_->Commit(true);
 }
 void PreferenceStore::CommitPending() {
     impl_->Commit(false);

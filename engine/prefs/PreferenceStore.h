@@ -17,16 +17,19 @@ namespace engine {
 // - Reads come from an in-memory cache; writes go to the cache at once and are committed at
 //   the end of the frame that made them (WAL, synchronous=NORMAL): a process crash loses at
 //   most the current frame's writes.
-// - Save() commits what is pending with synchronous=FULL: once it returns, the writes survive
-//   the process being killed and the machine losing power.
+// - Save() commits what is pending with synchronous=FULL: once it returns true, the writes
+//   survive the process being killed and the machine losing power.
 // - A normal exit, SIGTERM and the application being sent to the background commit too.
-// - A store that is corrupt or not a database is moved aside (kept, with its -wal and -shm
-//   files) with one warning, and a fresh store is started.
+// - A write the device refuses (a full disk) is said once; the values stay in memory and
+//   pending, and later commits try again.
+// - A store is judged with its -wal, as SQLite reads it. One that is corrupt or not a database
+//   is moved aside (kept, with its -wal and -shm files) with one warning, and a fresh store is
+//   started; if it cannot be moved, it is left as it is and the run keeps its values in memory.
 // - A data directory that cannot be written gives one clear message naming the path; the game
 //   then runs on an in-memory store and keeps nothing.
 // Keys and values are always bound as SQL parameters.
 class PreferenceStore {
-public:
+  public:
     // Opens (or creates) "prefs.db" in `dataDir`; an empty dir means in memory.
     explicit PreferenceStore(const std::string& dataDir);
     ~PreferenceStore();  // commits pending writes
@@ -50,8 +53,10 @@ public:
     void DeleteKey(std::string_view key);
     void DeleteAll();
 
-    // Commits pending writes durably (synchronous=FULL).
-    void Save();
+    // Commits pending writes durably (synchronous=FULL). True once they are durable; false,
+    // with one warning for the session, when the device refused (a full disk): the values stay
+    // in memory and pending, and the next Save() or the exit tries again.
+    bool Save();
     // Commits pending writes (synchronous=NORMAL); the engine calls it at the end of a frame.
     void CommitPending();
     bool hasPending() const;
@@ -60,7 +65,7 @@ public:
     bool inMemory() const;
     const std::string& path() const;
 
-private:
+  private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };

@@ -227,3 +227,43 @@ TEST(DurabilityTest, RefusedCommitKeepsItsWritesForTheNextSave) {
 }
 
 }  // namespace
+
+namespace {
+
+// A full disk in the middle of a checkpoint: some pages reach the main file, the rest do not,
+// and the process then dies. The main file alone is now inconsistent, but together with its
+// -wal the store is whole, so the next launch finds every value and moves nothing aside. The
+// Save() that ran into the full disk says it failed rather than returning as if durable.
+TEST(DurabilityTest, CheckpointCutShortByAFullDiskLosesNothing) {
+    support::TempDir dir;
+    RunThenKill([&] {
+        support::EventCapture capture;
+        signal(SIGXFSZ, SIG_IGN);  // a write past the limit fails instead of killing
+        auto* store = new engine::PreferenceStore(dir.path());
+        store->SetInt("UnlockedLevel", 7);
+        for (int i = 0; i < 120; ++i)
+            store->SetString("Note" + std::to_string(i), std::string(1500, 'a' + i % 26));
+        store->CommitPending();  // into the -wal, not yet synced
+        rlimit limit{};
+        getrlimit(RLIMIT_FSIZE, &limit);
+        limit.rlim_cur = 48 * 1024;  // the main file cannot grow past this
+        setrlimit(RLIMIT_FSIZE, &limit);
+        const bool saved = store->Save();
+        const bool savedAgain = store->Save();
+        if (saved || savedAgain) _exit(4);  // reported a durable write that was not
+        if (capture.CountLogs("warning", {"prefs.db"}) != 1) _exit(5);  // said once
+    });
+    ASSERT_GT(fs::file_size(dir / "prefs.db-wal"), 48u * 1024u);
+
+    support::EventCapture capture;
+    engine::PreferenceStore reopened(dir.path());
+    EXPECT_FALSE(reopened.inMemory());
+    EXPECT_EQ(reopened.GetInt("UnlockedLevel"), 7);
+    EXPECT_EQ(reopened.GetString("Note119"), std::string(1500, 'a' + 119 % 26));
+    EXPECT_EQ(capture.CountLogs("warning"), 0);
+    for (const auto& e : fs::directory_iterator(dir.path()))
+        EXPECT_EQ(e.path().filename().string().find(".corrupt-"), std::string::npos)
+            << e.path();
+}
+
+}  // namespace

@@ -1,9 +1,12 @@
 // The preferences store: typed values, persistence across opens, keys and values stored
 // verbatim, a corrupt store moved aside, an unwritable data directory.
 
+#include <fcntl.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <stdio.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <limits>
@@ -11,6 +14,18 @@
 #include "engine/prefs/PreferenceStore.h"
 #include "support/EventCapture.h"
 #include "support/TempDir.h"
+
+// A device that refuses to rename: while set, renaming a file whose name ends with this text
+// fails with an I/O error. Defined here, the test binary's rename() stands in front of the C
+// library's for every caller (std::filesystem included).
+std::string refuseRenameOf;
+extern "C" int rename(const char* from, const char* to) {
+    if (!refuseRenameOf.empty() && std::string_view(from).ends_with(refuseRenameOf)) {
+        errno = EIO;
+        return -1;
+    }
+    return renameat(AT_FDCWD, from, AT_FDCWD, to);
+}
 
 namespace {
 
@@ -221,6 +236,38 @@ INSTANTIATE_TEST_SUITE_P(Kinds, CorruptStoreTest,
                          ::testing::Values(Corruption{"garbage", Garbage},
                                            Corruption{"truncated", Truncated}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A corrupt store that cannot be moved aside is left exactly as it was found (what had moved
+// is put back, so no fresh store starts beside the old -wal), the message says so instead of
+// "was moved", and the session runs on its values in memory.
+TEST_F(PreferenceStoreTest, StoreThatCannotBeMovedAsideIsLeftAsItWasAndSaysSo) {
+    for (const char* refused : {"prefs.db", "prefs.db-wal"}) {
+        SCOPED_TRACE(refused);
+        fs::remove_all(dir / "prefs.db");
+        fs::remove_all(dir / "prefs.db-wal");
+        capture.Clear();
+        const std::string file = dir / "prefs.db";
+        Garbage(file);
+        WriteFile(file + "-wal", "stale wal");
+        const std::string original = ReadFile(file);
+        refuseRenameOf = refused;
+        {
+            PreferenceStore p(dir.path());
+            refuseRenameOf.clear();
+            EXPECT_TRUE(p.inMemory());
+            p.SetInt("k", 5);
+            EXPECT_EQ(p.GetInt("k"), 5);
+        }
+        refuseRenameOf.clear();
+        EXPECT_EQ(ReadFile(file), original);
+        EXPECT_EQ(ReadFile(file + "-wal"), "stale wal");
+        EXPECT_TRUE(FilesStartingWith(dir.path(), "prefs.db.corrupt-").empty());
+        EXPECT_EQ(capture.CountLogs("warning"), 0);  // no "was moved"
+        ASSERT_EQ(capture.CountLogs("error"), 1);
+        EXPECT_THAT(capture.LogMessages("error")[0],
+                    ::testing::HasSubstr("could not be moved aside"));
+    }
+}
 
 TEST_F(PreferenceStoreTest, StoreThatBreaksTwiceKeepsBothCopies) {
     for (int i = 0; i < 2; ++i) {
