@@ -59,6 +59,11 @@ std::array<engine::ActionList*, 9> LevelManager::CutSceneEndEvents() {
 }
 
 void LevelManager::OnDestroy() {
+    // The count lives on the screen so that pictures hung before a restart still count, but a
+    // count of 6 whose mission two has begun would start mission two at once in the next
+    // level; the routine that resets it ends with this one.
+    if (missionTwoCutScene_)
+        if (GameplayHandler* session = CurrentSession()) session->Counter = 0;
     if (levelIndex >= 0)
         engine::EventStream::Emit("level", {{"index", levelIndex}, {"action", "destroy"}});
 }
@@ -163,6 +168,7 @@ void LevelManager::FixedUpdate() {
     Fade();
     ShowInLevelButtons(false);
     SetActive(Mission2StartCutScene, true);
+    missionTwoCutScene_ = true;
     StartCoroutine("Cutscenecancel", Cutscenecancel());
 }
 
@@ -177,6 +183,7 @@ engine::Routine LevelManager::Cutscenecancel() {
     if (!TaskCompleteOBJ.empty())
         if (engine::GameObject* notice = TaskCompleteOBJ[0].get()) engine::Destroy(notice, 0.2);
     if (session) session->Counter = 0;
+    missionTwoCutScene_ = false;
 }
 
 }  // namespace game

@@ -76,7 +76,9 @@ class LevelManager : public engine::Script {
 
     void Start() override;
     void FixedUpdate() override;  // the picture-counter check
-    void OnDestroy() override;    // the automation event of the level going
+    // The automation event of the level going; a level that goes in the middle of its
+    // mission-two cut-scene takes its six hung pictures with it.
+    void OnDestroy() override;
 
     // The nine segment lengths and end events, in order.
     std::array<float, 9> CutSceneDelays() const;
@@ -88,6 +90,7 @@ class LevelManager : public engine::Script {
     void Fade();
 
     bool missionTwoStarted_ = false;  // the count has been at 6 since the last start
+    bool missionTwoCutScene_ = false;  // Cutscenecancel has yet to reset the count
 };
 
 // The session that owns the running level, or null.

@@ -141,5 +141,33 @@ TEST_F(LevelManagerTest, SixthPictureStartsMissionTwoOnceAndReleasesTheGhostFive
     EXPECT_EQ(Find("TaskCompleteOBJ0"), nullptr);  // removed 0.2 s after the release
 }
 
+TEST_F(LevelManagerTest, ALevelGoneDuringItsMissionTwoCutSceneTakesTheCountWithIt) {
+    // Pictures hung before a restart still count; six whose mission two has begun do not.
+    struct Case {
+        int count;
+        int expected;
+    } cases[] = {{3, 3}, {6, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE("count " + std::to_string(c.count));
+        Start(false);
+        GameConstants::isInGameplay = true;
+        Frames(2);
+        session_->Counter = c.count;
+        Seconds(1);
+        // As the pause menu's restart does it: the old level goes at the end of the frame in
+        // which the new one is made, before the new one's first physics step.
+        engine::Destroy(session_->SpawnedLevel.get());
+        Frames(1);
+        session_->SpawnLevel();
+        EXPECT_EQ(session_->Counter, c.expected);
+        Seconds(6);
+        EXPECT_FALSE(Active("RoomKey")) << "the new level starts at mission one";
+        EXPECT_FALSE(Active("GrudgeGirl"));
+        engine::Destroy(session_->SpawnedLevel.get());
+        engine::Destroy(session_->gameObject());
+        Frames(1);
+    }
+}
+
 }  // namespace
 }  // namespace game::testing
