@@ -16,6 +16,7 @@ class LevelCompleteMenuUIHandler : public ResultPanel {
 
   protected:
     int Payment() const override;
+    void ForgetActions() override { isNext = false; }
 };
 
 }  // namespace game

@@ -37,8 +37,16 @@ void PauseMenuUIHandler::OnDisable() {
         isRestart = false;
         ShowLoadingScreen();
         DestroyCurrentLevel();
-        // The same level again, in the same screen: its cut-scenes play as authored.
-        if (GameplayHandler* session = CurrentSession()) session->SpawnLevel();
+        // The same level again, in the same screen: its cut-scenes play as authored. A result
+        // screen the pause menu was opened over goes with the level it belonged to.
+        if (GameplayHandler* session = CurrentSession()) {
+            for (engine::GameObject* panel :
+                 {session->LevelCompleteMenu.get(), session->LevelFailMenu.get()})
+                if (ResultPanel* result = panel ? panel->GetComponent<ResultPanel>() : nullptr;
+                    result && panel->activeSelf())
+                    result->Dismiss();
+            session->SpawnLevel();
+        }
     } else if (isHome) {
         isHome = false;
         ShowLoadingScreen();

@@ -4,6 +4,7 @@
 
 #include "engine/core/Resources.h"
 #include "engine/core/SceneManager.h"
+#include "engine/tween/Tween.h"
 #include "engine/ui/Text.h"
 #include "game/gameplay/GameplayHandler.h"
 #include "game/gameplay/LevelManager.h"
@@ -72,6 +73,17 @@ bool ResultPanel::CloseToRestartOrHome() {
         return true;
     }
     return false;
+}
+
+void ResultPanel::Dismiss() {
+    isRestart = false;
+    isHome = false;
+    ForgetActions();
+    if (engine::GameObject* dialog = DialougRef.get()) {
+        engine::Tween::Stop(*dialog);
+        dialog->transform().SetLocalScale(engine::Vec3(0));
+    }
+    gameObject().SetActive(false);  // ends the count-up with it
 }
 
 void ResultPanel::Pay() {

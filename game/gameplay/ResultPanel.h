@@ -26,6 +26,10 @@ class ResultPanel : public ScalingPanel {
     bool isRestart = false;
     bool isHome = false;
 
+    // Closes the panel at once with no action, its dialog back at nothing: the level it
+    // belonged to has gone (a restart from the pause menu opened over it).
+    void Dismiss();
+
   protected:
     // Shows the panel: scale in then count up, pay, and bind restart and home, which both go
     // through the loader scene (0 restarts the level without its cut-scenes, 1 goes home).
@@ -35,6 +39,8 @@ class ResultPanel : public ScalingPanel {
     bool CloseToRestartOrHome();
     // The coins this panel pays for the current level; asked again at every count step.
     virtual int Payment() const = 0;
+    // Forgets the actions a subclass's own buttons asked for.
+    virtual void ForgetActions() {}
     void Pay();
     engine::Routine CountUp();
 };
