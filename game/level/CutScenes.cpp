@@ -101,19 +101,44 @@ void UITextTypeWriter::setLine(const std::string& temp) {
 }
 
 void UITextTypeWriter::callTyper() {
+    // One line types at a time: a routine left typing an earlier line would mix its characters
+    // into the new one.
+    StopCoroutine("PlayText");
     StartCoroutine("PlayText", PlayText());
 }
 
+std::vector<std::string> UITextTypeWriter::Characters(const std::string& text) {
+    std::vector<std::string> out;
+    for (size_t i = 0; i < text.size();) {
+        // The lead byte says how many bytes the character takes.
+        const auto lead = static_cast<unsigned char>(text[i]);
+        size_t length = 1;
+        if (lead >= 0xF0)
+            length = 4;
+        else if (lead >= 0xE0)
+            length = 3;
+        else if (lead >= 0xC0)
+            length = 2;
+        // A truncated or malformed sequence is typed byte by byte rather than swallowed.
+        for (size_t k = 1; k < length; ++k)
+            if (i + k >= text.size() || (static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80) {
+                length = 1;
+                break;
+            }
+        out.push_back(text.substr(i, length));
+        i += length;
+    }
+    return out;
+}
+
 engine::Routine UITextTypeWriter::PlayText() {
-    stringToChar.assign(line.begin(), line.end());
-    // A copy: a second line started meanwhile types its own characters from its own place.
-    const std::vector<char> chars = stringToChar;
+    stringToChar = Characters(line);
     // Characters fall due every TypingSpeed seconds of game time; when frames are longer than
     // that, a frame types all that have fallen due, so a line takes its length in time at any
     // frame rate.
     double due = engine::Time::time();
-    for (char c : chars) {
-        if (engine::Text* t = storyLines.get()) t->SetText(t->text() + c);
+    for (size_t i = 0; i < stringToChar.size(); ++i) {
+        if (engine::Text* t = storyLines.get()) t->SetText(t->text() + stringToChar[i]);
         due += TypingSpeed;
         if (due > engine::Time::time()) co_await engine::WaitForSeconds(due - engine::Time::time());
     }

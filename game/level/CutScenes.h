@@ -72,17 +72,21 @@ class CameraFollow : public engine::Script {
     void LateUpdate() override;
 };
 
-// Types a story line into a label one character at a time.
+// Types a story line into a label one character (one UTF-8 code point) at a time. A new line
+// replaces the one being typed.
 class UITextTypeWriter : public engine::Script {
   public:
     engine::Ref<engine::Text> storyLines;
     float TypingSpeed = 0.025f;  // seconds between two characters
     std::string line;
-    std::vector<char> stringToChar;
+    std::vector<std::string> stringToChar;  // the characters of `line`, each its UTF-8 bytes
 
     void setLine(const std::string& temp);
     void callTyper();
     void Start() override;
+
+    // `text` split into its UTF-8 characters; a malformed byte stands alone.
+    static std::vector<std::string> Characters(const std::string& text);
 
   private:
     engine::Routine PlayText();

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -177,6 +178,32 @@ TEST_F(LevelScriptingTest, TypeWriterShowsFortyCharactersAfterOneSecond) {
     writer.setLine("");
     Seconds(1.1);
     EXPECT_EQ(label.text(), "");  // an empty line types nothing
+}
+
+TEST_F(LevelScriptingTest, TypeWriterTypesANewLineAloneOneWholeCharacterAtATime) {
+    engine::GameObject& o = engine::CreateGameObject("Story");
+    auto& label = o.AddComponent<engine::Text>();
+    auto& writer = o.AddComponent<UITextTypeWriter>();
+    writer.storyLines = &label;
+    Frames(1);
+    writer.setLine("the old line, still typing");
+    Seconds(0.2);
+    // A second line while the first types; two- to four-byte characters among plain ones.
+    const std::string line = "D\u00e9j\u00e0 \u2014 \u0436\U0001F56F!";
+    writer.setLine(line);
+    const std::vector<std::string> chars = UITextTypeWriter::Characters(line);
+    ASSERT_EQ(chars.size(), 10u);
+    std::string prefix;
+    std::vector<std::string> shown{""};
+    for (const std::string& c : chars) shown.push_back(prefix += c);
+    for (int frame = 0; frame < 90; ++frame) {
+        ASSERT_TRUE(std::find(shown.begin(), shown.end(), label.text()) != shown.end())
+            << "frame " << frame << " shows \"" << label.text() << "\"";
+        Frames(1);
+    }
+    EXPECT_EQ(label.text(), line);
+    // A malformed byte is typed on its own rather than lost.
+    EXPECT_EQ(UITextTypeWriter::Characters("a\xe2\x80z\xff").size(), 5u);
 }
 
 TEST_F(LevelScriptingTest, CameraFollowSmoothing) {
