@@ -56,7 +56,11 @@ void CharacterSelectionUIHandler::Start() {
     MenuScreens::OnClick(BackBtn, this, &CharacterSelectionUIHandler::BackAction);
     MenuScreens::OnClick(UnlockCharacterBtn, this, &CharacterSelectionUIHandler::UnlockAction);
     MenuScreens::OnClick(SelectBtn, this, &CharacterSelectionUIHandler::SelectAction);
-    // The authored stage already shows character 0's model; only the labels follow.
+    // The stage outlives the main-menu screen: a character left on show by an earlier screen
+    // would stand beside character 0, so the models follow the index back to 0 with the labels.
+    if (SelectedCharacterTraits* traits = Traits())
+        for (int i = 0; i < traits->CharacterCount(); ++i)
+            traits->CharacterDisplayStatus(i, i == 0);
     ShowLabels();
     ScrollState();
     CheckCharacterUnlockState();
