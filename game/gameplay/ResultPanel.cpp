@@ -89,7 +89,7 @@ void ResultPanel::Dismiss() {
 void ResultPanel::Pay() {
     StoreManager* wallet = StoreManager::storeManager.get();
     if (!wallet) return;
-    CurrentEarnedCoins = wallet->GetTotalEarnedCoins() + Payment();
+    CurrentEarnedCoins = StoreManager::SumOfCoins(wallet->GetTotalEarnedCoins(), Payment());
     wallet->SetTotalEarnedCoins(CurrentEarnedCoins);
 }
 

@@ -142,7 +142,8 @@ void CharacterSelectionUIHandler::UnlockCharacter(int CharacterIndex) {
 
 void CharacterSelectionUIHandler::RewardedVideoCompleteAction() {
     if (StoreManager* wallet = StoreManager::storeManager.get())
-        wallet->SetTotalEarnedCoins(wallet->GetTotalEarnedCoins() + wallet->VideoReward);
+        wallet->SetTotalEarnedCoins(
+            StoreManager::SumOfCoins(wallet->GetTotalEarnedCoins(), wallet->VideoReward));
 }
 
 void CharacterSelectionUIHandler::LeftAction() {

@@ -15,7 +15,8 @@ void ShopUIHandler::Start() {
 
 void ShopUIHandler::RewardedVideoCompleteAction() {
     if (StoreManager* wallet = StoreManager::storeManager.get())
-        wallet->SetTotalEarnedCoins(wallet->GetTotalEarnedCoins() + wallet->VideoReward);
+        wallet->SetTotalEarnedCoins(
+            StoreManager::SumOfCoins(wallet->GetTotalEarnedCoins(), wallet->VideoReward));
 }
 
 void ShopUIHandler::BackAction() {

@@ -1,5 +1,7 @@
 #include "game/menus/StoreManager.h"
 
+#include <limits>
+
 #include "engine/core/Assert.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "game/shell/GameConstants.h"
@@ -19,7 +21,7 @@ void StoreManager::Start() {
     // can never pay the grant twice.
     if (GameConstants::ReturnIntPrefsData(GameConstants::FirstTimeEntry, 0) != 0) return;
     GameConstants::SavePrefsData(GameConstants::FirstTimeEntry, 1);
-    SetTotalEarnedCoins(GetTotalEarnedCoins() + GameConstants::FirstTimeEntryCoins);
+    SetTotalEarnedCoins(SumOfCoins(GetTotalEarnedCoins(), GameConstants::FirstTimeEntryCoins));
 }
 
 int StoreManager::GetTotalEarnedCoins() {
@@ -31,6 +33,12 @@ int StoreManager::GetTotalEarnedCoins() {
 void StoreManager::SetTotalEarnedCoins(int temp) {
     TotalCoinsEarned = temp;
     if (auto* prefs = engine::PreferenceStore::instance()) prefs->SetInt(kBalanceKey, temp);
+}
+
+int StoreManager::SumOfCoins(int balance, int coins) {
+    int sum = 0;
+    if (!__builtin_add_overflow(balance, coins, &sum)) return sum;
+    return coins > 0 ? std::numeric_limits<int>::max() : std::numeric_limits<int>::min();
 }
 
 int StoreManager::GetRewardOfLevel(int temp) const {

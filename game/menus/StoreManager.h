@@ -28,6 +28,9 @@ class StoreManager : public engine::Script {
     // Whether the balance covers CostOfProduct[temp]; charges nothing.
     bool BuyCurrentProduct(int temp);
     int ReturnCostOfProduct(int temp) const;
+    // balance + coins, held at the ends of the int range instead of wrapping past them: every
+    // payment into the wallet is added through it.
+    static int SumOfCoins(int balance, int coins);
 
     void Awake() override;
     void Start() override;  // the welcome grant

@@ -1,5 +1,7 @@
 #include "game/menus/StoreManager.h"
 
+#include <limits>
+
 #include "engine/core/GameObject.h"
 #include "engine/ui/Text.h"
 #include "game/menus/CurrenyUpdateUIHandler.h"
@@ -33,6 +35,24 @@ TEST_F(StoreManagerTest, FirstLaunchGrantsOnceAndFlushesTheFlagFirst) {
     StoreManager& again = MakeWallet();
     Frames(1);
     EXPECT_EQ(again.GetTotalEarnedCoins(), 100);
+}
+
+TEST_F(StoreManagerTest, PaymentsHoldAtTheTopOfTheIntRange) {
+    constexpr int kMax = std::numeric_limits<int>::max();
+    struct Case {
+        int balance, coins, expected;
+    } cases[] = {
+        {2147483600, 250, kMax}, {kMax, 1, kMax}, {kMax - 100, 100, kMax},
+        {350, 250, 600},         {0, 0, 0},       {100, -40, 60},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(StoreManager::SumOfCoins(c.balance, c.coins), c.expected)
+            << c.balance << " + " << c.coins;
+    // The welcome grant is a payment too.
+    Prefs().SetInt("TotalCoinsEarned", kMax - 10);
+    StoreManager& wallet = MakeWallet();
+    Frames(1);
+    EXPECT_EQ(wallet.GetTotalEarnedCoins(), kMax);
 }
 
 TEST_F(StoreManagerTest, GrantAlreadyPaidWithNoBalanceReadsZero) {
