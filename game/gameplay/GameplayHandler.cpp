@@ -132,8 +132,7 @@ void GameplayHandler::ShowLevelComplete() {
     // is deliberately not refreshed here (the level selection screen does that), so after the
     // last level the stored count can reach 11, which sends "next" back to the main menu.
     const int n = GameConstants::CurrentLevel;
-    const int stored = GameConstants::ReturnIntPrefsData(GameConstants::LevelsUnlockedPrefs,
-                                                         GameConstants::TotalLevelsUnlocked);
+    const int stored = GameConstants::StoredLevelsUnlocked();
     if (stored == n + 1 && GameConstants::TotalLevelsUnlocked < GameConstants::TotalLevelsInGame)
         GameConstants::SavePrefsData(GameConstants::LevelsUnlockedPrefs, stored + 1);
 

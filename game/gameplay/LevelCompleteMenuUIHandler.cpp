@@ -31,8 +31,7 @@ void LevelCompleteMenuUIHandler::OnDisable() {
         isNext = false;
         ShowLoadingScreen();
         DestroyCurrentLevel();
-        const int unlocked = GameConstants::ReturnIntPrefsData(GameConstants::LevelsUnlockedPrefs,
-                                                               GameConstants::TotalLevelsUnlocked);
+        const int unlocked = GameConstants::StoredLevelsUnlocked();
         if (unlocked > GameConstants::TotalLevelsInGame ||
             GameConstants::CurrentLevel + 1 >= GameConstants::TotalLevelsInGame) {
             if (MenuHandler* shell = MenuHandler::menuHandler.get()) shell->DisplayMainMenu();

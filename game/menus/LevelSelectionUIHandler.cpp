@@ -46,13 +46,10 @@ void LevelSelectionUIHandler::CheckLevelsUnlockedState() {
 }
 
 engine::Routine LevelSelectionUIHandler::CheckLevelsUnlockedStateRoutine() {
-    // Equality on purpose: a count stored past the last level (a win of level 9) keeps the
-    // button.
-    co_await engine::WaitUntil([] {
-        return GameConstants::ReturnIntPrefsData(GameConstants::LevelsUnlockedPrefs,
-                                                 GameConstants::TotalLevelsUnlocked) ==
-               GameConstants::TotalLevelsInGame;
-    });
+    // At least, not only equal: a win of the last house stores 11, and a video watched then
+    // would unlock nothing.
+    co_await engine::WaitUntil(
+        [] { return GameConstants::StoredLevelsUnlocked() >= GameConstants::TotalLevelsInGame; });
     if (engine::Button* rewarded = RewardedBtn.get()) rewarded->gameObject().SetActive(false);
 }
 

@@ -1,5 +1,7 @@
 #include "game/shell/GameConstants.h"
 
+#include <algorithm>
+
 #include "engine/automation/Automation.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/runtime/LaunchOptions.h"
@@ -49,6 +51,10 @@ int GameConstants::ReturnIntPrefsData(const std::string& Prefs, int DefaultValue
 float GameConstants::ReturnFloatPrefsData(const std::string& Prefs, float DefaultValue) {
     auto* s = Store();
     return s ? s->GetFloat(Prefs, DefaultValue) : DefaultValue;
+}
+
+int GameConstants::StoredLevelsUnlocked() {
+    return std::max(1, ReturnIntPrefsData(LevelsUnlockedPrefs, TotalLevelsUnlocked));
 }
 
 }  // namespace game

@@ -40,6 +40,9 @@ struct GameConstants {
     // The stored value, or `DefaultValue` when the key is absent (or holds another type).
     static int ReturnIntPrefsData(const std::string& Prefs, int DefaultValue);
     static float ReturnFloatPrefsData(const std::string& Prefs, float DefaultValue);
+    // "UnlockedLevel" (default TotalLevelsUnlocked) read as at least 1: the first house is open
+    // whatever a damaged or hand-edited store holds.
+    static int StoredLevelsUnlocked();
 };
 
 }  // namespace game

@@ -70,8 +70,7 @@ void MenuHandler::StartGameplay() {
 }
 
 void MenuHandler::InitLevelSelection() {
-    GameConstants::TotalLevelsUnlocked = GameConstants::ReturnIntPrefsData(
-        GameConstants::LevelsUnlockedPrefs, GameConstants::TotalLevelsUnlocked);
+    GameConstants::TotalLevelsUnlocked = GameConstants::StoredLevelsUnlocked();
     // Only ever enables: the buttons of locked levels keep what the template gave them.
     for (int i = 0; i < GameConstants::TotalLevelsUnlocked; ++i) {
         if (i >= GameConstants::TotalLevelsInGame || i >= static_cast<int>(Levels.size())) break;

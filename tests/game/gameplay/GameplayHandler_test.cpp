@@ -89,6 +89,7 @@ TEST_F(GameplayHandlerTest, UnlockRuleOnlyForTheNewestUnlockedLevel) {
         {2, 6, 1, 6},     // an older level: nothing
         {9, 10, 10, 10},  // all unlocked and the in-memory count knows it
         {9, 10, 1, 11},   // the in-memory count was never refreshed this run
+        {0, 0, 1, 2},     // a damaged store reads as the first house open
     };
     for (const Case& c : cases) {
         engine_->prefs().DeleteAll();

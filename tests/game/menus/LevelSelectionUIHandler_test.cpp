@@ -65,20 +65,29 @@ TEST_F(LevelSelectionTest, TheMenuShellHoldsTheScreenAndItsTenButtons) {
     EXPECT_EQ(GameManager::gameManager->CurrentState, GameManager::GameState::LevelSelection);
 }
 
-TEST_F(LevelSelectionTest, StoredCountsEnableTheirButtonsAndOnlyExactlyTenHidesTheVideo) {
+TEST_F(LevelSelectionTest, StoredCountsEnableTheirButtonsAndTenOrMoreHideTheVideo) {
+    constexpr int kNothing = -1000;  // a fresh install
     struct Case {
-        int stored;  // 0: nothing stored (a fresh install)
-        int enabled;
+        int stored;
+        int enabled;  // also the in-memory count afterwards
         bool videoShown;
     };
     const std::vector<Case> cases = {
-        {0, 1, true}, {3, 3, true}, {9, 9, true}, {10, 10, false}, {11, 10, true},
+        {kNothing, 1, true},
+        {3, 3, true},
+        {9, 9, true},
+        {10, 10, false},
+        // after the last house is won: every house is open, a video would unlock nothing
+        {11, 10, false},
+        // a damaged store: the first house stays open
+        {0, 1, true},
+        {-5, 1, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("stored " + std::to_string(c.stored));
         GameConstants::TotalLevelsUnlocked = 1;
         engine::PreferenceStore::instance()->DeleteKey(GameConstants::LevelsUnlockedPrefs);
-        if (c.stored > 0) StoreUnlocked(c.stored);
+        if (c.stored != kNothing) StoreUnlocked(c.stored);
         // A fresh main-menu screen for each case.
         engine::Destroy(MenuHandler::menuHandler->SpawnedMainMenu.get());
         MenuHandler::menuHandler->DisplayMainMenu();
