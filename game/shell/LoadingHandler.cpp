@@ -10,6 +10,7 @@
 namespace game {
 
 void LoadingHandler::OnEnable() {
+    open_.push_back(this);
     StartCoroutine("LoadingScreen", LoadingScreen());
 }
 
@@ -24,8 +25,10 @@ engine::Routine LoadingHandler::LoadingScreen() {
 }
 
 void LoadingHandler::OnDisable() {
+    // Screens of a world torn down without the callback read as null and go too.
+    std::erase_if(open_, [this](const engine::Ref<LoadingHandler>& h) { return !h || h == this; });
     if (GameManager* gm = GameManager::gameManager.get()) {
-        gm->isLoading = false;
+        gm->isLoading = !open_.empty();
         if (gm->CurrentState == GameManager::GameState::Gameplay)
             GameConstants::isInGameplay = true;
     }

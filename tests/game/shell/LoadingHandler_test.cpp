@@ -70,14 +70,26 @@ TEST_F(LoadingHandlerTest, ClosingDuringGameplaySetsIsInGameplayOtherwiseLeavesI
     EXPECT_TRUE(GameConstants::isInGameplay);
 }
 
-TEST_F(LoadingHandlerTest, TheFirstOfTwoOverlappingScreensToCloseClearsIsLoading) {
+TEST_F(LoadingHandlerTest, IsLoadingHoldsWhileAnyOfTwoOverlappingScreensIsUp) {
+    // Home from the pause menu shows two; the back-to-menu advertisement waits on the flag.
     engine::GameObject& first = Show();
     Seconds(1);
-    Show();
+    engine::GameObject& second = Show();
     first.SetActive(false);  // closes early, as a scene load would
-    EXPECT_FALSE(gm_->isLoading);
+    EXPECT_TRUE(gm_->isLoading);
     Frames(1);
     EXPECT_EQ(engine::Automation::FindAll("Loading-Screen").size(), 1u);
+    second.SetActive(false);
+    EXPECT_FALSE(gm_->isLoading);
+    // Both closing by themselves, in whichever order their random times fall.
+    Show();
+    Show();
+    Frames(1);
+    while (Up()) {
+        ASSERT_TRUE(gm_->isLoading);
+        Frames(1);
+    }
+    EXPECT_FALSE(gm_->isLoading);
 }
 
 TEST_F(LoadingHandlerTest, ClosingRightAfterTheSplashDisplaysTheMainMenu) {
