@@ -1,6 +1,7 @@
 #include "content/Content.h"
 
 #include "content/levels/HouseTextures.h"
+#include "content/objects/GhostGirlFigure.h"
 
 #include "content/scenes/LoaderScene.h"
 #include "content/scenes/MainScene.h"
@@ -36,6 +37,7 @@ void RegisterContent() {
     game::GameManager::RegisterAutomation();
     game::DialougPopupHandler::RegisterAutomation();
     game::SettingsUIHandler::RegisterAutomation();
+    RegisterGhostGirlAutomation();
 }
 
 }  // namespace content

@@ -11,7 +11,7 @@ packages=(
   libopenal-dev
   libsdl2-dev libsdl2-ttf-dev
   libavformat-dev libavcodec-dev libavutil-dev libswscale-dev libswresample-dev
-  libglm-dev nlohmann-json3-dev
+  libglm-dev nlohmann-json3-dev libtinygltf-dev
   libgles-dev libegl-dev libgl-dev libgl1-mesa-dri
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core

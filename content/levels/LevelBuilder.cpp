@@ -9,6 +9,7 @@
 #include "content/levels/LevelHud.h"
 #include "content/levels/LevelNavigation.h"
 #include "content/levels/LevelValidator.h"
+#include "content/objects/GhostGirlFigure.h"
 #include "content/objects/Primitive.h"
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorController.h"
@@ -311,24 +312,6 @@ void BuildKid(const LevelPlan& plan, GameObject& root, game::LevelManager& level
     registry.KidBoyP = &freed;
 }
 
-std::shared_ptr<engine::AnimatorController> GhostController() {
-    // "AnimState" 0 idle, 1 walk, 2 run, 3 attack; "Attack" plays the strike from any state.
-    using C = engine::AnimatorCondition;
-    using M = engine::AnimatorConditionMode;
-    auto c = std::make_shared<engine::AnimatorController>("GrudgeGirl");
-    c->AddParameter("AnimState", engine::AnimatorParameterType::Int)
-        .AddParameter("Attack", engine::AnimatorParameterType::Trigger)
-        .AddState({"idle", 2.0f})
-        .AddState({"walk", 1.1f})
-        .AddState({"run", 0.6f})
-        .AddState({"attack", 0.7f, false});
-    const char* states[4] = {"idle", "walk", "run", "attack"};
-    for (int i = 0; i < 4; ++i)
-        c->AddTransition({"", states[i], {C{"AnimState", M::Equals, static_cast<float>(i)}}});
-    c->AddTransition({"", "attack", {C{"Attack", M::If, 0}}, std::nullopt, true});
-    return c;
-}
-
 std::vector<std::shared_ptr<engine::AudioClip>> Clips(const char* stem, int count) {
     std::vector<std::shared_ptr<engine::AudioClip>> clips;
     for (int i = 1; i <= count; ++i)
@@ -348,16 +331,9 @@ void BuildGhost(const LevelPlan& plan, GameObject& root, game::LevelManager& lev
         group.wayPoints.push_back(&w);
     }
     GameObject& ghost = Child(root, "GrudgeGirl", CellCentre(*g));
-    // A pale girl in a white dress with long dark hair; the model turns and is posed apart
-    // from the body that walks the mesh.
+    // Her figure turns and is posed apart from the body that walks the mesh.
     GameObject& model = Child(ghost, "objectWithAnims");
-    Primitive(model, "Dress", engine::MeshRenderer::Shape::Capsule, {0, 0.75f, 0},
-              {0.42f, 0.5f, 0.34f}, {0.88f, 0.88f, 0.86f, 1}, {0.12f, 0.12f, 0.14f, 1});
-    Primitive(model, "Head", engine::MeshRenderer::Shape::Sphere, {0, 1.42f, 0}, Vec3(0.24f),
-              {0.86f, 0.86f, 0.84f, 1}, {0.15f, 0.15f, 0.17f, 1});
-    Primitive(model, "Hair", engine::MeshRenderer::Shape::Box, {0, 1.2f, -0.05f},
-              {0.28f, 0.6f, 0.16f}, {0.02f, 0.02f, 0.02f, 1});
-    model.AddComponent<engine::Animator>().SetController(GhostController());
+    BuildGhostGirlFigure(model);
     ghost.AddComponent<engine::Collider>(engine::colliders::Capsule(0.3f, 1.6f, {0, 0.8f, 0}));
     engine::NavMeshAgentDef nav;
     nav.angularSpeed = 360;
@@ -449,10 +425,7 @@ void BuildOpeningCutScene(const LevelPlan& plan, GameObject& cutscenes, game::Le
         // The ghost's first glimpse: only a figure, gone with the cut-scene.
         const auto g = plan.FindOne('g');
         GameObject& glimpse = Child(cutscenes, "Glimpse", g ? CellCentre(*g) : CellCentre(*y));
-        Primitive(glimpse, "Dress", engine::MeshRenderer::Shape::Capsule, {0, 0.75f, 0},
-                  {0.42f, 0.5f, 0.34f}, {0.88f, 0.88f, 0.86f, 1}, {0.3f, 0.3f, 0.32f, 1});
-        Primitive(glimpse, "Hair", engine::MeshRenderer::Shape::Box, {0, 1.2f, -0.05f},
-                  {0.28f, 0.6f, 0.16f}, {0.02f, 0.02f, 0.02f, 1});
+        BuildGhostGirlFigure(glimpse);
         glimpse.SetActive(false);
         GameObject& dust = Child(cutscenes, "Particles", CellCentre(*y, 1.0f));
         Primitive(dust, "Mote", engine::MeshRenderer::Shape::Sphere, Vec3(0), Vec3(0.05f),

@@ -278,6 +278,14 @@ bool ValidateLine(const ScriptLine& l, std::string& error) {
         error = "'prefs' takes set or get";
         return false;
     }
+    if (c == "ghost") {  // a still figure of the ghost girl, for screenshots
+        if (a.size() == 1 && a[0] == "hide") return true;
+        if (a.empty() || a[0] != "show") {
+            error = "'ghost' takes show M [STATE] or hide";
+            return false;
+        }
+        return CheckArity(l, 2, 3, error) && NeedNumber(a[1], "distance", error);
+    }
     if (c == "screenshot") return CheckArity(l, 1, 1, error);
     if (c == "restart" || c == "quit") return CheckArity(l, 0, 0, error);
     error = "unknown command '" + c + "'";

@@ -11,8 +11,10 @@
 #include "engine/render/Light.h"
 #include "engine/render/MeshBuilder.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/Model.h"
 #include "engine/render/QualityLevel.h"
 #include "engine/render/RenderSettings.h"
+#include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/render/TextureCache.h"
 
 namespace engine {
@@ -44,6 +46,43 @@ void main() {
     vColor = aColor;
     vEmissive = aEmissive;
     gl_Position = uViewProj * w;
+}
+)";
+
+// Skinned figures share the lit fragment shader: the same varyings, bent by up to four joints
+// a vertex. Each joint is the three rows of its model-to-world matrix, so 64 joints fit in the
+// 256 uniform vectors OpenGL ES 3.0 promises a vertex shader.
+const char* kSkinnedVertex = R"(#version 300 es
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUV;
+layout(location = 3) in vec4 aColor;
+layout(location = 4) in vec3 aEmissive;
+layout(location = 5) in uvec4 aJoints;
+layout(location = 6) in vec4 aWeights;
+uniform mat4 uViewProj;
+uniform vec4 uJoints[192];
+out vec3 vWorld;
+out vec3 vNormal;
+out vec2 vUV;
+out vec4 vColor;
+out vec3 vEmissive;
+void main() {
+    vec4 r0 = vec4(0.0), r1 = vec4(0.0), r2 = vec4(0.0);
+    for (int i = 0; i < 4; ++i) {
+        int j = int(aJoints[i]) * 3;
+        float w = aWeights[i];
+        r0 += uJoints[j] * w;
+        r1 += uJoints[j + 1] * w;
+        r2 += uJoints[j + 2] * w;
+    }
+    vec4 p = vec4(aPos, 1.0);
+    vWorld = vec3(dot(r0, p), dot(r1, p), dot(r2, p));
+    vNormal = vec3(dot(r0.xyz, aNormal), dot(r1.xyz, aNormal), dot(r2.xyz, aNormal));
+    vUV = aUV;
+    vColor = aColor;
+    vEmissive = aEmissive;
+    gl_Position = uViewProj * vec4(vWorld, 1.0);
 }
 )";
 
@@ -173,6 +212,11 @@ WorldRenderer::WorldRenderer() = default;
 WorldRenderer::~WorldRenderer() {
     for (Mesh& m : shapes_) FreeMesh(m);
     for (Batch& b : batches_) FreeMesh(b.mesh);
+    for (SkinnedMesh& m : skinnedMeshes_) {
+        glDeleteVertexArrays(1, &m.vao);
+        glDeleteBuffers(1, &m.vbo);
+        glDeleteBuffers(1, &m.ibo);
+    }
     if (fbo_) glDeleteFramebuffers(1, &fbo_);
     if (colorTex_) glDeleteTextures(1, &colorTex_);
     if (depthRb_) glDeleteRenderbuffers(1, &depthRb_);
@@ -183,6 +227,7 @@ WorldRenderer::~WorldRenderer() {
 bool WorldRenderer::Init(bool desktopGL, std::string& error) {
     if (!lit_.Build(kLitVertex, kLitFragment, desktopGL, error)) return false;
     if (!post_.Build(kPostVertex, kPostFragment, desktopGL, error)) return false;
+    if (!skinned_.Build(kSkinnedVertex, kLitFragment, desktopGL, error)) return false;
     for (int s = 0; s < 5; ++s)
         UploadMesh(shapes_[static_cast<size_t>(s)],
                    MeshBuilder::Build(static_cast<MeshRenderer::Shape>(s)));
@@ -283,6 +328,7 @@ void WorldRenderer::Prepare(int width, int height, double seconds) {
     seconds_ = seconds;
     opaque_.clear();
     transparent_.clear();
+    skinnedDraws_.clear();
     lights_.clear();
     const QualityLevel& q = QualityLevel::For(Platform::qualityLevel());
     sceneW_ = std::max(1, static_cast<int>(std::lround(width * q.resolutionScale)));
@@ -323,6 +369,7 @@ void WorldRenderer::Prepare(int width, int height, double seconds) {
     }
     std::sort(transparent_.begin(), transparent_.end(),
               [](const Draw& a, const Draw& b) { return a.depth > b.depth; });
+    PrepareSkinned();
 
     // Lights: the directional one that shines brightest, and the point and spot lights that
     // reach nearest to the camera, as many as the quality level affords.
@@ -364,6 +411,143 @@ void WorldRenderer::Prepare(int width, int height, double seconds) {
     stats_.lights = static_cast<int>(lights_.size());
 }
 
+void WorldRenderer::BindFrame(const GLProgram& program) const {
+    glUniformMatrix4fv(program.Uniform("uViewProj"), 1, GL_FALSE, &viewProj_[0][0]);
+    glUniform3fv(program.Uniform("uCameraPos"), 1, &cameraPos_[0]);
+    const Vec3 ambient = Rgb(RenderSettings::ambientLight());
+    glUniform3fv(program.Uniform("uAmbient"), 1, &ambient[0]);
+    glUniform3fv(program.Uniform("uDirLightDir"), 1, &dirLightDir_[0]);
+    glUniform3fv(program.Uniform("uDirLightColor"), 1, &dirLightColor_[0]);
+    const Color fc = RenderSettings::fogColor();
+    const Vec4 fog(fc.r, fc.g, fc.b, RenderSettings::fog() ? RenderSettings::fogDensity() : 0.0f);
+    glUniform4fv(program.Uniform("uFog"), 1, &fog[0]);
+    glUniform1f(program.Uniform("uSpecular"), specular_ ? 0.25f : 0.0f);
+    glUniform1i(program.Uniform("uLightCount"), static_cast<GLint>(lights_.size()));
+    glUniform1i(program.Uniform("uTex"), 0);
+    if (!lights_.empty()) {
+        std::vector<Vec4> pos, col, dir;
+        for (const LightData& l : lights_) {
+            pos.push_back(l.posRange);
+            col.push_back(l.color);
+            dir.push_back(l.dirCos);
+        }
+        const auto count = static_cast<GLsizei>(lights_.size());
+        glUniform4fv(program.Uniform("uLightPosRange"), count, &pos[0][0]);
+        glUniform4fv(program.Uniform("uLightColor"), count, &col[0][0]);
+        glUniform4fv(program.Uniform("uLightDirCos"), count, &dir[0][0]);
+    }
+}
+
+// --- skinned figures ------------------------------------------------------------------------
+
+void WorldRenderer::PrepareSkinned() {
+    std::vector<Mat4> joints;
+    for (SkinnedMeshRenderer* r : SkinnedMeshRenderer::all()) {
+        if (!r->enabled() || !Visible(r->gameObject())) continue;
+        std::shared_ptr<const Model> model = r->LoadedModel();
+        if (!model) continue;
+        // Culled on the rest pose's sphere, grown for the reach of a lunge or a stride.
+        const Mat4& m = r->transform().localToWorld();
+        const float scale =
+            std::max({glm::length(Vec3(m[0])), glm::length(Vec3(m[1])), glm::length(Vec3(m[2]))});
+        const Vec3 centre(m * Vec4(model->boundsCentre(), 1));
+        const float radius = model->boundsRadius() * scale * 1.5f;
+        const Vec4 clip = viewProj_ * Vec4(centre, 1);
+        if (clip.w < -radius) continue;
+        const float reach = clip.w + radius * 2.5f;
+        if (std::abs(clip.x) > reach || std::abs(clip.y) > reach) continue;
+
+        SkinnedDraw d;
+        r->Pose(*model, joints);
+        d.jointRows.reserve(joints.size() * 3);
+        for (const Mat4& j : joints) {
+            const glm::mat4 t = glm::transpose(j);  // rows of the 3x4 part
+            d.jointRows.push_back(t[0]);
+            d.jointRows.push_back(t[1]);
+            d.jointRows.push_back(t[2]);
+        }
+        for (const Model::Primitive& p : model->primitives())
+            d.emissive.push_back(r->EmissiveOf(p));
+        d.tint = r->tint;
+        d.model = std::move(model);
+        skinnedDraws_.push_back(std::move(d));
+    }
+}
+
+const WorldRenderer::SkinnedMesh& WorldRenderer::UploadSkinned(
+    const std::shared_ptr<const Model>& shared) {
+    for (const SkinnedMesh& m : skinnedMeshes_)
+        if (m.model == shared) return m;
+    const Model& model = *shared;
+    SkinnedMesh mesh;
+    mesh.model = shared;  // held while its buffers live, so no other model takes its address
+    glGenVertexArrays(1, &mesh.vao);
+    glGenBuffers(1, &mesh.vbo);
+    glGenBuffers(1, &mesh.ibo);
+    glBindVertexArray(mesh.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, mesh.vbo);
+    glBufferData(GL_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(model.vertices().size() * sizeof(Model::Vertex)),
+                 model.vertices().data(), GL_STATIC_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mesh.ibo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(model.indices().size() * sizeof(uint32_t)),
+                 model.indices().data(), GL_STATIC_DRAW);
+    const GLsizei stride = sizeof(Model::Vertex);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetof(Model::Vertex, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetof(Model::Vertex, normal)));
+    glEnableVertexAttribArray(3);
+    glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetof(Model::Vertex, color)));
+    glEnableVertexAttribArray(5);
+    glVertexAttribIPointer(5, 4, GL_UNSIGNED_BYTE, stride,
+                           reinterpret_cast<void*>(offsetof(Model::Vertex, joints)));
+    glEnableVertexAttribArray(6);
+    glVertexAttribPointer(6, 4, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetof(Model::Vertex, weights)));
+    // No texture coordinates or baked glow: those inputs read as constants.
+    glDisableVertexAttribArray(2);
+    glDisableVertexAttribArray(4);
+    glBindVertexArray(0);
+    skinnedMeshes_.push_back(std::move(mesh));
+    return skinnedMeshes_.back();
+}
+
+void WorldRenderer::DrawSkinned(TextureCache& textures) {
+    if (skinnedDraws_.empty()) return;
+    skinned_.Use();
+    BindFrame(skinned_);
+    const GLint uJoints = skinned_.Uniform("uJoints"), uColor = skinned_.Uniform("uColor"),
+                uEmissive = skinned_.Uniform("uEmissive");
+    glUniform1i(skinned_.Uniform("uTex"), 0);
+    glBindTexture(GL_TEXTURE_2D, textures.Get(""));
+    glVertexAttrib2f(2, 0, 0);
+    glVertexAttrib3f(4, 0, 0, 0);
+    for (const SkinnedDraw& d : skinnedDraws_) {
+        const SkinnedMesh& mesh = UploadSkinned(d.model);
+        glUniform4fv(uJoints, static_cast<GLsizei>(d.jointRows.size()), &d.jointRows[0][0]);
+        glBindVertexArray(mesh.vao);
+        const auto& prims = d.model->primitives();
+        for (size_t i = 0; i < prims.size(); ++i) {
+            const Model::Primitive& p = prims[i];
+            const Color& c = p.material.color;
+            glUniform4f(uColor, c.r * d.tint.r, c.g * d.tint.g, c.b * d.tint.b, c.a * d.tint.a);
+            glUniform3f(uEmissive, d.emissive[i].r, d.emissive[i].g, d.emissive[i].b);
+            if (p.doubleSided) glDisable(GL_CULL_FACE);
+            glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(p.indexCount), GL_UNSIGNED_INT,
+                           reinterpret_cast<void*>(static_cast<uintptr_t>(p.firstIndex) * 4));
+            if (p.doubleSided) glEnable(GL_CULL_FACE);
+            ++stats_.drawCalls;
+        }
+        ++stats_.skinned;
+    }
+    glBindVertexArray(0);
+}
+
 void WorldRenderer::Submit(TextureCache& textures) {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(originX_, originY_, width_, height_);
@@ -389,30 +573,7 @@ void WorldRenderer::Submit(TextureCache& textures) {
     glDisable(GL_BLEND);
 
     lit_.Use();
-    glUniformMatrix4fv(lit_.Uniform("uViewProj"), 1, GL_FALSE, &viewProj_[0][0]);
-    glUniform3fv(lit_.Uniform("uCameraPos"), 1, &cameraPos_[0]);
-    const Vec3 ambient = Rgb(RenderSettings::ambientLight());
-    glUniform3fv(lit_.Uniform("uAmbient"), 1, &ambient[0]);
-    glUniform3fv(lit_.Uniform("uDirLightDir"), 1, &dirLightDir_[0]);
-    glUniform3fv(lit_.Uniform("uDirLightColor"), 1, &dirLightColor_[0]);
-    const Color fc = RenderSettings::fogColor();
-    const Vec4 fog(fc.r, fc.g, fc.b, RenderSettings::fog() ? RenderSettings::fogDensity() : 0.0f);
-    glUniform4fv(lit_.Uniform("uFog"), 1, &fog[0]);
-    glUniform1f(lit_.Uniform("uSpecular"), specular_ ? 0.25f : 0.0f);
-    glUniform1i(lit_.Uniform("uLightCount"), static_cast<GLint>(lights_.size()));
-    glUniform1i(lit_.Uniform("uTex"), 0);
-    if (!lights_.empty()) {
-        std::vector<Vec4> pos, col, dir;
-        for (const LightData& l : lights_) {
-            pos.push_back(l.posRange);
-            col.push_back(l.color);
-            dir.push_back(l.dirCos);
-        }
-        const auto count = static_cast<GLsizei>(lights_.size());
-        glUniform4fv(lit_.Uniform("uLightPosRange"), count, &pos[0][0]);
-        glUniform4fv(lit_.Uniform("uLightColor"), count, &col[0][0]);
-        glUniform4fv(lit_.Uniform("uLightDirCos"), count, &dir[0][0]);
-    }
+    BindFrame(lit_);
     const GLint uModel = lit_.Uniform("uModel"), uNormal = lit_.Uniform("uNormalMat"),
                 uColor = lit_.Uniform("uColor"), uEmissive = lit_.Uniform("uEmissive"),
                 uTiling = lit_.Uniform("uTiling");
@@ -450,6 +611,8 @@ void WorldRenderer::Submit(TextureCache& textures) {
         ++stats_.meshes;
     };
     for (const Draw& d : opaque_) drawOne(d);
+    DrawSkinned(textures);
+    lit_.Use();
     if (!transparent_.empty()) {
         glEnable(GL_BLEND);
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);

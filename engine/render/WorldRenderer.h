@@ -12,6 +12,7 @@
 
 namespace engine {
 
+class Model;
 class TextureCache;
 
 // Draws the world through the main camera: lit meshes (forward, up to eight point and spot
@@ -26,6 +27,7 @@ class WorldRenderer {
         int staticBatches = 0;
         int lights = 0;
         int meshes = 0;  // dynamic meshes drawn after culling
+        int skinned = 0;  // skinned figures drawn after culling
     };
 
     WorldRenderer();
@@ -66,12 +68,31 @@ class WorldRenderer {
         Vec4 dirCos;  // spot direction, cosine of the half angle
     };
 
+    // A skinned figure to draw: its model, its joints for this frame (three rows of each
+    // model-to-world matrix) and the emissive colour of each primitive.
+    struct SkinnedDraw {
+        std::shared_ptr<const Model> model;
+        std::vector<Vec4> jointRows;
+        std::vector<Color> emissive;
+        Color tint{1, 1, 1, 1};
+    };
+    struct SkinnedMesh {
+        std::shared_ptr<const Model> model;
+        unsigned vbo = 0, ibo = 0, vao = 0;
+    };
+
     void RebuildStatic();
+    // Uniforms every world program shares: camera, lights, fog.
+    void BindFrame(const GLProgram& program) const;
+    void PrepareSkinned();
+    void DrawSkinned(TextureCache& textures);
+    const SkinnedMesh& UploadSkinned(const std::shared_ptr<const Model>& model);
     void UploadMesh(Mesh& mesh, const struct MeshData& data);
     void FreeMesh(Mesh& mesh);
     void EnsureTarget(int width, int height);
 
-    GLProgram lit_, post_;
+    GLProgram lit_, post_, skinned_;
+    std::vector<SkinnedMesh> skinnedMeshes_;  // uploaded once per model, kept while it lives
     std::array<Mesh, 5> shapes_{};
     std::vector<Batch> batches_;
     uint64_t staticVersion_ = 0;
@@ -86,6 +107,7 @@ class WorldRenderer {
     Vec3 cameraPos_{0};
     Color clear_{0, 0, 0, 1};
     std::vector<Draw> opaque_, transparent_;
+    std::vector<SkinnedDraw> skinnedDraws_;
     std::vector<LightData> lights_;
     Vec3 dirLightDir_{0, -1, 0};
     Vec3 dirLightColor_{0};

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/anim/Animator.h"
+#include "engine/anim/AnimatorController.h"
 #include "engine/automation/Automation.h"
 #include "engine/automation/EventStream.h"
 #include "engine/core/GameObject.h"
@@ -15,8 +17,10 @@
 #include "engine/platform/DialogKit.h"
 #include "engine/platform/Platform.h"
 #include "engine/render/Display.h"
+#include "engine/render/Model.h"
 #include "engine/render/PngWriter.h"
 #include "engine/render/QualityLevel.h"
+#include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/runtime/Engine.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -253,6 +257,59 @@ TEST_F(WindowTest, ScreenshotWritesAPngOfTheWindow) {
     EXPECT_EQ(rgba[(60 * 1280 + 80) * 4], 255);  // the red marker
     EXPECT_FALSE(display().Screenshot("/no/such/folder/shot.png", error));
     EXPECT_NE(error.find("/no/such/folder/shot.png"), std::string::npos);
+}
+
+TEST_F(WindowTest, SkinnedFigureIsDrawnAndBentByItsClips) {
+    const std::string models = Model::directory();
+    Model::SetDirectory(std::string(HH_SOURCE_DIR) + "/content/assets/models");
+    Instantiate(*Resources::Load("Render Test Room"));
+    // The ghost girl 3 m in front of the room's camera, facing it, lit by its flashlight.
+    GameObject& girl = CreateGameObject("Girl");
+    girl.transform().SetPosition({0, 0, -2});
+    girl.transform().SetEulerAngles({0, 180, 0});
+    auto controller = std::make_shared<AnimatorController>("Girl");
+    controller->AddState({"idle", 4.0f}).AddState({"attack", 0.8f, false});
+    Animator& animator = girl.AddComponent<Animator>(controller);
+    girl.AddComponent<SkinnedMeshRenderer>().model = "ghost_girl";
+    girl.SetActive(false);
+    Frames(2);
+    Capture();
+    const std::vector<unsigned char> empty = pixels_;
+    auto changed = [&](int x0, int y0, int x1, int y1) {
+        int n = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x) {
+                const size_t i = (static_cast<size_t>(y) * width_ + x) * 4;
+                if (std::abs(pixels_[i] - empty[i]) + std::abs(pixels_[i + 1] - empty[i + 1]) +
+                        std::abs(pixels_[i + 2] - empty[i + 2]) >
+                    40)
+                    ++n;
+            }
+        return n;
+    };
+    girl.SetActive(true);
+    Frames(2);
+    Capture();
+    const int body = changed(540, 100, 740, 720);
+    EXPECT_GT(body, 8000) << "her figure stands in the middle of the picture";
+    EXPECT_LT(changed(0, 0, 400, 720) + changed(880, 0, 1280, 720), 200) << "and nowhere else";
+    // The lunge throws her arms up and her body forward: the figure's pixels move.
+    const std::vector<unsigned char> standing = pixels_;
+    animator.Play("attack");
+    Frames(25);
+    Capture();
+    int moved = 0;
+    for (int y = 100; y < 720; ++y)
+        for (int x = 500; x < 780; ++x) {
+            const size_t i = (static_cast<size_t>(y) * width_ + x) * 4;
+            if (std::abs(pixels_[i] - standing[i]) + std::abs(pixels_[i + 1] - standing[i + 1]) +
+                    std::abs(pixels_[i + 2] - standing[i + 2]) >
+                60)
+                ++moved;
+        }
+    EXPECT_GT(moved, 2000) << "the attack clip bends the figure";
+    EXPECT_EQ(CountEvents("\"level\":\"warning\""), 0);
+    Model::SetDirectory(models);
 }
 
 }  // namespace

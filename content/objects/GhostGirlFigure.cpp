@@ -1,0 +1,103 @@
+#include "content/objects/GhostGirlFigure.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "engine/anim/Animator.h"
+#include "engine/anim/AnimatorController.h"
+#include "engine/automation/Automation.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/render/SkinnedMeshRenderer.h"
+#include "game/characters/GhostGlow.h"
+#include "kit/player/Player.h"
+#include "kit/player/PlayerController.h"
+
+namespace content {
+
+std::shared_ptr<engine::AnimatorController> GhostGirlController() {
+    using C = engine::AnimatorCondition;
+    using M = engine::AnimatorConditionMode;
+    auto c = std::make_shared<engine::AnimatorController>("GrudgeGirl");
+    // The lengths are her clips' (tools/models/ghost_girl.py): a slow sway, a walk a touch too
+    // slow, a sudden run, a lunge that holds its end.
+    c->AddParameter("AnimState", engine::AnimatorParameterType::Int)
+        .AddParameter("Attack", engine::AnimatorParameterType::Trigger)
+        .AddState({"idle", 4.0f})
+        .AddState({"walk", 1.3f})
+        .AddState({"run", 0.6f})
+        .AddState({"attack", 0.8f, false});
+    const char* states[4] = {"idle", "walk", "run", "attack"};
+    for (int i = 0; i < 4; ++i)
+        c->AddTransition({"", states[i], {C{"AnimState", M::Equals, static_cast<float>(i)}}});
+    c->AddTransition({"", "attack", {C{"Attack", M::If, 0}}, std::nullopt, true});
+    return c;
+}
+
+void BuildGhostGirlFigure(engine::GameObject& model) {
+    model.AddComponent<engine::Animator>().SetController(GhostGirlController());
+    auto& figure = model.AddComponent<engine::SkinnedMeshRenderer>();
+    figure.model = "ghost_girl";
+    figure.crossFade = 0.18f;  // a sudden run, but never a snap
+    model.AddComponent<game::GhostGlow>();
+}
+
+}  // namespace content
+
+namespace content {
+
+namespace {
+
+constexpr const char* kShowName = "GhostShow";
+
+engine::CommandResult Show(const std::vector<std::string>& a) {
+    char* end = nullptr;
+    const float metres = a.size() < 2 ? NAN : std::strtof(a[1].c_str(), &end);
+    if (!std::isfinite(metres) || !end || *end != '\0' || metres < 0)
+        return engine::CommandResult::Fail("'ghost show' takes a distance in metres >= 0");
+    kit::Player* player = kit::Player::current();
+    const kit::PlayerController* c =
+        player ? player->gameObject().GetComponent<kit::PlayerController>() : nullptr;
+    if (!c) return engine::CommandResult::Fail("there is no player in the scene");
+    const std::string state = a.size() > 2 ? a[2] : "idle";
+    if (GhostGirlController()->FindState(state) < 0)
+        return engine::CommandResult::Fail("the ghost girl has no state '" + state + "'");
+
+    engine::GameObject* show = nullptr;
+    for (engine::GameObject* o : engine::Automation::FindAll(kShowName)) show = o;
+    if (!show) {
+        show = &engine::CreateGameObject(kShowName);
+        BuildGhostGirlFigure(*show);
+    }
+    engine::Vec3 ahead = c->viewForward();
+    ahead.y = 0;
+    ahead = glm::length(ahead) > 1e-4f ? glm::normalize(ahead) : engine::math::kForward;
+    const engine::Vec3 feet = c->transform().position() + ahead * metres;
+    show->transform().SetPosition(feet);
+    show->transform().SetRotation(engine::math::LookRotation(-ahead));
+    // Her states follow "AnimState"; the state asked for is set there and played from its start.
+    engine::Animator* animator = show->GetComponent<engine::Animator>();
+    const char* states[4] = {"idle", "walk", "run", "attack"};
+    for (int i = 0; i < 4; ++i)
+        if (state == states[i]) animator->SetInteger("AnimState", i);
+    animator->Play(state, 0);
+    return engine::CommandResult::Ok();
+}
+
+}  // namespace
+
+void RegisterGhostGirlAutomation() {
+    engine::Automation::RegisterCommand("ghost", [](const std::vector<std::string>& a) {
+        if (!a.empty() && a[0] == "show") return Show(a);
+        if (a.size() == 1 && a[0] == "hide") {
+            for (engine::GameObject* o : engine::Automation::FindAll(kShowName))
+                engine::Destroy(*o);
+            return engine::CommandResult::Ok();
+        }
+        return engine::CommandResult::Fail("'ghost' takes show M [STATE] or hide");
+    });
+}
+
+}  // namespace content
