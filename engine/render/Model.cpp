@@ -13,6 +13,7 @@
 #include <glm/gtx/matrix_decompose.hpp>
 
 #include "engine/core/Log.h"
+#include "engine/platform/DataRoot.h"
 
 namespace engine {
 
@@ -20,11 +21,13 @@ namespace fs = std::filesystem;
 
 namespace {
 
-#ifdef HH_ASSET_DIR
-std::string modelDir = std::string(HH_ASSET_DIR) + "/models";
-#else
-std::string modelDir = "assets/models";
-#endif
+// Empty until first use: then the data root's assets/models folder (or one set by a test).
+std::string modelDir;
+
+const std::string& ModelDir() {
+    if (modelDir.empty()) modelDir = DataRoot::Asset("models");
+    return modelDir;
+}
 
 // Loaded models by resolved path; a failed load is remembered as null so it warns once.
 std::map<std::string, std::shared_ptr<const Model>>& Cache() {
@@ -41,8 +44,8 @@ bool Escapes(const fs::path& p) {
 fs::path Resolve(const std::string& nameOrPath) {
     fs::path p(nameOrPath);
     if (p.is_absolute()) return p;
-    if (p.has_extension()) return fs::path(modelDir) / p;
-    return fs::path(modelDir) / (nameOrPath + ".glb");
+    if (p.has_extension()) return fs::path(ModelDir()) / p;
+    return fs::path(ModelDir()) / (nameOrPath + ".glb");
 }
 
 // The file is right-handed; the engine is left-handed. Mirroring X takes one to the other:
@@ -534,7 +537,7 @@ std::shared_ptr<const Model> Model::Load(const std::string& nameOrPath) {
 }
 
 std::string Model::directory() {
-    return modelDir;
+    return ModelDir();
 }
 void Model::SetDirectory(std::string dir) {
     modelDir = std::move(dir);
