@@ -139,7 +139,8 @@ void Automation::RegisterEngineCommands() {
         return CommandResult::Ok();
     });
     RegisterCommand("clock", [](const std::vector<std::string>& a) {
-        Platform::AdvanceDeviceClock(std::strtod(a[1].c_str(), nullptr));
+        if (!Platform::AdvanceDeviceClock(std::strtod(a[1].c_str(), nullptr)))
+            return CommandResult::Fail("the device clock cannot go past the end of the year 9999");
         return CommandResult::Ok();
     });
     RegisterCommand("prefs", [](const std::vector<std::string>& a) {
@@ -163,7 +164,14 @@ void Automation::RegisterEngineCommands() {
         return CommandResult::Ok();
     });
     RegisterCommand("axis", [](const std::vector<std::string>& a) {
-        Input::SetAxis(a[0], std::strtof(a[1].c_str(), nullptr));
+        // The axes a script sets, as a stick would: from one end of its travel to the other.
+        if (a[0] != "Joystick Move X" && a[0] != "Joystick Move Y")
+            return CommandResult::Fail("unknown axis '" + a[0] +
+                                       "': scripts set \"Joystick Move X\" or \"Joystick Move Y\"");
+        const float v = std::strtof(a[1].c_str(), nullptr);
+        if (!(v >= -1 && v <= 1))
+            return CommandResult::Fail("axis '" + a[0] + "' goes from -1 to 1, not " + a[1]);
+        Input::SetAxis(a[0], v);
         return CommandResult::Ok();
     });
     RegisterCommand("dialog", [](const std::vector<std::string>& a) {

@@ -1,7 +1,11 @@
 #include "engine/automation/Script.h"
 
+#include <cctype>
+#include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
+#include <limits>
 #include <map>
 #include <set>
 
@@ -11,11 +15,25 @@ namespace engine {
 
 namespace {
 
-bool IsNumber(const std::string& s) {
-    if (s.empty()) return false;
+// A finite decimal number: "inf", "nan" and hexadecimal forms, which strtod also reads, and
+// values past a double's range are not numbers a script means.
+bool IsNumber(const std::string& s, double* out = nullptr) {
+    if (s.empty() || s.size() > 64) return false;
+    for (const char c : s)
+        if (!std::isdigit(static_cast<unsigned char>(c)) && c != '-' && c != '+' && c != '.' &&
+            c != 'e' && c != 'E')
+            return false;
     char* end = nullptr;
-    std::strtod(s.c_str(), &end);
-    return end && *end == '\0';
+    const double v = std::strtod(s.c_str(), &end);
+    if (!end || *end != '\0' || !std::isfinite(v)) return false;
+    if (out) *out = v;
+    return true;
+}
+
+double NumberOf(const std::string& s) {
+    double v = 0;
+    IsNumber(s, &v);
+    return v;
 }
 
 const std::set<std::string> kOps{"==", "!=", "<", "<=", ">", ">=", "contains"};
@@ -38,8 +56,14 @@ bool IsInt32(const std::string& s) {
     return v >= INT32_MIN && v <= INT32_MAX;
 }
 
-bool IsNonNegative(const std::string& s) {
-    return IsNumber(s) && std::strtod(s.c_str(), nullptr) >= 0;
+// Game seconds a wait may run: beyond this a script is waiting for something else (a signal)
+// and means "for ever"; past it the frame count would not be exact.
+constexpr double kMaxSeconds = 1e9;
+constexpr double kMaxClockAdvance = 100 * 366 * 86400.0;
+
+bool IsSeconds(const std::string& s) {
+    double v = 0;
+    return IsNumber(s, &v) && v >= 0 && v <= kMaxSeconds;
 }
 
 // End of a JSON array or object that starts at `i` (the index after its closing bracket), or
@@ -174,9 +198,23 @@ bool NeedNumber(const std::string& s, const std::string& what, std::string& erro
     return false;
 }
 
+// A number from `min` to `max`.
+bool NeedNumberIn(const std::string& s, double min, double max, const std::string& what,
+                  std::string& error) {
+    double v = 0;
+    if (IsNumber(s, &v) && v >= min && v <= max) return true;
+    char range[96];
+    if (min == 0)
+        std::snprintf(range, sizeof range, "a number >= 0 and at most %.10g", max);
+    else
+        std::snprintf(range, sizeof range, "a number from %.10g to %.10g", min, max);
+    error = what + " must be " + range + ", not '" + s + "'";
+    return false;
+}
+
 bool NeedSeconds(const std::string& s, std::string& error) {
-    if (IsNonNegative(s)) return true;
-    error = "seconds must be a number >= 0, not '" + s + "'";
+    if (IsSeconds(s)) return true;
+    error = "seconds must be a number >= 0 and at most 1e9, not '" + s + "'";
     return false;
 }
 
@@ -200,8 +238,12 @@ bool ValidateLine(const ScriptLine& l, std::string& error) {
     if (c == "axis") return CheckArity(l, 2, 2, error) && NeedNumber(a[1], "axis value", error);
     if (c == "slider") return CheckArity(l, 2, 2, error) && NeedNumber(a[1], "slider value", error);
     if (c == "toggle") return CheckArity(l, 1, 1, error);
-    if (c == "dropdown")
-        return CheckArity(l, 2, 2, error) && NeedNumber(a[1], "dropdown index", error);
+    if (c == "dropdown") {
+        if (!CheckArity(l, 2, 2, error)) return false;
+        if (IsCount(a[1])) return true;
+        error = "a dropdown index must be a whole number >= 0, not '" + a[1] + "'";
+        return false;
+    }
     if (c == "dialog") return CheckArity(l, 1, 1, error);
     if (c == "player") {
         if (a.empty()) {
@@ -218,7 +260,7 @@ bool ValidateLine(const ScriptLine& l, std::string& error) {
             return false;
         }
         if (v == "lean")
-            return CheckArity(l, 2, 2, error) && NeedNumber(a[1], "lean amount", error);
+            return CheckArity(l, 2, 2, error) && NeedNumberIn(a[1], -1, 1, "lean amount", error);
         error = "unknown player action '" + v + "'";
         return false;
     }
@@ -234,7 +276,8 @@ bool ValidateLine(const ScriptLine& l, std::string& error) {
             error = "'clock' takes advance S";
             return false;
         }
-        return NeedSeconds(a[1], error);
+        // A century at a time at most; the device clock itself stops at the year 9999.
+        return NeedNumberIn(a[1], 0, kMaxClockAdvance, "seconds", error);
     }
     if (c == "ads") {
         if (a.size() == 2 && a[0] == "outcome") {
@@ -270,7 +313,11 @@ bool ValidateLine(const ScriptLine& l, std::string& error) {
                     a[3] + "'";
                 return false;
             }
-            if (a[2] == "float") return NeedNumber(a[3], "value", error);
+            if (a[2] == "float") {
+                // The store keeps 32-bit floats: a larger value would be stored as infinity.
+                constexpr double kFloatMax = std::numeric_limits<float>::max();
+                return NeedNumberIn(a[3], -kFloatMax, kFloatMax, "a float value", error);
+            }
             if (a[2] == "string") return true;
             error = "prefs type must be int, float or string, not '" + a[2] + "'";
             return false;
@@ -344,11 +391,11 @@ bool ParseCheck(const ScriptLine& l, ScriptCheck& check, std::string& error) {
     check.valueQuoted = i < l.quoted.size() && l.quoted[i];
     check.value = a[i++];
     if (l.command == "until") {
-        if (i + 2 != a.size() || a[i] != "within" || !IsNonNegative(a[i + 1])) {
-            error = "'until' ends with: within SECONDS (a number >= 0)";
+        if (i + 2 != a.size() || a[i] != "within" || !IsSeconds(a[i + 1])) {
+            error = "'until' ends with: within SECONDS (a number from 0 to 1e9)";
             return false;
         }
-        check.within = std::strtod(a[i + 1].c_str(), nullptr);
+        check.within = NumberOf(a[i + 1]);
         return true;
     }
     if (i != a.size()) {

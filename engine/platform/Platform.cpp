@@ -97,8 +97,14 @@ int64_t Platform::LocalDateTimeTicks() {
     return kUnixEpochTicks + unixTicks + offsetTicks + state.clockOffsetTicks;
 }
 
-void Platform::AdvanceDeviceClock(double seconds) {
-    state.clockOffsetTicks += static_cast<int64_t>(seconds * 10'000'000.0);
+bool Platform::AdvanceDeviceClock(double seconds) {
+    // The date-time type the ticks count in ends with the year 9999.
+    constexpr int64_t kMaxTicks = 3'155'378'975'999'999'999LL;
+    const double ticks = seconds * 10'000'000.0;
+    if (!(ticks >= 0) || ticks > static_cast<double>(kMaxTicks - LocalDateTimeTicks()))
+        return false;
+    state.clockOffsetTicks += static_cast<int64_t>(ticks);
+    return true;
 }
 
 int64_t Platform::deviceClockOffsetTicks() { return state.clockOffsetTicks; }

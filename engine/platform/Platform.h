@@ -42,7 +42,8 @@ public:
     // The device's local date-time as ticks of 100 ns since the start of year 1, the unit the
     // rate prompt stores; `clock advance` moves it forward without touching the game clock.
     static int64_t LocalDateTimeTicks();
-    static void AdvanceDeviceClock(double seconds);
+    // False (and the clock unmoved) when it would pass the end of the year 9999.
+    static bool AdvanceDeviceClock(double seconds);
     // How far the device clock has been moved (ticks); a relaunch hands it on, since reopening
     // the game does not put the device's clock back.
     static int64_t deviceClockOffsetTicks();

@@ -20,6 +20,8 @@ namespace engine {
 
 namespace {
 
+EventValue Decimal(float v);
+
 std::string Describe(const EventSystem::Hit& hit) {
     using K = EventSystem::Hit::Kind;
     switch (hit.kind) {
@@ -92,6 +94,11 @@ CommandResult MoveSlider(const std::vector<std::string>& a) {
     if (!o) return CommandResult::Fail(error);
     Slider* probe = o->GetComponent<Slider>();
     const float v = std::strtof(a[1].c_str(), nullptr);
+    // A finger moves a slider from one end to the other, never past them.
+    if (probe && !(v >= probe->minValue() && v <= probe->maxValue()))
+        return CommandResult::Fail("slider '" + a[0] + "' goes from " +
+                                   Decimal(probe->minValue()).ToJson() + " to " +
+                                   Decimal(probe->maxValue()).ToJson() + ", not " + a[1]);
     Vec2 point = UILayout::ScreenRectOf(*o).center();
     if (probe) {
         const ScreenRect r = UILayout::ScreenRectOf(*o);

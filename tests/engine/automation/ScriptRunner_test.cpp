@@ -191,6 +191,31 @@ TEST_F(ScriptRunnerTest, PrefsSetWritesAndFlushesAndPrefsGetPrints) {
     EXPECT_TRUE(printed(R"({"ev":"print","what":"prefs","arg":"Absent","value":null,)"));
 }
 
+// Numbers that parse but are out of range for what they drive at run time: exit 2 with the
+// line, nothing moved.
+TEST_F(ScriptRunnerTest, NumbersOutOfRangeForWhatTheyDriveExitTwo) {
+    struct Case {
+        const char* line;
+        const char* why;
+    };
+    const Case cases[] = {
+        {"axis \"Joystick Move Y\" 1.5", "goes from -1 to 1"},
+        {"axis Sideways 0.5", "unknown axis 'Sideways'"},
+        // A century at a time passes the parse; thousands of them pass the year 9999.
+        {"clock advance 3000000000", "year 9999"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        engine::Platform::SetDeviceClockOffsetTicks(2'500'000'000'000'000'000LL);
+        const auto r = Run(c.line);
+        EXPECT_EQ(r.exitCode, 2);
+        EXPECT_THAT(r.err, HasSubstr("script line 1"));
+        EXPECT_THAT(r.err, HasSubstr(c.why));
+        EXPECT_EQ(engine::Platform::deviceClockOffsetTicks(), 2'500'000'000'000'000'000LL);
+    }
+    engine::Platform::SetDeviceClockOffsetTicks(0);
+}
+
 TEST_F(ScriptRunnerTest, QuitEndsTheRunAtOnceWithSuccess) {
     const auto r = Run("wait 0.5\nquit\nexpect time > 100");
     EXPECT_EQ(r.outcome, engine::ScriptRunner::Outcome::Quit);

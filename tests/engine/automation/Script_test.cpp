@@ -126,6 +126,27 @@ TEST(ScriptGrammarTest, MalformedLinesAreRefusedWithTheirLineNumber) {
         {"hold Escape", 1, "takes 2 arguments"},
         {"restart now", 1, "takes 0 arguments"},
         {"quit 1", 1, "takes 0 arguments"},
+        // Numbers are finite and in range for what they drive: a wait of "inf" or 1e308 would
+        // run no frame at all, a clock moved by 1e300 s would overflow, an index of 1.9 would
+        // pick option 1, NaN or 1e39 cannot be stored as a float.
+        {"wait inf", 1, "seconds must be"},
+        {"wait 1e308", 1, "at most 1e9"},
+        {"wait nan", 1, "seconds must be"},
+        {"wait 0x10", 1, "seconds must be"},
+        {"hold Escape infinity", 1, "seconds must be"},
+        {"until scene == 1 within inf", 1, "within SECONDS"},
+        {"until scene == 1 within 1e10", 1, "within SECONDS"},
+        {"clock advance inf", 1, "at most 3162240000"},
+        {"clock advance 1e300", 1, "at most 3162240000"},
+        {"dropdown D 1.9", 1, "whole number"},
+        {"dropdown D 1e300", 1, "whole number"},
+        {"dropdown D -1", 1, "whole number"},
+        {"prefs set X float nan", 1, "a float value must be a number from"},
+        {"prefs set X float 1e39", 1, "a float value must be a number from"},
+        {"prefs set X float -inf", 1, "a float value must be a number from"},
+        {"slider S nan", 1, "slider value must be a number"},
+        {"axis \"Joystick Move Y\" inf", 1, "axis value must be a number"},
+        {"player lean 2", 1, "lean amount must be a number from -1 to 1"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.script);

@@ -223,6 +223,10 @@ TEST_F(UITest, SliderRaisesOnlyOnChange) {
     s.SetValue(7);  // clamped to 1: nothing
     ASSERT_TRUE(Run("slider", {"SoundSlider", "0.3"}).ok);
     ASSERT_TRUE(Run("slider", {"SoundSlider", "0.3"}).ok);
+    // Past its ends a finger cannot go: refused, nothing raised.
+    const CommandResult past = Run("slider", {"SoundSlider", "1.5"});
+    EXPECT_FALSE(past.ok);
+    EXPECT_NE(past.error.find("goes from 0 to 1"), std::string::npos) << past.error;
     s.SetValue(-2);
     ASSERT_EQ(seen.size(), 2u);
     EXPECT_FLOAT_EQ(seen[0], 0.3f);
