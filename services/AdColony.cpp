@@ -76,11 +76,21 @@ void AdColony::RequestInterstitialAd(const std::string& zoneId, const AdColonyAd
                             });
 }
 
-void AdColony::ShowAd(const std::shared_ptr<AdColonyInterstitial>& ad) {
-    if (!ad) return;
+bool AdColony::ShowAd(const std::shared_ptr<AdColonyInterstitial>& ad) {
+    if (!ad) return false;
     if (ad->expired_) {
         engine::Log::Warning("AdColony: the ad for zone " + ad->zoneId() + " has expired");
-        return;
+        return false;
+    }
+    if (ad->timesShown_ > 0) {
+        engine::Log::Warning("AdColony: the ad for zone " + ad->zoneId() +
+                             " was shown already; request a new one");
+        return false;
+    }
+    if (AdScreen::showing()) {
+        engine::Log::Warning("AdColony: the ad for zone " + ad->zoneId() +
+                             " cannot show while another ad is up");
+        return false;
     }
     ++ad->timesShown_;
     const AdKind kind = KindOfZone(ad->zoneId());
@@ -90,6 +100,7 @@ void AdColony::ShowAd(const std::shared_ptr<AdColonyInterstitial>& ad) {
         AdControl::EmitAd(AdNetwork::AdColony, kind, "reward", {{"zone", zone}});
         OnRewardGranted.Raise(zone, true, "coins", 1);
     });
+    return true;
 }
 
 void AdColony::Reset() {

@@ -14,7 +14,8 @@ namespace services {
 // is served as interstitials, the others as rewarded zones (automation steers them as
 // `adcolony interstitial` and `adcolony rewarded`). Requests before configuration are ignored.
 // A rewarded zone's video watched to its end grants a reward; a delivered ad that is not shown
-// for kExpirySeconds expires.
+// for kExpirySeconds expires. An ad shows once: a shown ad is spent, and showing it again, or
+// an expired one, fails.
 class AdColony {
   public:
     static constexpr double kExpirySeconds = 1800;
@@ -26,7 +27,9 @@ class AdColony {
     static const AdColonyAppOptions& appOptions();
     // `options` may be null (no ad options).
     static void RequestInterstitialAd(const std::string& zoneId, const AdColonyAdOptions* options);
-    static void ShowAd(const std::shared_ptr<AdColonyInterstitial>& ad);
+    // False (with a warning) for no ad, an expired or spent one, or while another full-screen
+    // ad is up.
+    static bool ShowAd(const std::shared_ptr<AdColonyInterstitial>& ad);
 
     static engine::Event<const std::shared_ptr<AdColonyInterstitial>&> OnRequestInterstitial;
     static engine::Event<const std::shared_ptr<AdColonyInterstitial>&> OnExpiring;

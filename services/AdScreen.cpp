@@ -4,7 +4,9 @@
 #include <array>
 #include <memory>
 
+#include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/runtime/ActivityPause.h"
 #include "engine/ui/UIScreen.h"
 #include "services/AdControl.h"
 #include "services/ServiceClock.h"
@@ -20,6 +22,8 @@ struct Ending {
     int id;
     ServiceClock::TimerId timer;
     std::function<void()> finishEarly;
+    // The game's activity stands still behind the card until it goes.
+    std::unique_ptr<engine::ActivityPause> pause;
 };
 
 struct State {
@@ -28,8 +32,15 @@ struct State {
     std::vector<AdScreen::Banner> banners;
     int nextId = 1;
     size_t nextGame = 0;  // a plain rotation: advertising must not draw on the game's seed
+    std::function<void()> onChanged;
+    std::vector<AdScreen::FullScreenAd> ending;  // innermost last
 };
-State state;
+// Never destroyed: a banner view held past the end of main still takes its strip down.
+State& state = *new State;
+
+void Changed() {
+    if (state.onChanged) state.onChanged();
+}
 
 std::string NextGame() {
     const char* g = kAdvertisedGames[state.nextGame % kAdvertisedGames.size()];
@@ -53,6 +64,11 @@ double AdScreen::Length(ShowOutcome outcome) {
 }
 
 int AdScreen::Present(AdNetwork network, AdKind kind, std::function<void(ShowOutcome)> onEnd) {
+    if (showing()) {
+        engine::Log::Warning(std::string("Ad services: ") + NetworkName(network) +
+                             " cannot show: another full-screen ad is up");
+        return 0;
+    }
     FullScreenAd ad;
     ad.id = state.nextId++;
     ad.network = network;
@@ -66,8 +82,13 @@ int AdScreen::Present(AdNetwork network, AdKind kind, std::function<void(ShowOut
     const int id = ad.id;
     // How the ad ends: at its time with its outcome, or early as Closed.
     auto finish = [id, network, kind, onEnd = std::move(onEnd)](ShowOutcome outcome) {
-        std::erase_if(state.fullScreen, [id](const FullScreenAd& a) { return a.id == id; });
+        auto it = std::find_if(state.fullScreen.begin(), state.fullScreen.end(),
+                               [id](const FullScreenAd& a) { return a.id == id; });
+        if (it == state.fullScreen.end()) return;
+        state.ending.push_back(*it);
+        state.fullScreen.erase(it);
         std::erase_if(state.endings, [id](const Ending& e) { return e.id == id; });
+        Changed();
         // The network's own end notifications (a reward among them) come before "close",
         // which is written even when one of them throws.
         struct CloseEvent {
@@ -75,6 +96,7 @@ int AdScreen::Present(AdNetwork network, AdKind kind, std::function<void(ShowOut
             AdKind kind;
             ShowOutcome outcome;
             ~CloseEvent() {
+                state.ending.pop_back();
                 AdControl::EmitAd(network, kind, "close", {{"outcome", OutcomeName(outcome)}});
             }
         } closeEvent{network, kind, outcome};
@@ -83,7 +105,10 @@ int AdScreen::Present(AdNetwork network, AdKind kind, std::function<void(ShowOut
     auto shared = std::make_shared<decltype(finish)>(std::move(finish));
     const ServiceClock::TimerId timer =
         ServiceClock::After(ad.length, [shared, outcome = ad.outcome] { (*shared)(outcome); });
-    state.endings.push_back({id, timer, [shared] { (*shared)(ShowOutcome::Closed); }});
+    state.endings.push_back(
+        {id, timer, [shared] { (*shared)(ShowOutcome::Closed); },
+         std::make_unique<engine::ActivityPause>(engine::PauseReason::FullScreenAd)});
+    Changed();
     return id;
 }
 
@@ -98,6 +123,10 @@ void AdScreen::CloseEarly(int id) {
 
 const std::vector<AdScreen::FullScreenAd>& AdScreen::fullScreen() {
     return state.fullScreen;
+}
+
+const AdScreen::FullScreenAd* AdScreen::ending() {
+    return state.ending.empty() ? nullptr : &state.ending.back();
 }
 
 namespace {
@@ -115,6 +144,7 @@ int AdScreen::ShowBanner(AdNetwork network, int position) {
     state.banners.push_back(b);
     ReserveBannerSpace();
     AdControl::EmitAd(network, AdKind::Banner, "show", {{"position", position}});
+    Changed();
     return b.id;
 }
 
@@ -126,6 +156,11 @@ void AdScreen::HideBanner(int id) {
     state.banners.erase(it);
     ReserveBannerSpace();
     AdControl::EmitAd(network, AdKind::Banner, "close");
+    Changed();
+}
+
+void AdScreen::SetOnChanged(std::function<void()> onChanged) {
+    state.onChanged = std::move(onChanged);
 }
 
 const std::vector<AdScreen::Banner>& AdScreen::banners() {
@@ -133,6 +168,8 @@ const std::vector<AdScreen::Banner>& AdScreen::banners() {
 }
 
 void AdScreen::Reset() {
+    // Moved out first: releasing a pause or the view's listener must not find half a state.
+    State old = std::move(state);
     state = State{};
     ReserveBannerSpace();
 }

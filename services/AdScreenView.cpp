@@ -5,7 +5,7 @@
 #include <string>
 
 #include "engine/core/Time.h"
-#include "engine/runtime/Engine.h"
+#include "engine/core/World.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -17,11 +17,6 @@
 namespace services {
 
 namespace {
-bool Windowed() {
-    engine::Engine* e = engine::Engine::instance();
-    return e && e->display() != nullptr;
-}
-
 engine::GameObject& Rect(engine::GameObject& parent, const char* name, engine::Vec2 anchor,
                          engine::Vec2 pos, engine::Vec2 size) {
     engine::GameObject& o = engine::CreateGameObject(name, &parent.transform());
@@ -53,8 +48,24 @@ engine::Color Tint(AdNetwork n) {
 
 }  // namespace
 
+void AdScreenView::OnEnable() {
+    engine::Ref<AdScreenView> self = this;
+    AdScreen::SetOnChanged([self] {
+        if (AdScreenView* v = self.get()) v->Sync();
+    });
+    Sync();
+}
+
+void AdScreenView::OnDisable() {
+    AdScreen::SetOnChanged(nullptr);
+}
+
 void AdScreenView::LateUpdate() {
-    if (!Windowed()) return;
+    Sync();  // the countdowns
+}
+
+void AdScreenView::Sync() {
+    if (!engine::World::HasCurrent()) return;
     SyncCards();
     SyncBanners();
 }
@@ -75,9 +86,11 @@ void AdScreenView::SyncCards() {
         engine::GameObject* card = cards_[ad.id].get();
         if (!card) {
             card = &engine::CreateGameObject("AdCard");
+            card->SetRunsWhilePaused(true);
+            engine::DontDestroyOnLoad(*card);  // it goes when its ad ends, not with a scene
             card->AddComponent<engine::Canvas>().sortingOrder = kCardSortingOrder;
             card->AddComponent<engine::RectTransform>();
-            engine::GameObject& bg = engine::CreateGameObject("Bg", &card->transform());
+            engine::GameObject& bg = engine::CreateGameObject("AdCardCover", &card->transform());
             bg.AddComponent<engine::RectTransform>().Stretch();
             bg.AddComponent<engine::Image>().color = Tint(ad.network);  // takes every tap
             Words(Rect(*card, "Game", {0.5f, 0.5f}, {0, 80}, {1000, 120}), ad.advertisedGame, 72);
@@ -115,6 +128,7 @@ void AdScreenView::SyncBanners() {
         engine::GameObject* strip = banners_[b.id].get();
         if (!strip) {
             strip = &engine::CreateGameObject("AdBanner");
+            engine::DontDestroyOnLoad(*strip);  // it goes when its view does, not with a scene
             strip->AddComponent<engine::Canvas>().sortingOrder = kBannerSortingOrder;
             strip->AddComponent<engine::RectTransform>();
             engine::GameObject& bar = engine::CreateGameObject("Strip", &strip->transform());

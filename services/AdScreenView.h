@@ -8,17 +8,22 @@
 
 namespace services {
 
-// Draws what AdScreen holds, in a window only: each full-screen ad as a card for its made-up
-// game with a countdown and a close button, over everything; each banner as a strip at its
-// position. Headless runs build nothing, so the game's own screens stay as they are.
+// Builds what AdScreen holds as UI: each full-screen ad as a card for its made-up game with a
+// countdown and a close button, over everything and taking every tap; each banner as a strip at
+// its position. It follows AdScreen at once, so a tap right after a show already lands on the
+// card. Headless runs build the same objects (nothing is drawn), so automation's clicks meet
+// what a player's taps would. The cards run while the game's activity is paused behind them.
 class AdScreenView : public engine::Behaviour {
   public:
     static constexpr int kCardSortingOrder = 300;  // over every screen, popup and loading screen
     static constexpr int kBannerSortingOrder = 250;
 
+    void OnEnable() override;
+    void OnDisable() override;
     void LateUpdate() override;
 
   private:
+    void Sync();
     void SyncCards();
     void SyncBanners();
 

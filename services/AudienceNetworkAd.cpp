@@ -2,7 +2,9 @@
 
 #include <stdexcept>
 
+#include "engine/core/Log.h"
 #include "services/AdControl.h"
+#include "services/AdScreen.h"
 #include "services/AudienceNetwork.h"
 
 namespace services {
@@ -41,6 +43,11 @@ bool AudienceNetworkAd::TakeLoaded() {
     if (disposed_)
         throw std::logic_error(std::string("Audience Network: Show on a disposed ") + noun_);
     if (!loaded_) return false;
+    if (AdScreen::showing()) {
+        engine::Log::Warning(std::string("Audience Network: the ") + noun_ +
+                             " cannot show while another ad is up");
+        return false;
+    }
     loaded_ = false;
     return true;
 }

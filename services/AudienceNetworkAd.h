@@ -40,8 +40,8 @@ class AudienceNetworkAd : public std::enable_shared_from_this<AudienceNetworkAd>
 
     // Whether it still tells the game anything.
     bool Live() const { return !disposed_ && !(registered_ && !owner_); }
-    // The start of a show: throws when disposed; false when nothing is loaded, else the load
-    // is used up.
+    // The start of a show: throws when disposed; false when nothing is loaded or another
+    // full-screen ad is up (the load is kept), else the load is used up.
     bool TakeLoaded();
     // The load's outcome, told only while Live.
     virtual void DidLoad() = 0;

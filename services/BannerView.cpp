@@ -10,9 +10,10 @@ namespace services {
 BannerView::BannerView(std::string adUnitId, AdSize size, int position)
     : adUnitId_(std::move(adUnitId)), size_(size), position_(position) {}
 
-// A view dropped while its strip is up leaves the strip where it is.
+// The strip goes with its view.
 BannerView::~BannerView() {
     ServiceClock::Cancel(load_);
+    if (strip_ != 0) AdScreen::HideBanner(strip_);
 }
 
 void BannerView::LoadAd(const AdRequest& request) {

@@ -10,8 +10,9 @@
 namespace services {
 
 // An AdMob banner view. It shows itself once loaded unless it was hidden, as the service
-// does. A strip on screen stays there until Hide() or Destroy(), also when the last handle to
-// the view is dropped. Loading or showing a destroyed view throws; hiding it does nothing.
+// does. Its strip stays on screen until Hide() or Destroy(), or until the view itself goes
+// (the last handle dropped): a strip never outlives its view. Loading or showing a destroyed
+// view throws; hiding it does nothing.
 class BannerView : public std::enable_shared_from_this<BannerView> {
   public:
     BannerView(std::string adUnitId, AdSize size, int position);

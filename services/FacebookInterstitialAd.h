@@ -15,7 +15,7 @@ class FacebookInterstitialAd : public AudienceNetworkAd {
     explicit FacebookInterstitialAd(std::string placementId)
         : AudienceNetworkAd(std::move(placementId), AdKind::Interstitial, "interstitial") {}
 
-    // False when nothing is loaded.
+    // False when nothing is loaded or another full-screen ad is up (the load is kept then).
     bool Show();
 
     std::function<void()> InterstitialAdDidLoad;

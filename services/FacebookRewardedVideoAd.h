@@ -17,7 +17,7 @@ class FacebookRewardedVideoAd : public AudienceNetworkAd {
     explicit FacebookRewardedVideoAd(std::string placementId)
         : AudienceNetworkAd(std::move(placementId), AdKind::Rewarded, "rewarded video") {}
 
-    // False when nothing is loaded.
+    // False when nothing is loaded or another full-screen ad is up (the load is kept then).
     bool Show();
 
     std::function<void()> RewardedVideoAdDidLoad;

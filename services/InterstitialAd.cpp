@@ -35,11 +35,15 @@ void InterstitialAd::LoadAd(const AdRequest& request) {
         });
 }
 
-void InterstitialAd::Show() {
+bool InterstitialAd::Show() {
     if (destroyed_) throw std::logic_error("AdMob: Show on a destroyed interstitial");
     if (!loaded_) {
         engine::Log::Warning("AdMob: the interstitial is not ready yet");
-        return;
+        return false;
+    }
+    if (AdScreen::showing()) {
+        engine::Log::Warning("AdMob: the interstitial cannot show while another ad is up");
+        return false;
     }
     loaded_ = false;  // one show per load
     if (OnAdOpening) OnAdOpening();
@@ -47,6 +51,7 @@ void InterstitialAd::Show() {
     AdScreen::Present(AdNetwork::Admob, AdKind::Interstitial, [self](ShowOutcome) {
         if (auto ad = self.lock(); ad && !ad->destroyed_ && ad->OnAdClosed) ad->OnAdClosed();
     });
+    return true;
 }
 
 void InterstitialAd::Destroy() {

@@ -10,8 +10,8 @@
 namespace services {
 
 // An AdMob interstitial: one load, one show. Create it with std::make_shared; a load in flight
-// is dropped with the object. Showing one that is not loaded does nothing; using one after
-// Destroy() throws.
+// is dropped with the object. Showing one that is not loaded, or while another full-screen ad
+// is up, does nothing; using one after Destroy() throws.
 class InterstitialAd : public std::enable_shared_from_this<InterstitialAd> {
   public:
     explicit InterstitialAd(std::string adUnitId) : adUnitId_(std::move(adUnitId)) {}
@@ -21,7 +21,8 @@ class InterstitialAd : public std::enable_shared_from_this<InterstitialAd> {
 
     void LoadAd(const AdRequest& request);
     bool IsLoaded() const { return loaded_; }
-    void Show();
+    // False when nothing is loaded or another full-screen ad is up; the load is kept then.
+    bool Show();
     void Destroy();
 
     std::function<void()> OnAdLoaded;

@@ -94,12 +94,19 @@ bool QubixAds::IsReady(const std::string& placementId) {
     return it != state.placements.end() && it->second.ready;
 }
 
-void QubixAds::Show(const std::string& placementId) {
+bool QubixAds::Show(const std::string& placementId) {
     if (!IsReady(placementId)) {
         Notify([&](QubixListener& l) {
             l.OnQubixAdsDidError("Placement " + placementId + " is not ready to show");
         });
-        return;
+        return false;
+    }
+    if (AdScreen::showing()) {
+        Notify([&](QubixListener& l) {
+            l.OnQubixAdsDidError("Placement " + placementId +
+                                 " cannot show while another ad is showing");
+        });
+        return false;
     }
     state.placements[placementId].ready = false;
     const AdKind kind = KindOf(placementId);
@@ -114,6 +121,7 @@ void QubixAds::Show(const std::string& placementId) {
         Notify([&](QubixListener& l) { l.OnQubixAdsDidFinish(placementId, result); });
         LoadPlacement(placementId);
     });
+    return true;
 }
 
 void QubixAds::SetConsent(bool consent) {

@@ -22,8 +22,9 @@ class QubixAds {
     static bool isInitialized();
     static bool isTestMode();
     static bool IsReady(const std::string& placementId);
-    // Shows a ready placement; an unknown or unready one reports an error to the listeners.
-    static void Show(const std::string& placementId);
+    // Shows a ready placement. An unknown or unready one, or any while another full-screen ad
+    // is up, reports an error to the listeners and gives false; a ready one stays ready then.
+    static bool Show(const std::string& placementId);
 
     // The player's consent to personalised ads (the "gdpr.consent" metadata).
     static void SetConsent(bool consent);

@@ -33,10 +33,14 @@ void RewardBasedVideoAd::LoadAd(const AdRequest& request, const std::string& adU
         });
 }
 
-void RewardBasedVideoAd::Show() {
+bool RewardBasedVideoAd::Show() {
     if (!loaded_) {
         engine::Log::Warning("AdMob: the rewarded video is not ready yet");
-        return;
+        return false;
+    }
+    if (AdScreen::showing()) {
+        engine::Log::Warning("AdMob: the rewarded video cannot show while another ad is up");
+        return false;
     }
     loaded_ = false;
     OnAdOpening.Raise();
@@ -52,6 +56,7 @@ void RewardBasedVideoAd::Show() {
         }
         ad->OnAdClosed.Raise();
     });
+    return true;
 }
 
 }  // namespace services

@@ -26,8 +26,9 @@ class RewardBasedVideoAd : public std::enable_shared_from_this<RewardBasedVideoA
 
     void LoadAd(const AdRequest& request, const std::string& adUnitId);
     bool IsLoaded() const { return loaded_; }
-    // Shows the loaded video; does nothing when none is loaded.
-    void Show();
+    // Shows the loaded video. False (and nothing happens) when none is loaded or another
+    // full-screen ad is up; the load is kept then.
+    bool Show();
 
     engine::Event<> OnAdLoaded;
     engine::Event<const std::string&> OnAdFailedToLoad;

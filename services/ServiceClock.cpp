@@ -57,6 +57,7 @@ int64_t ServiceClock::now() {
 void ServiceClock::EnsurePump() {
     if (state.pump || !engine::World::HasCurrent()) return;
     engine::GameObject& obj = engine::CreateGameObject("Ad Services");
+    obj.SetRunsWhilePaused(true);  // the networks' clock runs while an ad covers the game
     obj.AddComponent<ServicePump>();
     obj.AddComponent<AdScreenView>();
     engine::DontDestroyOnLoad(obj);

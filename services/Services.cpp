@@ -22,14 +22,38 @@ void Services::RegisterAutomation() {
             return engine::CommandResult::Ok();
         }
         if (a.size() != 3) return engine::CommandResult::Fail("'ads' takes NETWORK KIND STATE");
+        const bool all = a[0] == "all";
         const auto network = NetworkFromName(a[0]);
         const auto kind = KindFromName(a[1]);
         const auto mode = FillModeFromName(a[2]);
-        if (!network) return engine::CommandResult::Fail("unknown ad network '" + a[0] + "'");
+        if (!network && !all)
+            return engine::CommandResult::Fail("unknown ad network '" + a[0] + "'");
         if (!kind) return engine::CommandResult::Fail("unknown ad kind '" + a[1] + "'");
         if (!mode) return engine::CommandResult::Fail("unknown ad state '" + a[2] + "'");
-        AdControl::SetFill(*network, *kind, *mode);
+        if (!all) {
+            AdControl::SetFill(*network, *kind, *mode);
+            return engine::CommandResult::Ok();
+        }
+        for (AdNetwork n :
+             {AdNetwork::Admob, AdNetwork::Qubix, AdNetwork::Facebook, AdNetwork::AdColony})
+            AdControl::SetFill(n, *kind, *mode);
         return engine::CommandResult::Ok();
+    });
+    // [{"network":"qubix","kind":"rewarded"}] while that video covers the game; [] otherwise.
+    engine::Automation::RegisterQuery("ads-showing", [](const std::string&, std::string&) {
+        engine::EventValue::List out;
+        for (const auto& ad : AdScreen::fullScreen())
+            out.emplace_back(engine::EventValue::Fields{{"network", NetworkName(ad.network)},
+                                                        {"kind", KindName(ad.kind)}});
+        return engine::EventValue(std::move(out));
+    });
+    // [{"network":"admob","position":1}] per strip on screen.
+    engine::Automation::RegisterQuery("banners", [](const std::string&, std::string&) {
+        engine::EventValue::List out;
+        for (const auto& b : AdScreen::banners())
+            out.emplace_back(engine::EventValue::Fields{{"network", NetworkName(b.network)},
+                                                        {"position", b.position}});
+        return engine::EventValue(std::move(out));
     });
 }
 

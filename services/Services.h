@@ -6,8 +6,8 @@ namespace services {
 class Services {
   public:
     // Registers the automation commands that steer the stand-ins:
-    //   ads NETWORK KIND STATE   (admob|qubix|facebook|adcolony, interstitial|rewarded|banner,
-    //                             ready|empty|auto)
+    //   ads NETWORK KIND STATE   (admob|qubix|facebook|adcolony|all, interstitial|rewarded|
+    //                             banner, ready|empty|auto)
     //   ads outcome O            (completed|skipped|failed|closed)
     static void RegisterAutomation();
     // Forgets every stand-in's state (a new launch, a test).

@@ -177,6 +177,9 @@ const std::map<std::string, QueryArg>& Queries() {
         // the screen: an object's rectangle [x, y, w, h] in window pixels, pixels per dp
         {"rect", QueryArg::Required},
         {"dp", QueryArg::None},
+        // the ad stand-ins: full-screen ads up now, banner strips shown
+        {"ads-showing", QueryArg::None},
+        {"banners", QueryArg::None},
     };
     return q;
 }
@@ -287,7 +290,8 @@ bool ValidateLine(const ScriptLine& l, std::string& error) {
             return false;
         }
         if (!CheckArity(l, 3, 3, error)) return false;
-        static const std::set<std::string> networks{"admob", "qubix", "facebook", "adcolony"};
+        static const std::set<std::string> networks{"admob", "qubix", "facebook", "adcolony",
+                                                    "all"};
         static const std::set<std::string> kinds{"interstitial", "rewarded", "banner"};
         static const std::set<std::string> states{"ready", "empty", "auto"};
         if (!networks.contains(a[0]))

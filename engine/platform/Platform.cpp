@@ -16,7 +16,6 @@ struct State {
     std::string appId = "com.vantoro.hollowhouse";
     std::string product = "Hollow House";
     std::string version = HH_VERSION;
-    std::set<std::string> schemes{"https", "http", "mailto"};
     bool quit = false;
     bool online = true;
     bool neverSleeps = false;
@@ -48,11 +47,10 @@ const std::string& Platform::applicationIdentifier() { return state.appId; }
 const std::string& Platform::productName() { return state.product; }
 const std::string& Platform::version() { return state.version; }
 
-void Platform::AllowUrlScheme(const std::string& scheme) { state.schemes.insert(scheme); }
-
 bool Platform::IsUrlAllowed(const std::string& url) {
+    static const std::set<std::string> kSchemes{"https", "http", "mailto", "market"};
     const std::string scheme = SchemeOf(url);
-    return !scheme.empty() && state.schemes.contains(scheme) &&
+    return !scheme.empty() && kSchemes.contains(scheme) &&
            url.find_first_of("\r\n") == std::string::npos;
 }
 

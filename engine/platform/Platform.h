@@ -15,11 +15,10 @@ public:
     static const std::string& productName();             // "Hollow House"
     static const std::string& version();
 
-    // Opens a link with the device's handler. Only the allowed schemes are opened (https,
-    // http, mailto, and those added with AllowUrlScheme); anything else is refused with a
-    // warning and false. Never goes through a shell.
+    // Opens a link with the device's handler. Only the allowed schemes are opened: https, http,
+    // mailto and the store app's "market"; the list is fixed, nothing read from outside can
+    // widen it. Anything else is refused with a warning and false. Never goes through a shell.
     static bool OpenURL(const std::string& url);
-    static void AllowUrlScheme(const std::string& scheme);
     static bool IsUrlAllowed(const std::string& url);
 
     // Quitting: the frame loop ends after the current frame.

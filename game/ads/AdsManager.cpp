@@ -1,6 +1,7 @@
 #include "game/ads/AdsManager.h"
 
 #include <string_view>
+#include <utility>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -8,8 +9,10 @@
 #include "engine/core/World.h"
 #include "engine/platform/DialogKit.h"
 #include "engine/platform/Platform.h"
+#include "engine/platform/Url.h"
 #include "game/shell/GameConstants.h"
 #include "services/AdColony.h"
+#include "services/AdScreen.h"
 #include "services/Analytics.h"
 #include "services/AudienceNetwork.h"
 #include "services/BannerView.h"
@@ -47,10 +50,6 @@ bool Contains(const std::string& s, const char* word) {
     return s.find(word) != std::string::npos;
 }
 
-std::string SchemeOf(const std::string& url) {
-    const size_t colon = url.find(':');
-    return colon == std::string::npos ? std::string() : url.substr(0, colon);
-}
 }  // namespace
 
 const char* SlotOrdinal(int slot) {
@@ -88,10 +87,10 @@ void AdsManager::Awake() {
     PrivacyLinks = PrivacyPageLinks;
     ChooseLinks();
     engine::Platform::SetScreenNeverSleeps(true);
-    // The rate dialog opens the store's own address; let its scheme through the link filter.
-    const std::string storeScheme = SchemeOf(StoreBaseAddress);
-    if (!storeScheme.empty() && storeScheme != "https")
-        engine::Platform::AllowUrlScheme(storeScheme);
+    // The links the device may open are fixed; configuration cannot add a scheme to them.
+    if (!StoreBaseAddress.empty() && !engine::Platform::IsUrlAllowed(StoreBaseAddress))
+        engine::Log::Warning("QZ Ads Manager : the store address '" + StoreBaseAddress +
+                             "' has a scheme links may not use; the store page will not open");
 
     ShowConsetDialoug();
 }
@@ -228,14 +227,23 @@ void AdsManager::OverridedAdColonyMethords() {
     using AdPtr = std::shared_ptr<services::AdColonyInterstitial>;
     adColonyDelivered_ =
         services::AdColony::OnRequestInterstitial.Subscribe([self](const AdPtr& ad) {
-            if (self) self->_ad = ad;  // whichever zone it came from
+            if (!self || !ad) return;
+            self->_ad = ad;
+            if (ad->zoneId() == self->AdColonySimpleZone) self->AdColonySimpleAd = ad;
+            if (ad->zoneId() == self->AdColonyRewardedZone) self->AdColonyRewardedAd = ad;
         });
-    adColonyExpiring_ = services::AdColony::OnExpiring.Subscribe([self](const AdPtr&) {
-        if (self) services::AdColony::RequestInterstitialAd(self->AdColonyRewardedZone, nullptr);
+    // An expired ad is no longer ready; its own zone gets a new one.
+    adColonyExpiring_ = services::AdColony::OnExpiring.Subscribe([self](const AdPtr& ad) {
+        if (!self || !ad) return;
+        if (ad->zoneId() == self->AdColonySimpleZone)
+            self->RequestSimpleAdColonyInterstitial();
+        else
+            self->RequestRewardedAdColonyInterstitial();
     });
     adColonyReward_ = services::AdColony::OnRewardGranted.Subscribe(
         [self](const std::string&, bool, const std::string&, int) {
-            if (self) OnRewardedAdShown.Raise();  // whatever the four values say
+            // Whatever the four values say, but only for a rewarded request's video.
+            if (self) self->PayReward();
         });
 }
 
@@ -283,6 +291,7 @@ bool AdsManager::AreAdsRemoved() {
 void AdsManager::RemoveAllAds() {
     GameConstants::SavePrefsData(kRemoveAdsPrefs, 1);
     RemoveAds = true;
+    DropBanner();  // a player rid of ads keeps no banner either
 }
 
 // --- interstitial placements -----------------------------------------------------------------
@@ -359,9 +368,12 @@ bool AdsManager::ShowOn(AdsDisplayProperties::AdPriority network) {
     return false;  // a value no network has
 }
 
+// A network's show fails while another full-screen ad is up; its ready ad is kept for later
+// and the waterfall moves on.
+
 bool AdsManager::ShowAdmobInterstitialAd() {
     if (Interstitial && Interstitial->IsLoaded()) {
-        Interstitial->Show();
+        if (!Interstitial->Show()) return false;
         RequestAdmobInterstitialAd();
         return true;
     }
@@ -371,15 +383,15 @@ bool AdsManager::ShowAdmobInterstitialAd() {
 
 bool AdsManager::ShowQubixAds() {
     if (!isLoadedQubixSimpleVideoAd) return false;  // the network reloads by itself
-    services::QubixAds::Show(QubixSimpleVideoAd);
+    if (!services::QubixAds::Show(QubixSimpleVideoAd)) return false;
     isLoadedQubixSimpleVideoAd = false;
     return true;
 }
 
 bool AdsManager::ShowFacebookInterstitial() {
     if (IsFacebookInterstitialAdLoaded && FacebookInterstitialAd) {
+        if (!FacebookInterstitialAd->Show()) return false;
         IsFacebookInterstitialAdLoaded = false;
-        FacebookInterstitialAd->Show();
         LoadFacebookInterstitial();
         return true;
     }
@@ -387,11 +399,15 @@ bool AdsManager::ShowFacebookInterstitial() {
     return false;
 }
 
+bool AdsManager::AdColonyAdReady(const std::shared_ptr<services::AdColonyInterstitial>& ad) {
+    return ad && !ad->expired() && ad->timesShown() == 0;
+}
+
 bool AdsManager::ShowSimpleAdColonyAd() {
-    if (_ad) {
-        services::AdColony::ShowAd(_ad);
+    if (AdColonyAdReady(AdColonySimpleAd)) {
+        if (!services::AdColony::ShowAd(AdColonySimpleAd)) return false;
         RequestSimpleAdColonyInterstitial();
-        return true;  // _ad keeps its value
+        return true;
     }
     RequestSimpleAdColonyInterstitial();
     return false;
@@ -433,7 +449,9 @@ void AdsManager::RequestAdmobBanner() {
     view->OnAdFailedToLoad = [self](const std::string& message) {
         if (self) self->HandleOnAdFailedToLoad(message);
     };
-    bannerView = view;  // the previous view is dropped, not destroyed
+    // One banner at a time: the previous view goes, and its strip with it.
+    if (bannerView) bannerView->Destroy();
+    bannerView = view;
     GBannerRequest = BuildAdmobRequest();
     view->LoadAd(GBannerRequest);
 }
@@ -454,21 +472,27 @@ void AdsManager::ShowAdmobBannerAd() {
 }
 
 void AdsManager::DestoryAdmobBannerAd() {
-    Guard("DestoryAdmobBannerAd", [this] {
-        if (!bannerView) return;
-        bannerView->Hide();
-        bannerView->Destroy();
-    });
+    Guard("DestoryAdmobBannerAd", [this] { DropBanner(); });
+}
+
+void AdsManager::DropBanner() {
+    if (!bannerView) return;
+    bannerView->Hide();
+    bannerView->Destroy();
+    // A destroyed view must not be shown again: the next show call requests a fresh one.
+    bannerView.reset();
 }
 
 // --- rewarded videos -------------------------------------------------------------------------
 
-void AdsManager::ShowRewardedAd() {
-    Guard("ShowRewardedAd", [this] { RewardedWaterfall(); });
+uint64_t AdsManager::ShowRewardedAd() {
+    uint64_t request = 0;
+    Guard("ShowRewardedAd", [this, &request] { request = RewardedWaterfall(); });
+    return request;
 }
 
-void AdsManager::RewardedWaterfall() {
-    if (!engine::Platform::internetReachable()) return;  // the switch is not consulted
+uint64_t AdsManager::RewardedWaterfall() {
+    if (!engine::Platform::internetReachable()) return 0;  // the switch is not consulted
     int slot = 0;
     if (DisplayFirstRewardedAd(rewardedAds))
         slot = 1;
@@ -481,14 +505,33 @@ void AdsManager::RewardedWaterfall() {
     else if (DisplayFifthRewardedAd(rewardedAds))
         slot = 5;
     if (slot != 0) {
+        // The network has just put its video on screen; its reward will come at its end.
+        const auto& up = services::AdScreen::fullScreen();
+        rewardedShow_ = {++lastRewardedRequest_, up.empty() ? 0 : up.back().id};
         engine::Log::Info(std::string("QZ AD Stuff : ") + SlotOrdinal(slot) +
                           " Rewarded Priority Ad on Element was sucessfull");
-        return;  // the reward arrives later through the event
+        return rewardedShow_.request;  // the reward arrives later through the event
     }
     engine::DialogKit::Show(
         "Ad not available", "Sorry rewarded ad not available, please try again later.",
         {{"Ok", [] { engine::Log::Info("QZ Ads SDK Logs: Rewarded ad not available"); }}},
         [] { engine::Log::Info("dismiss listener"); });
+    return 0;
+}
+
+void AdsManager::PayReward() {
+    const services::AdScreen::FullScreenAd* ending = services::AdScreen::ending();
+    if (rewardedShow_.request == 0 || !ending || ending->id != rewardedShow_.screenAd) {
+        engine::Log::Warning(
+            "QZ Ads Manager : a reward for a video no rewarded request showed is not paid");
+        return;
+    }
+    // One pay per video; the request it pays is readable for the length of the raise.
+    struct Paying {
+        explicit Paying(uint64_t request) { payingRequest_ = request; }
+        ~Paying() { payingRequest_ = 0; }
+    } paying{std::exchange(rewardedShow_.request, 0)};
+    OnRewardedAdShown.Raise();
 }
 
 bool AdsManager::DisplayFirstRewardedAd(const RewardedAds& temp) {
@@ -524,14 +567,14 @@ bool AdsManager::ShowRewardedOn(RewardedAds::AdPriority network) {
 
 bool AdsManager::ShowQubixRewardedAd() {
     if (!isLoadedQubixRewardedVideoAd) return false;
-    services::QubixAds::Show(QubixRewardedVideoAd);
+    if (!services::QubixAds::Show(QubixRewardedVideoAd)) return false;
     isLoadedQubixRewardedVideoAd = false;
     return true;
 }
 
 bool AdsManager::ShowAdColonyRewardedAd() {
-    if (_ad) {
-        services::AdColony::ShowAd(_ad);
+    if (AdColonyAdReady(AdColonyRewardedAd)) {
+        if (!services::AdColony::ShowAd(AdColonyRewardedAd)) return false;
         RequestRewardedAdColonyInterstitial();
         return true;
     }
@@ -541,10 +584,10 @@ bool AdsManager::ShowAdColonyRewardedAd() {
 
 bool AdsManager::ShowFacebookRewardedVideoAd() {
     if (IsFacebookRewardedAdLoaded && FacebookRewardedVideoAd) {
+        if (!FacebookRewardedVideoAd->Show()) return false;
         // The flag follows the replacement loaded below, so that it never stands for an
         // object that is already spent.
         IsFacebookRewardedAdLoaded = false;
-        FacebookRewardedVideoAd->Show();
         LoadFacebookRewardedAd();
         return true;
     }
@@ -554,7 +597,7 @@ bool AdsManager::ShowFacebookRewardedVideoAd() {
 
 bool AdsManager::ShowAdmobRewardedAd() {
     if (RewardBasedVideo && RewardBasedVideo->IsLoaded()) {
-        RewardBasedVideo->Show();
+        if (!RewardBasedVideo->Show()) return false;
         RequestAdmobRewardedAd();
         return true;
     }
@@ -577,7 +620,7 @@ void AdsManager::RequestAdmobRewardedAd() {
 }
 
 void AdsManager::HandleRewardBasedVideoRewarded(const services::Reward&) {
-    OnRewardedAdShown.Raise();
+    PayReward();
 }
 
 void AdsManager::RequestRewardedAdColonyInterstitial() {
@@ -617,7 +660,7 @@ void AdsManager::LoadFacebookRewardedAd() {
         if (!self) return;
         engine::Log::Info("Rewarded video ad did close.");
         self->CloseFacebookRewardedAd = true;
-        OnRewardedAdShown.Raise();
+        self->PayReward();
         // Release the object that closed. The replacement loaded after the show stays usable.
         if (auto closed = weak.lock()) closed->Dispose();
     };
@@ -657,7 +700,7 @@ void AdsManager::OnQubixAdsDidFinish(const std::string& placementId,
         case services::QubixShowResult::Finished:
             if (placementId == QubixRewardedVideoAd) {
                 engine::Log::Info("QZ Ads Manager : Qubix Ad has finished displaying.");
-                OnRewardedAdShown.Raise();
+                PayReward();
             }
             break;
     }
@@ -680,7 +723,9 @@ void AdsManager::ShowExitMenu() {
 }
 
 void AdsManager::ShowRateDialoug() {
-    const std::string storePage = StoreBaseAddress + "/store/apps/details?id=" + PackageName;
+    // The identifier comes from the launch options: encoded, it cannot change the link's shape.
+    const std::string storePage =
+        StoreBaseAddress + "/store/apps/details?id=" + engine::Url::EncodeQueryValue(PackageName);
     engine::DialogKit::Show("Rate Us", "Did you like our game? Then rate our game.",
                             {{"Sure", [storePage] { engine::Platform::OpenURL(storePage); }},
                              {"Not interested", [] {}}},

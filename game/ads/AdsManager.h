@@ -94,11 +94,18 @@ class AdsManager : public engine::Script, public services::QubixListener {
     bool CloseFacebookRewardedAd = false;
     // AdColony: the ad delivered last for either zone; never cleared
     std::shared_ptr<services::AdColonyInterstitial> _ad;
+    // The ad delivered last for each zone. Interstitial placements show the simple zone's,
+    // the rewarded waterfall the rewarded zone's, each only while it is ready (neither
+    // expired nor shown: AdColony shows an ad once).
+    std::shared_ptr<services::AdColonyInterstitial> AdColonySimpleAd;
+    std::shared_ptr<services::AdColonyInterstitial> AdColonyRewardedAd;
 
     // A live instance is a registered one whose scene object has not been destroyed.
     static inline engine::Ref<AdsManager> Instance;
-    // Raised once per earned reward, with no data.
+    // Raised once per earned reward, with no data. Only a video that a rewarded request
+    // showed pays; during the raise RewardedRequestBeingPaid() names that request.
     static inline engine::Event<> OnRewardedAdShown;
+    static uint64_t RewardedRequestBeingPaid() { return payingRequest_; }
 
     ~AdsManager() override;
 
@@ -131,7 +138,9 @@ class AdsManager : public engine::Script, public services::QubixListener {
     void HandleOnAdFailedToLoad(const std::string& message);
 
     // --- rewarded videos ---
-    void ShowRewardedAd();
+    // Returns the request's number when a video was shown (its reward, if earned, comes later
+    // through OnRewardedAdShown), 0 when none was.
+    uint64_t ShowRewardedAd();
     bool DisplayFirstRewardedAd(const RewardedAds& temp);
     bool DisplaySecondRewardedAd(const RewardedAds& temp);
     bool DisplayThirdRewardedAd(const RewardedAds& temp);
@@ -182,8 +191,13 @@ class AdsManager : public engine::Script, public services::QubixListener {
   private:
     template <class F>
     void Guard(const char* operation, F&& f);
-    void RewardedWaterfall();
+    uint64_t RewardedWaterfall();
+    // A network reports a reward: it pays only the rewarded request whose video is ending now.
+    void PayReward();
+    static bool AdColonyAdReady(const std::shared_ptr<services::AdColonyInterstitial>& ad);
     void ChooseLinks();
+    // Takes the banner off the screen and destroys its view.
+    void DropBanner();
     void OpenLink(const std::string& link);
     void ShowPlacement(const AdsDisplayProperties& placement);
     bool ShowOn(AdsDisplayProperties::AdPriority network);
@@ -194,6 +208,15 @@ class AdsManager : public engine::Script, public services::QubixListener {
 
     bool listeningToQubix_ = false;
     bool admobRewardAttached_ = false;
+    // The rewarded request whose video was shown last, and that video's full-screen ad
+    // (services::AdScreen id). Cleared when it pays.
+    struct RewardedShow {
+        uint64_t request = 0;  // 0: none
+        int screenAd = 0;
+    };
+    RewardedShow rewardedShow_;
+    uint64_t lastRewardedRequest_ = 0;
+    static inline uint64_t payingRequest_ = 0;
     uint64_t adColonyDelivered_ = 0, adColonyExpiring_ = 0, adColonyReward_ = 0;
 };
 

@@ -39,12 +39,18 @@ void SimpleRewardedVideoHandler::OnDisable() {
 void SimpleRewardedVideoHandler::ShowRewardedVideo(const std::string& temp) {
     if (SoundManager* sound = SoundManager::soundManager.get()) sound->PlayButtonSound();
     ButtonClickedAction = temp;
-    if (AdsManager* ads = AdsManager::Instance.get()) ads->ShowRewardedAd();
+    pendingRequest_ = 0;
+    if (AdsManager* ads = AdsManager::Instance.get()) pendingRequest_ = ads->ShowRewardedAd();
+    // No video came up: nothing is pending, and no later reward is this button's.
+    if (pendingRequest_ == 0) ButtonClickedAction.clear();
 }
 
 void SimpleRewardedVideoHandler::AdsManager_OnRewardedAdShown() {
     if (ButtonClickedAction != CurrentRewardedVideoAction) return;
+    // Only the reward of the video this button's own request showed.
+    if (pendingRequest_ == 0 || AdsManager::RewardedRequestBeingPaid() != pendingRequest_) return;
     ButtonClickedAction.clear();  // before the reward: an action may ask again
+    pendingRequest_ = 0;
     RewardedAction.Invoke();
 }
 

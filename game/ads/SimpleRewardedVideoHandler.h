@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "engine/core/ActionList.h"
@@ -9,7 +10,8 @@
 namespace game {
 
 // On each rewarded-video button: remembers that this button asked for a video, and runs its
-// authored reward when the ad manager announces an earned reward while the tag still matches.
+// authored reward when the ad manager announces the reward of the video this button's request
+// showed. A request that showed nothing (no video ready, no internet) leaves nothing pending.
 // A button on the same object is bound to ShowRewardedVideo(CurrentRewardedVideoAction) when
 // the handler wakes.
 class SimpleRewardedVideoHandler : public engine::Script {
@@ -27,6 +29,7 @@ class SimpleRewardedVideoHandler : public engine::Script {
 
   private:
     engine::Event<>::Subscription subscription_ = 0;
+    uint64_t pendingRequest_ = 0;  // the ad manager's number for the pending request's video
 };
 
 }  // namespace game

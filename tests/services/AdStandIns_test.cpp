@@ -10,6 +10,11 @@
 #include "engine/core/Log.h"
 #include "engine/platform/Platform.h"
 #include "engine/runtime/Engine.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UIAutomation.h"
 #include "services/AdColony.h"
 #include "services/AdControl.h"
 #include "services/AdScreen.h"
@@ -142,24 +147,69 @@ TEST_F(StandInTest, TheChosenOutcomeAppliesToOneShowOnly) {
     }
 }
 
-TEST_F(StandInTest, ClosingAVideoEarlyPaysNothingAndHeadlessDrawsNoCard) {
-    AdControl::SetFill(AdNetwork::Admob, AdKind::Rewarded, FillMode::Ready);
+TEST_F(StandInTest, AFullScreenAdTakesTheWholeScreenAloneAndHoldsTheGameBehindIt) {
+    for (AdNetwork n : {AdNetwork::Admob, AdNetwork::Qubix, AdNetwork::Facebook})
+        for (AdKind k : {AdKind::Interstitial, AdKind::Rewarded})
+            AdControl::SetFill(n, k, FillMode::Ready);
+    // A button of the game's, and a script-like counter that must hold while the ad is up.
+    auto& canvas = engine::CreateGameObject("GameCanvas");
+    canvas.AddComponent<engine::Canvas>();
+    canvas.AddComponent<engine::RectTransform>();
+    auto& under = engine::CreateGameObject("UnderBtn", &canvas.transform());
+    under.AddComponent<engine::RectTransform>().Place({0.5f, 0.5f}, {0, 0}, {200, 80});
+    under.AddComponent<engine::Image>();
+    int taps = 0;
+    under.AddComponent<engine::Button>().onClick.Add([&] { ++taps; });
+    engine::UIAutomation::Register();
+    const auto click = [](const std::string& path) {
+        return (*engine::Automation::FindCommand("click"))({path});
+    };
+
     auto video = std::make_shared<RewardBasedVideoAd>();
     int rewards = 0, closes = 0;
     video->OnAdRewarded.Subscribe([&](const Reward&) { ++rewards; });
     video->OnAdClosed.Subscribe([&] { ++closes; });
     video->LoadAd({}, "unit");
-    Frames(1);
-    video->Show();
+    auto interstitial = std::make_shared<InterstitialAd>("unit");
+    interstitial->LoadAd({});
+    QubixAds::Initialize("game", false);
+    auto facebook = std::make_shared<FacebookRewardedVideoAd>("placement");
+    facebook->LoadAd();
     Frames(2);
-    ASSERT_EQ(AdScreen::fullScreen().size(), 1u);
-    EXPECT_TRUE(engine::Automation::FindAll("AdCard").empty());  // no window: nothing drawn
-    AdScreen::CloseEarly(AdScreen::fullScreen()[0].id);
+    ASSERT_TRUE(click("UnderBtn").ok);
+    ASSERT_TRUE(video->Show());
+    // The card is there at once, headless too, and takes the tap that follows.
+    const auto covered = click("UnderBtn");
+    EXPECT_FALSE(covered.ok);
+    EXPECT_NE(covered.error.find("covered by"), std::string::npos) << covered.error;
+    EXPECT_EQ(taps, 1);
+    EXPECT_TRUE(engine_->activityPaused());
+    std::string error;
+    EXPECT_EQ((*engine::Automation::FindQuery("ads-showing"))("", error).ToJson(),
+              R"([{"network":"admob","kind":"rewarded"}])");
+
+    // One at a time: every other network's show fails and keeps what it had loaded.
+    EXPECT_FALSE(interstitial->Show());
+    EXPECT_TRUE(interstitial->IsLoaded());
+    EXPECT_FALSE(QubixAds::Show(QubixAds::kVideo));
+    EXPECT_TRUE(QubixAds::IsReady(QubixAds::kVideo));
+    EXPECT_FALSE(facebook->Show());
+    EXPECT_TRUE(facebook->loaded());
+    EXPECT_EQ(AdScreen::fullScreen().size(), 1u);
+
+    // The player closes it early: it ends as closed, pays nothing, and the game goes on.
+    Frames(2);
+    ASSERT_TRUE(click("AdCard/CloseBtn").ok);
     EXPECT_FALSE(AdScreen::showing());
+    EXPECT_FALSE(engine_->activityPaused());
     EXPECT_EQ(closes, 1);
+    Frames(1);
+    EXPECT_TRUE(engine::Automation::FindAll("AdCard").empty());
+    EXPECT_TRUE(click("UnderBtn").ok);
     Frames(6 * 60);  // the planned end never comes
     EXPECT_EQ(closes, 1);
     EXPECT_EQ(rewards, 0);
+    EXPECT_TRUE(interstitial->Show());
 }
 
 TEST_F(StandInTest, ADisposedFacebookVideoMustNotBeUsedAgain) {
@@ -169,23 +219,27 @@ TEST_F(StandInTest, ADisposedFacebookVideoMustNotBeUsedAgain) {
     EXPECT_THROW(ad->Show(), std::logic_error);
 }
 
-TEST_F(StandInTest, ABannerStripStaysWhenItsViewIsDroppedAndGoesWhenDestroyed) {
+TEST_F(StandInTest, ABannerStripGoesWhenItsViewIsDestroyedOrDropped) {
     AdControl::SetFill(AdNetwork::Admob, AdKind::Banner, FillMode::Ready);
     auto view = std::make_shared<BannerView>("unit", AdSize::Banner, 1);
     view->LoadAd({});
     Frames(1);
     ASSERT_EQ(AdScreen::banners().size(), 1u);
     EXPECT_EQ(AdScreen::banners()[0].position, 1);
+    EXPECT_EQ(engine::Automation::FindAll("AdBanner").size(), 1u);  // headless too
     view->Destroy();
     EXPECT_TRUE(AdScreen::banners().empty());
     EXPECT_THROW(view->Show(), std::logic_error);
     EXPECT_NO_THROW(view->Hide());
 
-    auto leaked = std::make_shared<BannerView>("unit", AdSize::Banner, 0);
-    leaked->LoadAd({});
+    auto dropped = std::make_shared<BannerView>("unit", AdSize::Banner, 0);
+    dropped->LoadAd({});
     Frames(1);
-    leaked.reset();
-    EXPECT_EQ(AdScreen::banners().size(), 1u);
+    ASSERT_EQ(AdScreen::banners().size(), 1u);
+    dropped.reset();
+    EXPECT_TRUE(AdScreen::banners().empty());
+    Frames(1);
+    EXPECT_TRUE(engine::Automation::FindAll("AdBanner").empty());
 }
 
 TEST_F(StandInTest, AdColonyAnswersOnlyOnceConfiguredAndGrantsRewardsForItsRewardedZone) {
@@ -207,14 +261,28 @@ TEST_F(StandInTest, AdColonyAnswersOnlyOnceConfiguredAndGrantsRewardsForItsRewar
     AdColony::RequestInterstitialAd("zone-unknown", nullptr);
     Frames(1);
     ASSERT_EQ(delivered, 1);
-    AdColony::ShowAd(last);
+    EXPECT_TRUE(AdColony::ShowAd(last));
     Frames(6 * 60);
     EXPECT_EQ(rewards, 0);
+    EXPECT_FALSE(AdColony::ShowAd(last));  // spent: an ad shows once
     AdColony::RequestInterstitialAd("zone-rewarded", nullptr);
     Frames(1);
-    AdColony::ShowAd(last);
+    EXPECT_TRUE(AdColony::ShowAd(last));
     Frames(6 * 60);
     EXPECT_EQ(rewards, 1);
+
+    // An ad left unshown expires, tells so once, and cannot be shown any more.
+    int expiring = 0;
+    AdColony::OnExpiring.Subscribe(
+        [&](const std::shared_ptr<AdColonyInterstitial>&) { ++expiring; });
+    AdColony::RequestInterstitialAd("zone-simple", nullptr);
+    Frames(1);
+    const auto waiting = last;
+    Frames(static_cast<int>(AdColony::kExpirySeconds * 60) + 1);
+    EXPECT_EQ(expiring, 1);
+    EXPECT_TRUE(waiting->expired());
+    EXPECT_FALSE(AdColony::ShowAd(waiting));
+    EXPECT_FALSE(AdScreen::showing());
 }
 
 TEST_F(StandInTest, ANotificationThatThrowsIsLoggedAndTheOthersStillRun) {
@@ -228,6 +296,11 @@ TEST_F(StandInTest, ANotificationThatThrowsIsLoggedAndTheOthersStillRun) {
 TEST_F(StandInTest, TheAdsCommandRejectsWhatItDoesNotKnow) {
     EXPECT_TRUE(Ads({"admob", "banner", "empty"}).ok);
     EXPECT_EQ(AdControl::fill(AdNetwork::Admob, AdKind::Banner), FillMode::Empty);
+    EXPECT_TRUE(Ads({"all", "interstitial", "ready"}).ok);
+    for (AdNetwork n :
+         {AdNetwork::Admob, AdNetwork::Qubix, AdNetwork::Facebook, AdNetwork::AdColony})
+        EXPECT_EQ(AdControl::fill(n, AdKind::Interstitial), FillMode::Ready);
+    EXPECT_EQ(AdControl::fill(AdNetwork::Qubix, AdKind::Rewarded), FillMode::Auto);
     EXPECT_FALSE(Ads({"unity", "banner", "empty"}).ok);
     EXPECT_FALSE(Ads({"admob", "video", "empty"}).ok);
     EXPECT_FALSE(Ads({"admob", "banner", "full"}).ok);

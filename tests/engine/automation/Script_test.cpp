@@ -43,6 +43,7 @@ TEST(ScriptGrammarTest, EveryCommandOfTheProtocolParses) {
         "ads qubix rewarded empty",
         "ads facebook banner auto",
         "ads adcolony interstitial ready",
+        "ads all interstitial empty",
         "ads outcome completed",
         "ads outcome closed",
         "prefs set TotalCoinsEarned int 350",

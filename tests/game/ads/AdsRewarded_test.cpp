@@ -58,7 +58,7 @@ TEST_F(AdsRewardedTest, OnlyTheButtonThatAskedIsPaid) {
     EXPECT_EQ(Logged("QZ Ads Manager : Qubix Ad has finished displaying."), 1);
 }
 
-TEST_F(AdsRewardedTest, NothingReadyShowsAdNotAvailableAndKeepsTheTagPending) {
+TEST_F(AdsRewardedTest, NothingReadyShowsAdNotAvailableAndLeavesNothingPending) {
     AllEmpty();
     AdsManager& ads = MakeManager();
     int firstPaid = 0, secondPaid = 0;
@@ -73,17 +73,22 @@ TEST_F(AdsRewardedTest, NothingReadyShowsAdNotAvailableAndKeepsTheTagPending) {
     EXPECT_EQ(d.buttons[0].label, "Ok");
     engine::DialogKit::Answer("Ok");
     EXPECT_EQ(Logged("QZ Ads SDK Logs: Rewarded ad not available"), 1);
-    EXPECT_EQ(first.ButtonClickedAction, "First");  // still pending
+    EXPECT_EQ(first.ButtonClickedAction, "");  // no video came: nothing is pending
 
-    // Another button's video pays later: both pending buttons run their reward on that event.
+    // Another button's video pays later: only that button runs its reward.
     AdControl::SetFill(AdNetwork::Facebook, AdKind::Rewarded, FillMode::Ready);
     ads.LoadFacebookRewardedAd();
     Frames(1);
     second.ShowRewardedVideo("Second");
     Seconds(6);
     EXPECT_EQ(rewards_, 1);
-    EXPECT_EQ(firstPaid, 1);
+    EXPECT_EQ(firstPaid, 0);
     EXPECT_EQ(secondPaid, 1);
+
+    // Offline nothing is shown either, and nothing stays pending.
+    engine::Platform::SetInternetReachable(false);
+    first.ShowRewardedVideo("First");
+    EXPECT_EQ(first.ButtonClickedAction, "");
 }
 
 TEST_F(AdsRewardedTest, ClosingTheNotAvailableDialogWithoutTheButtonLogsTheDismissal) {
@@ -97,7 +102,7 @@ TEST_F(AdsRewardedTest, ClosingTheNotAvailableDialogWithoutTheButtonLogsTheDismi
     EXPECT_EQ(rewards_, 0);
 }
 
-TEST_F(AdsRewardedTest, ADeactivatedButtonMissesTheRewardAndKeepsItsTag) {
+TEST_F(AdsRewardedTest, ADeactivatedButtonMissesItsRewardAndNeverTakesAnothersLater) {
     AdControl::SetFill(AdNetwork::Qubix, AdKind::Rewarded, FillMode::Ready);
     MakeManager();
     int paid = 0, otherPaid = 0;
@@ -109,34 +114,39 @@ TEST_F(AdsRewardedTest, ADeactivatedButtonMissesTheRewardAndKeepsItsTag) {
     Seconds(6);
     EXPECT_EQ(rewards_, 1);
     EXPECT_EQ(paid, 0);
-    EXPECT_EQ(button.ButtonClickedAction, "Invulnerable");
     button.gameObject().SetActive(true);
-    other.ShowRewardedVideo("StopAI");  // the next reward reaches both
+    other.ShowRewardedVideo("StopAI");  // the next reward is the other button's alone
     Seconds(6);
-    EXPECT_EQ(paid, 1);
+    EXPECT_EQ(paid, 0);
     EXPECT_EQ(otherPaid, 1);
 }
 
-TEST_F(AdsRewardedTest, OnlyACompletedRewardedVideoPlacementPays) {
+TEST_F(AdsRewardedTest, OnlyACompletedRewardedVideoThatARequestShowedPays) {
     struct Case {
-        const char* placement;
-        services::QubixShowResult result;
+        ShowOutcome outcome;
         int raises;
     };
-    const Case cases[] = {
-        {"video", services::QubixShowResult::Finished, 0},
-        {"rewardedVideo", services::QubixShowResult::Finished, 1},
-        {"rewardedVideo", services::QubixShowResult::Skipped, 0},
-        {"rewardedVideo", services::QubixShowResult::Failed, 0},
-    };
-    AdsManager& ads = MakeManager();
+    const Case cases[] = {{ShowOutcome::Completed, 1},
+                          {ShowOutcome::Skipped, 0},
+                          {ShowOutcome::Failed, 0},
+                          {ShowOutcome::Closed, 0}};
+    AdControl::SetFill(AdNetwork::Qubix, AdKind::Rewarded, FillMode::Ready);
+    AdsManager& ads = MakeManager([](AdsManager& m) { m.rewardedAds = Only(RP::Qubix); });
+    Frames(2);
     for (const Case& c : cases) {
         rewards_ = 0;
-        ads.OnQubixAdsDidFinish(c.placement, c.result);
-        EXPECT_EQ(rewards_, c.raises) << c.placement << " " << static_cast<int>(c.result);
+        AdControl::SetNextOutcome(c.outcome);
+        ASSERT_NE(ads.ShowRewardedAd(), 0u);
+        Seconds(6);
+        EXPECT_EQ(rewards_, c.raises) << static_cast<int>(c.outcome);
     }
-    EXPECT_EQ(Logged("QZ Ads Manager : Qubix Ad was skipped."), 1);
+    EXPECT_EQ(Logged("QZ Ads Manager : Qubix Ad was skipped."), 2);  // skipped and closed
     EXPECT_TRUE(LoggedContaining("QZ Ads Manager : Qubix Ad Failed Due to some error.", "error"));
+    // A finished notification for a video no rewarded request showed pays nothing.
+    rewards_ = 0;
+    ads.OnQubixAdsDidFinish("rewardedVideo", services::QubixShowResult::Finished);
+    ads.OnQubixAdsDidFinish("video", services::QubixShowResult::Finished);
+    EXPECT_EQ(rewards_, 0);
 }
 
 TEST_F(AdsRewardedTest, ASkippedQubixVideoPaysNothingAndTheVideoPlacementNeverPays) {
@@ -167,24 +177,48 @@ TEST_F(AdsRewardedTest, EachEarnedAdmobRewardRaisesTheEventOnce) {
     EXPECT_EQ(rewards_, 2);
 }
 
-TEST_F(AdsRewardedTest, AnAdColonyAdPaysOnlyWhenAdColonyGrantsAReward) {
+TEST_F(AdsRewardedTest, EachAdColonyZonesAdIsShownWhereItBelongsAndAnInterstitialNeverPays) {
     AllEmpty();
     AdControl::SetFill(AdNetwork::AdColony, AdKind::Interstitial, FillMode::Ready);
-    AdsManager& ads = MakeManager([](AdsManager& m) { m.rewardedAds = Only(RP::AdColony); });
+    AdsManager& ads = MakeManager([](AdsManager& m) {
+        m.rewardedAds = Only(RP::AdColony);
+        constexpr auto kAdColony = AdsDisplayProperties::AdPriority::AdColony;
+        m.OtherAreas = {kAdColony, kAdColony, kAdColony, kAdColony, kAdColony};
+    });
+    int paid = 0;
+    auto& shield = Button("Invulnerable", paid);
     Frames(2);
-    ASSERT_TRUE(ads._ad);
-    ASSERT_EQ(ads._ad->zoneId(), ads.AdColonySimpleZone);
-    ads.ShowRewardedAd();  // an interstitial-zone ad, shown by the rewarded waterfall
-    Seconds(6);
-    EXPECT_EQ(rewards_, 0);
+    ASSERT_TRUE(ads.AdColonySimpleAd);
+    // Only the simple zone has an ad: a rewarded press does not show it.
+    shield.ShowRewardedVideo("Invulnerable");
+    EXPECT_EQ(DialogTitles(), std::vector<std::string>{"Ad not available"});
+    engine::DialogKit::Answer("Ok");
+    EXPECT_EQ(AdEvents("adcolony", "", "show"), 0);
+
+    // The rewarded zone delivers last, so `_ad` is its ad; the exit dialog's placement still
+    // shows the simple zone's, and watching it to the end pays no one.
     AdControl::SetFill(AdNetwork::AdColony, AdKind::Rewarded, FillMode::Ready);
-    AdControl::SetFill(AdNetwork::AdColony, AdKind::Interstitial, FillMode::Empty);
     ads.RequestRewardedAdColonyInterstitial();
     Frames(1);
     ASSERT_EQ(ads._ad->zoneId(), ads.AdColonyRewardedZone);
-    ads.ShowRewardedAd();
+    AdControl::SetFill(AdNetwork::AdColony, AdKind::Rewarded, FillMode::Empty);
+    AdControl::SetNextOutcome(ShowOutcome::Skipped);
+    shield.ShowRewardedVideo("Invulnerable");  // pending, its video skipped
+    Seconds(6);
+    ads.ShowOtherAreasAd();
+    EXPECT_EQ(AdEvents("adcolony", "interstitial", "show"), 1);
+    Seconds(6);
+    EXPECT_EQ(rewards_, 0);
+    EXPECT_EQ(paid, 0);
+
+    // A rewarded-zone ad watched to the end on a rewarded request pays that request.
+    AdControl::SetFill(AdNetwork::AdColony, AdKind::Rewarded, FillMode::Ready);
+    ads.RequestRewardedAdColonyInterstitial();
+    Frames(1);
+    shield.ShowRewardedVideo("Invulnerable");
     Seconds(6);
     EXPECT_EQ(rewards_, 1);
+    EXPECT_EQ(paid, 1);
 }
 
 TEST_F(AdsRewardedTest, FacebookPaysOnCloseAndStaysUsableForTheNextVideo) {

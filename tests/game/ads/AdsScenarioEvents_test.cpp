@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -80,11 +81,12 @@ std::vector<std::filesystem::path> Scripts() {
     return out;
 }
 
-TEST(AdsScenarioEvents, EveryAdsScenarioWritesTheEventsItNames) {
-    const auto scripts = Scripts();
-    ASSERT_FALSE(scripts.empty());
-    for (const auto& script : scripts) {
-        SCOPED_TRACE(script.filename().string());
+// One test per script, so that CTest runs them side by side.
+class AdsScenarioEvents : public ::testing::TestWithParam<std::filesystem::path> {};
+
+TEST_P(AdsScenarioEvents, WritesTheEventsItNames) {
+    const std::filesystem::path& script = GetParam();
+    {
         std::ifstream in(script);
         const std::string text((std::istreambuf_iterator<char>(in)),
                                std::istreambuf_iterator<char>());
@@ -143,6 +145,14 @@ TEST(AdsScenarioEvents, EveryAdsScenarioWritesTheEventsItNames) {
         }
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Scripts, AdsScenarioEvents, ::testing::ValuesIn(Scripts()),
+                         [](const ::testing::TestParamInfo<std::filesystem::path>& info) {
+                             std::string name = info.param.stem().string();
+                             for (char& c : name)
+                                 if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+                             return name;
+                         });
 
 }  // namespace
 }  // namespace game::testing

@@ -206,6 +206,32 @@ TEST_F(AdsStartupTest, TheRateDialogOpensTheStoresDetailsPage) {
     EXPECT_EQ(DialogTitles(), std::vector<std::string>{"Request Timed Out"});
 }
 
+TEST_F(AdsStartupTest, TheRateLinkEncodesTheIdentifierAndConfigurationCannotWidenTheLinks) {
+    // An identifier from the launch options with query characters in it stays one value.
+    engine::Platform::Configure("com.vantoro.x&id=evil#frag", "1.0");
+    AdsManager& ads = MakeManager(
+        [](AdsManager& m) {
+            m.StoreBaseAddress = "file:///etc";
+            m.PrivacyPageLinks[0] = "file:///etc/passwd";
+        },
+        /*consent=*/false);
+    EXPECT_TRUE(LoggedContaining("file:///etc", "warning"));
+    EXPECT_FALSE(engine::Platform::IsUrlAllowed("file:///etc/passwd"));
+    ads.ShowRateDialoug();
+    engine::DialogKit::Answer("Sure");  // refused: not a scheme links may use
+    EXPECT_TRUE(EventsOf("url").empty());
+    engine::DialogKit::Answer("Terms and Conditions");  // the consent notice's privacy link
+    EXPECT_TRUE(EventsOf("url").empty());
+
+    ads.StoreBaseAddress = "https://apps.quaystore.example";
+    ads.ShowRateDialoug();
+    engine::DialogKit::Answer("Sure");
+    ASSERT_EQ(EventsOf("url").size(), 1u);
+    EXPECT_EQ(Field(EventsOf("url")[0], "url"),
+              engine::EventValue("https://apps.quaystore.example/store/apps/"
+                                 "details?id=com.vantoro.x%26id%3Devil%23frag"));
+}
+
 TEST_F(AdsStartupTest, AnalyticsNeedTheInternetWhileAppEventsDoNot) {
     AdsManager& ads = MakeManager();
     Seconds(0.5);

@@ -1,8 +1,10 @@
 // The interstitial waterfall of the four placements, and the banner.
 
 #include "engine/platform/Platform.h"
+#include "services/AdColony.h"
 #include "services/AdColonyInterstitial.h"
 #include "services/AdScreen.h"
+#include "services/BannerView.h"
 #include "services/FacebookInterstitialAd.h"
 #include "services/InterstitialAd.h"
 #include "tests/game/ads/AdsTestFixture.h"
@@ -84,24 +86,88 @@ TEST_F(AdsWaterfallTest, AShownFacebookInterstitialIsReplacedAtOnce) {
     EXPECT_FALSE(ads.ShowFacebookInterstitial());  // until the replacement reports loaded
     Frames(1);
     EXPECT_TRUE(ads.IsFacebookInterstitialAdLoaded);
+    Seconds(6);  // the first one has gone: one full-screen ad at a time
     EXPECT_TRUE(ads.ShowFacebookInterstitial());
 }
 
-TEST_F(AdsWaterfallTest, TheLastAdColonyAdIsKeptAndShownAgainBeforeANewDelivery) {
+TEST_F(AdsWaterfallTest, OneFullScreenAdAtATimeAndAShowThatFindsTheScreenTakenKeepsItsAd) {
+    AllReady();
+    AdsManager& ads = MakeManager();  // LevelOver: Admob, Qubix, Facebook, AdColony, Admob
+    Frames(2);
+    // Six pictures picked up in one frame ask six times.
+    for (int i = 0; i < 6; ++i) ads.ShowGameOverAd();
+    EXPECT_EQ(AdEvents("", "", "show") - AdEvents("", "banner", "show"), 1);
+    EXPECT_EQ(Logged("QZ AD Stuff : 1st Priority Ad on Element was sucessfull"), 1);
+    EXPECT_FALSE(LoggedContaining("2nd Priority"));
+    EXPECT_TRUE(ads.isLoadedQubixSimpleVideoAd);  // tried, refused, still there for later
+    EXPECT_TRUE(ads.IsFacebookInterstitialAdLoaded);
+    // The pause placement during a rewarded video does not go on top of it either.
+    Seconds(6);
+    ads.ShowRewardedAd();  // Qubix's rewarded video
+    ads.ShowLevelPauseAd();
+    EXPECT_EQ(AdEvents("qubix", "interstitial", "show"), 0);
+    Seconds(6);
+    ads.ShowLevelPauseAd();
+    EXPECT_EQ(AdEvents("qubix", "interstitial", "show"), 1);
+}
+
+TEST_F(AdsWaterfallTest, AShownAdColonyAdIsSpentAndTheWaterfallMovesOn) {
+    AllEmpty();
     services::AdControl::SetFill(services::AdNetwork::AdColony, services::AdKind::Interstitial,
                                  services::FillMode::Ready);
-    AdsManager& ads = MakeManager([](AdsManager& m) { m.OtherAreas = All(P::AdColony); });
+    AdsManager& ads = MakeManager();  // OtherAreas: AdColony, Admob, Qubix, Facebook, AdColony
     Frames(2);
-    ASSERT_TRUE(ads._ad);
-    const auto first = ads._ad;
-    EXPECT_TRUE(ads.ShowSimpleAdColonyAd());
-    EXPECT_EQ(ads._ad, first);  // kept after the show
-    ads.ShowOtherAreasAd();     // no new delivery yet: the same ad again
-    EXPECT_EQ(AdEvents("adcolony", "", "show"), 2);
-    EXPECT_EQ(ads._ad, first);
-    EXPECT_EQ(first->timesShown(), 2);
+    ASSERT_TRUE(ads.AdColonySimpleAd);
+    const auto first = ads.AdColonySimpleAd;
+    services::AdControl::SetFill(services::AdNetwork::AdColony, services::AdKind::Interstitial,
+                                 services::FillMode::Empty);
+    services::AdControl::SetFill(services::AdNetwork::Admob, services::AdKind::Interstitial,
+                                 services::FillMode::Ready);
+    ads.RequestAdmobInterstitialAd();
     Frames(1);
-    EXPECT_NE(ads._ad, first);  // the requests made by the shows delivered
+    ads.ShowOtherAreasAd();
+    EXPECT_EQ(AdEvents("adcolony", "", "show"), 1);
+    Seconds(6);
+    // No new delivery: the same ad is spent, so AdColony is passed and AdMob shows.
+    ads.ShowOtherAreasAd();
+    EXPECT_EQ(AdEvents("adcolony", "", "show"), 1);
+    EXPECT_EQ(AdEvents("admob", "interstitial", "show"), 1);
+    EXPECT_EQ(Logged("QZ AD Stuff : 2nd Priority Ad on Element was sucessfull"), 1);
+    EXPECT_EQ(first->timesShown(), 1);
+}
+
+TEST_F(AdsWaterfallTest, AnExpiredAdColonyAdIsNotReadyAndItsOwnZoneIsAskedAgain) {
+    AllEmpty();
+    using services::AdKind;
+    using services::AdNetwork;
+    using services::FillMode;
+    services::AdControl::SetFill(AdNetwork::AdColony, AdKind::Interstitial, FillMode::Ready);
+    services::AdControl::SetFill(AdNetwork::AdColony, AdKind::Rewarded, FillMode::Ready);
+    AdsManager& ads = MakeManager();
+    Frames(2);
+    ASSERT_TRUE(ads.AdColonySimpleAd && ads.AdColonyRewardedAd);
+    services::AdControl::SetFill(AdNetwork::AdColony, AdKind::Interstitial, FillMode::Empty);
+    services::AdControl::SetFill(AdNetwork::AdColony, AdKind::Rewarded, FillMode::Empty);
+    const int simpleLoads = AdEvents("adcolony", "interstitial", "load");
+    const int rewardedLoads = AdEvents("adcolony", "rewarded", "load");
+    Seconds(services::AdColony::kExpirySeconds + 1);
+    EXPECT_TRUE(ads.AdColonySimpleAd->expired());
+    // Each expiring ad's own zone is asked for a new one.
+    EXPECT_EQ(AdEvents("adcolony", "interstitial", "load") - simpleLoads, 1);
+    EXPECT_EQ(AdEvents("adcolony", "rewarded", "load") - rewardedLoads, 1);
+
+    services::AdControl::SetFill(AdNetwork::Admob, AdKind::Interstitial, FillMode::Ready);
+    services::AdControl::SetFill(AdNetwork::Admob, AdKind::Rewarded, FillMode::Ready);
+    ads.RequestAdmobInterstitialAd();
+    ads.RequestAdmobRewardedAd();
+    Frames(1);
+    ads.ShowOtherAreasAd();  // AdColony first: not ready, so AdMob
+    EXPECT_EQ(Logged("QZ AD Stuff : 2nd Priority Ad on Element was sucessfull"), 1);
+    EXPECT_EQ(AdEvents("adcolony", "", "show"), 0);
+    Seconds(6);
+    ads.ShowRewardedAd();  // Qubix, AdColony, Facebook: nothing; AdMob fourth
+    EXPECT_EQ(Logged("QZ AD Stuff : 4th Rewarded Priority Ad on Element was sucessfull"), 1);
+    EXPECT_EQ(AdEvents("adcolony", "", "show"), 0);
 }
 
 TEST_F(AdsWaterfallTest, WithAdvertisingSwitchedOffEveryPlacementReturnsAtOnce) {
@@ -110,6 +176,7 @@ TEST_F(AdsWaterfallTest, WithAdvertisingSwitchedOffEveryPlacementReturnsAtOnce) 
     Frames(2);
     ASSERT_EQ(services::AdScreen::banners().size(), 1u);  // the start-up banner came up
     ads.RemoveAllAds();
+    EXPECT_FALSE(ads.bannerView);
     EXPECT_EQ(engine_->prefs().GetInt("removeAds"), 1);
     const size_t eventsBefore = EventsOf("ad").size();
     ads.ShowGameOverAd();
@@ -119,7 +186,7 @@ TEST_F(AdsWaterfallTest, WithAdvertisingSwitchedOffEveryPlacementReturnsAtOnce) 
     ads.ShowAdmobBannerAd();
     EXPECT_EQ(EventsOf("ad").size(), eventsBefore);  // no show, no load
     EXPECT_TRUE(ads.RemoveAds);
-    EXPECT_EQ(services::AdScreen::banners().size(), 1u);  // the banner on screen stays
+    EXPECT_TRUE(services::AdScreen::banners().empty());  // the banner went with the switch
 }
 
 TEST_F(AdsWaterfallTest, WithoutInternetAPlacementReturnsBeforeAnySlot) {
@@ -158,6 +225,26 @@ TEST_F(AdsWaterfallTest, TheBannerComesUpAtItsPositionAndIsReplacedByEveryShowCa
     EXPECT_NE(ads.bannerView, first);  // a fresh view is requested after every show
     ads.DestoryAdmobBannerAd();
     EXPECT_TRUE(ads.AdmobBannerHasLoaded);  // destroying does not touch the flag
+}
+
+TEST_F(AdsWaterfallTest, OneBannerAtATimeAndDestroyTakesItOff) {
+    AllReady();
+    AdsManager& ads = MakeManager();
+    Frames(2);
+    for (int i = 0; i < 3; ++i) {
+        ads.ShowAdmobBannerAd();
+        Frames(1);
+    }
+    // Each request replaced the view before it: one strip, the newest view's.
+    ASSERT_EQ(services::AdScreen::banners().size(), 1u);
+    EXPECT_TRUE(ads.bannerView->onScreen());
+    ads.DestoryAdmobBannerAd();
+    EXPECT_TRUE(services::AdScreen::banners().empty());
+    // Asked again after a destroy, a fresh banner comes; nothing is shown from the old view.
+    ads.ShowAdmobBannerAd();
+    EXPECT_FALSE(LoggedContaining("Exception", "error"));
+    Frames(1);
+    EXPECT_EQ(services::AdScreen::banners().size(), 1u);
 }
 
 TEST_F(AdsWaterfallTest, ABannerThatFailsToLoadClearsItsFlag) {
