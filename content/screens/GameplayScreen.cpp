@@ -4,6 +4,7 @@
 #include <string>
 
 #include "content/levels/LevelBuilder.h"
+#include "content/screens/GameplayControls.h"
 #include "content/ui/WidgetBuilder.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Button.h"
@@ -125,8 +126,10 @@ engine::TemplateRef GameplayScreen() {
         auto& session = root.AddComponent<game::GameplayHandler>();
         session.Levels = LevelTemplates();
 
-        // On-screen controls, hidden by the cut-scenes through the menu shell.
-        engine::GameObject& controls = W::Fill(root, "gpButtons");
+        // Over the view: the hit feedback, then the on-screen controls, which the cut-scenes
+        // hide through the menu shell.
+        BuildHurtFeedback(root);
+        engine::GameObject& controls = BuildOnScreenControls(root);
         if (game::MenuHandler* shell = game::MenuHandler::menuHandler.get())
             shell->gpButtons = {&controls};
 

@@ -8,6 +8,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
+#include "engine/input/InputAutomation.h"
 #include "engine/platform/DialogKit.h"
 #include "engine/platform/Platform.h"
 #include "engine/prefs/PreferenceStore.h"
@@ -109,6 +110,7 @@ GameObject* Automation::Resolve(const std::string& path, std::string& error) {
 
 void Automation::RegisterEngineCommands() {
     UIAutomation::Register();
+    InputAutomation::Register();
     Display::RegisterAutomation();
     // The engine's demo scenes, for a person to look at and for the window's tests.
     UITestCanvas::Register();

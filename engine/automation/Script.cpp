@@ -239,6 +239,32 @@ bool ValidateLine(const ScriptLine& l, std::string& error) {
     if (c == "key") return CheckArity(l, 1, 1, error);
     if (c == "hold") return CheckArity(l, 2, 2, error) && NeedSeconds(a[1], error);
     if (c == "axis") return CheckArity(l, 2, 2, error) && NeedNumber(a[1], "axis value", error);
+    if (c == "touch") {
+        const bool up = !a.empty() && a[0] == "up";
+        if (a.empty() || (a[0] != "down" && a[0] != "move" && !up)) {
+            error = "'touch' takes down ID X Y, move ID X Y or up ID";
+            return false;
+        }
+        if (!CheckArity(l, up ? 2 : 4, up ? 2 : 4, error)) return false;
+        if (!IsCount(a[1]) || std::strtoll(a[1].c_str(), nullptr, 10) < 1 ||
+            std::strtoll(a[1].c_str(), nullptr, 10) > 1000000) {
+            error = "a touch ID must be a whole number from 1 to 1000000, not '" + a[1] + "'";
+            return false;
+        }
+        return up || (NeedNumber(a[2], "touch X", error) && NeedNumber(a[3], "touch Y", error));
+    }
+    if (c == "pad") {
+        if (!a.empty() && a[0] == "axis")
+            return CheckArity(l, 3, 3, error) && NeedNumber(a[2], "axis value", error);
+        if (!a.empty() && a[0] == "button") {
+            if (!CheckArity(l, 2, 3, error)) return false;
+            if (a.size() == 2 || a[2] == "down" || a[2] == "up") return true;
+            error = "'pad button NAME' ends with down, up or nothing (a press)";
+            return false;
+        }
+        error = "'pad' takes button NAME [down|up] or axis NAME V";
+        return false;
+    }
     if (c == "slider") return CheckArity(l, 2, 2, error) && NeedNumber(a[1], "slider value", error);
     if (c == "toggle") return CheckArity(l, 1, 1, error);
     if (c == "dropdown") {

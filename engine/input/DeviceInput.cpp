@@ -6,9 +6,7 @@
 #include <cmath>
 #include <map>
 
-#include "engine/core/Time.h"
 #include "engine/input/Input.h"
-#include "engine/ui/EventSystem.h"
 
 namespace engine {
 
@@ -16,10 +14,8 @@ namespace {
 
 struct State {
     bool w = false, a = false, s = false, d = false;
-    float stickX = 0, stickY = 0, lookX = 0, lookY = 0;
     float writtenX = 0, writtenY = 0;
     bool mouseDown = false;
-    bool padSprint = false;               // a left trigger holds sprint
     std::map<SDL_FingerID, int> fingers;  // SDL finger -> pointer id
     int nextFinger = 1;
     std::map<SDL_JoystickID, SDL_GameController*> pads;
@@ -71,23 +67,66 @@ std::optional<Key> KeyFor(SDL_Scancode sc) {
     }
 }
 
-std::optional<Key> KeyFor(SDL_GameControllerButton b) {
-    switch (b) {
+std::optional<PadButton> PadButtonFor(Uint8 b) {
+    switch (static_cast<SDL_GameControllerButton>(b)) {
         case SDL_CONTROLLER_BUTTON_A:
-            return Key::F;
+            return PadButton::South;
         case SDL_CONTROLLER_BUTTON_B:
-        case SDL_CONTROLLER_BUTTON_START:
+            return PadButton::East;
+        case SDL_CONTROLLER_BUTTON_X:
+            return PadButton::West;
+        case SDL_CONTROLLER_BUTTON_Y:
+            return PadButton::North;
         case SDL_CONTROLLER_BUTTON_BACK:
-            return Key::Escape;
-        case SDL_CONTROLLER_BUTTON_LEFTSHOULDER:
-            return Key::Q;
-        case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER:
-            return Key::E;
+            return PadButton::Back;
+        case SDL_CONTROLLER_BUTTON_START:
+            return PadButton::Start;
         case SDL_CONTROLLER_BUTTON_LEFTSTICK:
-            return Key::LeftShift;
+            return PadButton::LeftStick;
+        case SDL_CONTROLLER_BUTTON_RIGHTSTICK:
+            return PadButton::RightStick;
+        case SDL_CONTROLLER_BUTTON_LEFTSHOULDER:
+            return PadButton::LeftShoulder;
+        case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER:
+            return PadButton::RightShoulder;
+        case SDL_CONTROLLER_BUTTON_DPAD_UP:
+            return PadButton::DpadUp;
+        case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+            return PadButton::DpadDown;
+        case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+            return PadButton::DpadLeft;
+        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+            return PadButton::DpadRight;
         default:
             return std::nullopt;
     }
+}
+
+std::optional<PadAxis> PadAxisFor(Uint8 a) {
+    switch (static_cast<SDL_GameControllerAxis>(a)) {
+        case SDL_CONTROLLER_AXIS_LEFTX:
+            return PadAxis::LeftX;
+        case SDL_CONTROLLER_AXIS_LEFTY:
+            return PadAxis::LeftY;
+        case SDL_CONTROLLER_AXIS_RIGHTX:
+            return PadAxis::RightX;
+        case SDL_CONTROLLER_AXIS_RIGHTY:
+            return PadAxis::RightY;
+        case SDL_CONTROLLER_AXIS_TRIGGERLEFT:
+            return PadAxis::LeftTrigger;
+        case SDL_CONTROLLER_AXIS_TRIGGERRIGHT:
+            return PadAxis::RightTrigger;
+        default:
+            return std::nullopt;
+    }
+}
+
+// A pad that goes away lets go of everything it held.
+void ReleasePad() {
+    for (size_t b = 0; b < static_cast<size_t>(PadButton::Count); ++b)
+        Input::FeedPadButton(static_cast<PadButton>(b), false);
+    for (size_t a = 0; a < static_cast<size_t>(PadAxis::Count); ++a)
+        Input::FeedPadAxis(static_cast<PadAxis>(a), 0);
 }
 
 void KeyChange(Key k, bool down, bool repeat) {
@@ -96,21 +135,10 @@ void KeyChange(Key k, bool down, bool repeat) {
     Input::SetKeyHeld(k, down);
 }
 
-float StickValue(SDL_GameController* pad, SDL_GameControllerAxis axis) {
-    const float v = static_cast<float>(SDL_GameControllerGetAxis(pad, axis)) / 32767.0f;
-    return std::abs(v) < 0.15f ? 0.0f : std::clamp(v, -1.0f, 1.0f);
-}
-
-// Window coordinates to layout pixels (origin bottom-left).
-Vec2 ToScreen(float x, float y, int ww, int wh, int pw, int ph) {
-    const float sx = ww > 0 ? static_cast<float>(pw) / static_cast<float>(ww) : 1.0f;
-    const float sy = wh > 0 ? static_cast<float>(ph) / static_cast<float>(wh) : 1.0f;
-    return {x * sx, static_cast<float>(ph) - y * sy};
-}
-
 }  // namespace
 
-void DeviceInput::Handle(const SDL_Event& e, int ww, int wh, int pw, int ph) {
+void DeviceInput::Handle(const SDL_Event& e, int ww, int wh, int, int) {
+    Input::SetWindowSize(ww, wh);
     switch (e.type) {
         case SDL_KEYDOWN:
         case SDL_KEYUP: {
@@ -125,23 +153,19 @@ void DeviceInput::Handle(const SDL_Event& e, int ww, int wh, int pw, int ph) {
         }
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP: {
+            // Touches also arrive as mouse events; the finger events carry them.
             if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
-            const Vec2 p = ToScreen(static_cast<float>(e.button.x), static_cast<float>(e.button.y),
-                                    ww, wh, pw, ph);
             st.mouseDown = e.type == SDL_MOUSEBUTTONDOWN;
-            if (st.mouseDown)
-                EventSystem::PointerDown(p, 0);
-            else
-                EventSystem::PointerUp(p, 0);
+            Input::FeedTouch(st.mouseDown ? TouchPhase::Down : TouchPhase::Up, 0,
+                             {static_cast<float>(e.button.x), static_cast<float>(e.button.y)});
             break;
         }
         case SDL_MOUSEMOTION: {
             if (e.motion.which == SDL_TOUCH_MOUSEID) break;
-            const Vec2 p = ToScreen(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y),
-                                    ww, wh, pw, ph);
-            if (EventSystem::IsPointerCaptured(0))
-                EventSystem::PointerMove(p, 0);
-            else if (st.mouseDown || SDL_GetRelativeMouseMode())
+            if (st.mouseDown)
+                Input::FeedTouch(TouchPhase::Move, 0,
+                                 {static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)});
+            else if (SDL_GetRelativeMouseMode())
                 Input::AddLookDelta(static_cast<float>(e.motion.xrel) * kMouseDegreesPerPixel,
                                     -static_cast<float>(e.motion.yrel) * kMouseDegreesPerPixel);
             break;
@@ -149,30 +173,20 @@ void DeviceInput::Handle(const SDL_Event& e, int ww, int wh, int pw, int ph) {
         case SDL_FINGERDOWN:
         case SDL_FINGERMOTION:
         case SDL_FINGERUP: {
-            const Vec2 p{e.tfinger.x * static_cast<float>(pw),
-                         (1 - e.tfinger.y) * static_cast<float>(ph)};
+            // SDL's finger ids are large and arbitrary; the game numbers fingers from 1.
+            const Vec2 p{e.tfinger.x * static_cast<float>(ww), e.tfinger.y * static_cast<float>(wh)};
             if (e.type == SDL_FINGERDOWN) {
                 const int id = st.nextFinger++;
                 if (st.nextFinger > 999) st.nextFinger = 1;
                 st.fingers[e.tfinger.fingerId] = id;
-                EventSystem::PointerDown(p, id);
+                Input::FeedTouch(TouchPhase::Down, id, p);
                 break;
             }
             auto it = st.fingers.find(e.tfinger.fingerId);
             if (it == st.fingers.end()) break;
             const int id = it->second;
-            if (e.type == SDL_FINGERUP) {
-                EventSystem::PointerUp(p, id);
-                st.fingers.erase(it);
-            } else if (EventSystem::IsPointerCaptured(id)) {
-                EventSystem::PointerMove(p, id);
-            } else {
-                // A drag over the world turns the view, as the look pad does.
-                const float k = 180.0f;
-                Input::AddLookDelta(
-                    e.tfinger.dx * k * static_cast<float>(pw) / static_cast<float>(std::max(1, ph)),
-                    -e.tfinger.dy * k);
-            }
+            if (e.type == SDL_FINGERUP) st.fingers.erase(it);
+            Input::FeedTouch(e.type == SDL_FINGERUP ? TouchPhase::Up : TouchPhase::Move, id, p);
             break;
         }
         case SDL_CONTROLLERDEVICEADDED:
@@ -183,12 +197,18 @@ void DeviceInput::Handle(const SDL_Event& e, int ww, int wh, int pw, int ph) {
             if (auto it = st.pads.find(e.cdevice.which); it != st.pads.end()) {
                 SDL_GameControllerClose(it->second);
                 st.pads.erase(it);
+                ReleasePad();
             }
             break;
         case SDL_CONTROLLERBUTTONDOWN:
         case SDL_CONTROLLERBUTTONUP:
-            if (auto k = KeyFor(static_cast<SDL_GameControllerButton>(e.cbutton.button)))
-                KeyChange(*k, e.type == SDL_CONTROLLERBUTTONDOWN, false);
+            if (auto b = PadButtonFor(e.cbutton.button))
+                Input::FeedPadButton(*b, e.type == SDL_CONTROLLERBUTTONDOWN);
+            break;
+        case SDL_CONTROLLERAXISMOTION:
+            if (auto a = PadAxisFor(e.caxis.axis))
+                Input::FeedPadAxis(*a, std::clamp(static_cast<float>(e.caxis.value) / 32767.0f,
+                                                  -1.0f, 1.0f));
             break;
         default:
             break;
@@ -196,27 +216,14 @@ void DeviceInput::Handle(const SDL_Event& e, int ww, int wh, int pw, int ph) {
 }
 
 void DeviceInput::EndPoll() {
-    float sx = 0, sy = 0, lx = 0, ly = 0;
-    bool sprint = false;
-    for (auto& [id, pad] : st.pads) {
-        sx += StickValue(pad, SDL_CONTROLLER_AXIS_LEFTX);
-        sy -= StickValue(pad, SDL_CONTROLLER_AXIS_LEFTY);
-        lx += StickValue(pad, SDL_CONTROLLER_AXIS_RIGHTX);
-        ly -= StickValue(pad, SDL_CONTROLLER_AXIS_RIGHTY);
-        sprint = sprint || SDL_GameControllerGetAxis(pad, SDL_CONTROLLER_AXIS_TRIGGERLEFT) > 16000;
-    }
-    // Any pad's left trigger sprints; written only on a change so Shift keeps working.
-    if (sprint != st.padSprint) Input::SetKeyHeld(Key::LeftShift, sprint);
-    st.padSprint = sprint;
-    const float x = std::clamp(sx + (st.d ? 1.0f : 0.0f) - (st.a ? 1.0f : 0.0f), -1.0f, 1.0f);
-    const float y = std::clamp(sy + (st.w ? 1.0f : 0.0f) - (st.s ? 1.0f : 0.0f), -1.0f, 1.0f);
+    // The keyboard's movement keys as the movement axes; written only on a change so the
+    // automation's `axis` stays until a key moves. The controller's stick adds in Input.
+    const float x = (st.d ? 1.0f : 0.0f) - (st.a ? 1.0f : 0.0f);
+    const float y = (st.w ? 1.0f : 0.0f) - (st.s ? 1.0f : 0.0f);
     if (x != st.writtenX) Input::SetAxis("Joystick Move X", x);
     if (y != st.writtenY) Input::SetAxis("Joystick Move Y", y);
     st.writtenX = x;
     st.writtenY = y;
-    // The right stick turns at up to 150 degrees a second.
-    const float dt = Time::unscaledDeltaTime();
-    if (lx != 0 || ly != 0) Input::AddLookDelta(lx * 150 * dt, ly * 150 * dt);
 }
 
 void DeviceInput::Reset() {

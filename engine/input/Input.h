@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "engine/core/Math.h"
+
 namespace engine {
 
 // Keys the game reads. The phone's back key arrives as Escape.
@@ -15,26 +17,86 @@ enum class Key {
 std::optional<Key> KeyFromName(std::string_view name);
 const char* KeyName(Key key);
 
+// A pointer's phase: a finger (or the mouse's left button) going down, moving, going up.
+enum class TouchPhase { Down, Move, Up };
+
+// A game controller's buttons and axes, by position on the pad (south is A on most pads).
+enum class PadButton {
+    South, East, West, North, Back, Start, LeftStick, RightStick, LeftShoulder, RightShoulder,
+    DpadUp, DpadDown, DpadLeft, DpadRight,
+    Count
+};
+enum class PadAxis { LeftX, LeftY, RightX, RightY, LeftTrigger, RightTrigger, Count };
+
+// Names as scripts and replays write them: "south", "start", "leftshoulder", "dpup" ...;
+// "leftx", "lefty", "rightx", "righty", "lefttrigger", "righttrigger". "a", "b", "x", "y"
+// are accepted for the four face buttons.
+std::optional<PadButton> PadButtonFromName(std::string_view name);
+const char* PadButtonName(PadButton button);
+std::optional<PadAxis> PadAxisFromName(std::string_view name);
+const char* PadAxisName(PadAxis axis);
+
 // Per-frame input state. Devices (SDL in a window, the on-screen touch controls, automation)
 // feed it between frames; game code reads it during the frame. A key that went down is
 // reported by GetKeyDown in exactly one frame.
+//
+// Everything a player does reaches the game through the feeding calls below (keys, axes,
+// look deltas, pointers, the controller), so whatever watches them sees a whole session.
+//
+// The controller is mapped onto the game's keys and axes here, in one place: the left stick
+// walks ("Joystick Move X/Y"), the right stick looks (up to kPadLookSpeed degrees a second),
+// south uses (Space), north switches the flashlight (F), the left trigger, the right trigger
+// or a left-stick click sprints (LeftShift), the shoulders lean (Q, E), start, back and east
+// go back (Escape: pause in a house).
 class Input {
-public:
+  public:
     static bool GetKeyDown(Key key);  // went down this frame
     static bool GetKey(Key key);      // held this frame
     static bool GetKeyUp(Key key);    // released this frame
     // Named axes: "Joystick Move Y", "Joystick Move X", "Look X", "Look Y", in -1..1 (look
-    // axes are degrees of turn this frame). Unknown names read 0.
+    // axes are degrees of turn this frame). Unknown names read 0. The movement axes include
+    // the controller's left stick.
     static float GetAxis(std::string_view name);
 
+    // The controller as it stands this frame (sticks with their dead zone taken out,
+    // -1..1 with y down as the pad reports it; triggers 0..1).
+    static bool GetPadButton(PadButton button);
+    static float GetPadAxis(PadAxis axis);
+    // True from a controller's first button or stick push until the next touch: the screen
+    // may then keep its touch controls out of the way.
+    static bool padInUse();
+
     // --- feeding ---
-    static void PressKey(Key key);             // down in the next frame, up after it
+    static void PressKey(Key key);               // down in the next frame, up after it
     static void SetKeyHeld(Key key, bool held);  // held from the next frame until released
     static void SetAxis(std::string_view name, float value);  // until changed
     // Look deltas accumulate until the next frame reads them.
     static void AddLookDelta(float dx, float dy);
 
-    // Frame loop: applies what was fed since the last frame.
+    // A pointer at `windowPoint`: window pixels from the window's top-left corner. Fingers
+    // are numbered from 1, the mouse is 0. Queued, and routed in order when the next frame
+    // begins: to the UI first (EventSystem); a finger that went down on no control turns the
+    // view as it drags, as the look area does.
+    static void FeedTouch(TouchPhase phase, int id, Vec2 windowPoint);
+    // Where pointer `id` was last fed while down, if it is down.
+    static std::optional<Vec2> TouchPosition(int id);
+    // A controller button going down or up; a press and release fed between two frames
+    // still gives one key-down.
+    static void FeedPadButton(PadButton button, bool down);
+    // A controller axis' raw value: sticks -1..1 (y down), triggers 0..1. Kept until changed.
+    static void FeedPadAxis(PadAxis axis, float value);
+
+    // The window's size in window pixels, to map pointers onto the screen the UI is laid out
+    // on (UIScreen). 0 x 0 (the default, and headless runs): the window is that screen.
+    static void SetWindowSize(int width, int height);
+    // Window pixels (origin top-left) to screen pixels (origin bottom-left).
+    static Vec2 WindowToScreen(Vec2 windowPoint);
+
+    static constexpr float kPadDeadZone = 0.15f;    // of a stick's travel
+    static constexpr float kPadLookSpeed = 150;     // degrees a second at full tilt
+    static constexpr float kTouchLookPerScreen = 180;  // degrees per drag across the height
+
+    // Frame loop: routes the pointers, then applies what was fed since the last frame.
     static void BeginFrame();
     static void Reset();
 };

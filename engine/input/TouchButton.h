@@ -7,19 +7,31 @@
 
 namespace engine {
 
-// An on-screen key: held while a finger is on it (sprint, lean), and a key-down when the
-// finger lands (use, pause). Feeds the same input layer as the keyboard.
+// An on-screen key: held while a finger is on it (lean), and a key-down when the finger lands
+// (use, the flashlight, pause). Feeds the same input layer as the keyboard.
+//
+// A latching button (sprint) is tapped on and tapped off instead: the key stays held between
+// the taps, so the thumb is free to look. The game may let it go (SetLatched) when the latch
+// no longer makes sense.
 class TouchButton : public Selectable {
   public:
     Key key = Key::E;
+    bool latching = false;
     std::string label;  // drawn when the object has no graphic of its own
+
+    bool latched() const { return latched_; }
+    void SetLatched(bool on);
+    // Finger landings since the button was made (hints ask whether the player has used it).
+    int presses() const { return presses_; }
 
     void OnPointerDown(const PointerEventData&) override;
     void OnPointerUp(const PointerEventData&) override;
     void OnDisable() override;
 
   private:
-    bool holding_ = false;
+    int holding_ = 0;  // fingers on it
+    bool latched_ = false;
+    int presses_ = 0;
 };
 
 }  // namespace engine

@@ -8,10 +8,46 @@
 
 namespace engine {
 
+namespace {
+// A point moved in just enough for a disc of radius r round it to lie inside the rectangle
+// (its centre, when the rectangle is too small for the disc).
+Vec2 Inside(const ScreenRect& area, Vec2 p, float r) {
+    const auto clampAxis = [r](float v, float lo, float hi) {
+        return lo + r > hi - r ? (lo + hi) * 0.5f : std::clamp(v, lo + r, hi - r);
+    };
+    return {clampAxis(p.x, area.x0, area.x1), clampAxis(p.y, area.y0, area.y1)};
+}
+}  // namespace
+
+float TouchStick::radiusOnScreen() const {
+    const UILayout::Element e = UILayout::ElementOf(gameObject());
+    if (!floating) return std::max(1.0f, std::min(e.rect.width(), e.rect.height()) * 0.5f);
+    return std::max(1.0f, radius * std::min(e.pixelsPerUnit.x, e.pixelsPerUnit.y));
+}
+
+Vec2 TouchStick::centerOnScreen() const {
+    const UILayout::Element e = UILayout::ElementOf(gameObject());
+    if (!floating) return e.rect.center();
+    if (pointer_ >= 0) return pressCenter_;
+    const Vec2 rest{e.rect.x0 + restPosition.x * e.pixelsPerUnit.x,
+                    e.rect.y0 + restPosition.y * e.pixelsPerUnit.y};
+    return Inside(e.rect, rest, radiusOnScreen());
+}
+
+void TouchStick::OnPointerDown(const PointerEventData& e) {
+    if (pointer_ >= 0) return;  // another finger has it
+    pointer_ = e.pointerId;
+    if (floating)
+        pressCenter_ = Inside(UILayout::ScreenRectOf(gameObject()), e.position, radiusOnScreen());
+    Move(e.position);
+}
+
+void TouchStick::OnDrag(const PointerEventData& e) {
+    if (e.pointerId == pointer_) Move(e.position);
+}
+
 void TouchStick::Move(Vec2 p) {
-    const ScreenRect r = UILayout::ScreenRectOf(gameObject());
-    const float radius = std::max(1.0f, std::min(r.width(), r.height()) * 0.5f);
-    Vec2 k = (p - r.center()) / radius;
+    Vec2 k = (p - centerOnScreen()) / radiusOnScreen();
     const float len = glm::length(k);
     if (len > 1) k /= len;
     if (len < deadZone) k = Vec2(0);
@@ -21,14 +57,15 @@ void TouchStick::Move(Vec2 p) {
 }
 
 void TouchStick::Release() {
+    pointer_ = -1;
     if (knob_ == Vec2(0)) return;
     knob_ = Vec2(0);
     Input::SetAxis(axisX, 0);
     Input::SetAxis(axisY, 0);
 }
 
-void TouchStick::OnPointerUp(const PointerEventData&) {
-    Release();
+void TouchStick::OnPointerUp(const PointerEventData& e) {
+    if (e.pointerId == pointer_) Release();
 }
 
 void TouchStick::OnDisable() {

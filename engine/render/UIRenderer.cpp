@@ -341,11 +341,12 @@ void UIRenderer::DrawCanvases(TextureCache& textures) {
                     {{a.x + s, a.y + s * 0.5f}, {a.x, a.y - s * 0.5f}, {a.x - s, a.y + s * 0.5f}},
                     r, Grey(0.9f), white_);
             } else if (auto* stick = dynamic_cast<const TouchStick*>(c.get())) {
-                const float radius = std::min(r.width(), r.height()) / 2;
-                const Vec2 k = r.center() + stick->knob() * radius;
-                Rect({r.center().x - radius, r.center().y - radius, r.center().x + radius,
-                      r.center().y + radius},
-                     Grey(1, 0.12f), textures.Get("ui/circle"));
+                // A floating stick is drawn where the thumb landed, or faintly at rest.
+                const float radius = stick->radiusOnScreen();
+                const Vec2 c = stick->centerOnScreen();
+                const Vec2 k = c + stick->knob() * radius;
+                Rect({c.x - radius, c.y - radius, c.x + radius, c.y + radius},
+                     Grey(1, stick->isPressed() ? 0.16f : 0.1f), textures.Get("ui/circle"));
                 Rect({k.x - radius * 0.45f, k.y - radius * 0.45f, k.x + radius * 0.45f,
                       k.y + radius * 0.45f},
                      Grey(1, stick->isPressed() ? 0.45f : 0.3f), textures.Get("ui/circle"));

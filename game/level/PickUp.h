@@ -38,6 +38,9 @@ class PickUp : public kit::Usable {
 // Picture k (1..6): makes its wall spot usable and lights its collected indicator.
 template <int K>
 class PicturePickUp : public PickUp {
+  public:
+    PicturePickUp() { useLabel = "PICTURE"; }
+
   protected:
     void ChangeLevel(LevelManager& level) override;
     int NoticeIndex() const override { return K - 1; }
@@ -52,6 +55,9 @@ class PickUpPic6 : public PicturePickUp<6> {};
 
 // The room key: removes the bedroom doors' blockers and the key hint.
 class RoomKeyPickUp : public PickUp {
+  public:
+    RoomKeyPickUp() { useLabel = "ROOM KEY"; }
+
   protected:
     void ChangeLevel(LevelManager& level) override;
     int NoticeIndex() const override { return 6; }
@@ -59,6 +65,9 @@ class RoomKeyPickUp : public PickUp {
 
 // The lock pick: removes the gate's hint and its blocker.
 class LockPickPickUp : public PickUp {
+  public:
+    LockPickPickUp() { useLabel = "LOCK PICK"; }
+
   protected:
     void ChangeLevel(LevelManager& level) override;
     int NoticeIndex() const override { return 8; }

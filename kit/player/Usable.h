@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "engine/core/ActionList.h"
 #include "engine/core/Behaviour.h"
 
@@ -11,6 +13,8 @@ namespace kit {
 class Usable : public engine::Script {
   public:
     engine::ActionList onUse;  // run by the default PickUpItem
+    // What the on-screen use button says it would take or work ("PICTURE"); empty: "USE".
+    std::string useLabel;
 
     // The use action. The default runs onUse.
     virtual void PickUpItem();

@@ -5,6 +5,7 @@
 #include <numbers>
 
 #include "Biquad.h"
+#include "HurtSounds.h"
 #include "Reverb.h"
 #include "Rng.h"
 
@@ -484,6 +485,8 @@ std::vector<SoundRecipe> SoundBank() {
         {"picture_thud", PictureThud},
         {"door_creak", DoorCreak},
         {"ambience", Ambience},
+        {"hurt_sting", HurtSting},
+        {"heartbeat", Heartbeat},
     };
     for (int i = 0; i < 4; ++i)
         bank.push_back({"footstep_wood_" + std::to_string(i + 1), Footstep, i});

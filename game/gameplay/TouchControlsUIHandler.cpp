@@ -1,0 +1,123 @@
+#include "game/gameplay/TouchControlsUIHandler.h"
+
+#include <cmath>
+#include <string>
+
+#include "engine/core/Time.h"
+#include "engine/input/Input.h"
+#include "engine/input/TouchButton.h"
+#include "engine/input/TouchLookPad.h"
+#include "engine/input/TouchStick.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UILayout.h"
+#include "game/shell/GameConstants.h"
+#include "kit/player/Player.h"
+#include "kit/player/PlayerController.h"
+#include "kit/player/UseAction.h"
+#include "kit/player/Usable.h"
+
+namespace game {
+
+namespace {
+
+const char* const kHintKeys[] = {TouchControlsUIHandler::kPrefHintMove,
+                                 TouchControlsUIHandler::kPrefHintLook,
+                                 TouchControlsUIHandler::kPrefHintUse};
+
+void Light(engine::TouchButton* button, bool lit, engine::Color on, engine::Color off) {
+    if (!button) return;
+    if (auto* disc = button->gameObject().GetComponent<engine::Image>()) disc->color = lit ? on : off;
+}
+
+float MovePush() {
+    return std::abs(engine::Input::GetAxis("Joystick Move X")) +
+           std::abs(engine::Input::GetAxis("Joystick Move Y"));
+}
+
+}  // namespace
+
+void TouchControlsUIHandler::Update() {
+    // A controller in the player's hands: the touch controls step aside until the next touch.
+    if (engine::GameObject* group = TouchControls.get()) {
+        const bool touch = !engine::Input::padInUse();
+        if (group->activeSelf() != touch) group->SetActive(touch);
+    }
+
+    kit::Player* player = kit::Player::current();
+    kit::UseAction* use = player ? player->gameObject().GetComponent<kit::UseAction>() : nullptr;
+    const kit::PlayerController* body =
+        player ? player->gameObject().GetComponent<kit::PlayerController>() : nullptr;
+    const kit::Usable* usable = use ? use->currentUsable() : nullptr;
+    const bool offered = usable != nullptr;
+
+    if (engine::TouchButton* useBtn = UseBtn.get()) {
+        useBtn->SetInteractable(offered);
+        Light(useBtn, offered, litColor, idleColor);
+    }
+    if (engine::Text* label = UseLabel.get())
+        label->SetText(!offered ? "" : usable->useLabel.empty() ? "USE" : usable->useLabel);
+    if (engine::Image* dot = Crosshair.get()) {
+        // The dot swells and warms over something the player can take.
+        dot->color = offered ? engine::Color{1, 0.85f, 0.55f, 0.95f} : engine::Color{1, 1, 1, 0.55f};
+        dot->transform().SetLocalScale(engine::Vec3(offered ? 1.8f : 1.0f));
+    }
+    Light(FlashlightBtn.get(), body && body->flashlightOn(), litColor, idleColor);
+
+    if (engine::TouchButton* sprint = SprintBtn.get()) {
+        // Sprint latches so the right thumb is free to look; standing still lets it go.
+        stillFor_ = MovePush() > 0.1f ? 0 : stillFor_ + engine::Time::deltaTime();
+        if (sprint->latched() && stillFor_ >= sprintReleaseDelay) sprint->SetLatched(false);
+        Light(sprint, sprint->latched(), litColor, idleColor);
+    }
+    for (engine::TouchButton* lean : {LeanLeftBtn.get(), LeanRightBtn.get()})
+        Light(lean, lean && lean->isPressed(), litColor, idleColor);
+
+    UpdateHints(offered);
+    wasOffered_ = offered;
+}
+
+bool TouchControlsUIHandler::Reachable(const engine::GameObject& hint) const {
+    // Nothing but the controls themselves under the hint: no popup, panel or ad over it.
+    const engine::ScreenRect r = engine::UILayout::ScreenRectOf(hint);
+    if (r.empty()) return false;
+    const engine::EventSystem::Hit hit = engine::EventSystem::Raycast(r.center());
+    return hit.kind == engine::EventSystem::Hit::Kind::Widget && hit.object &&
+           hit.object->transform().IsChildOf(transform());
+}
+
+void TouchControlsUIHandler::Done(Hint hint) {
+    if (done_[hint]) return;
+    done_[hint] = true;
+    GameConstants::SavePrefsData(kHintKeys[hint], 1);
+}
+
+void TouchControlsUIHandler::UpdateHints(bool offered) {
+    if (!doneRead_) {
+        for (int h = 0; h < kHints; ++h)
+            done_[h] = GameConstants::ReturnIntPrefsData(kHintKeys[h], 0) != 0;
+        doneRead_ = true;
+    }
+    // What the player does counts by any device: a keyboard or controller player learns
+    // nothing from a hint over a touch control.
+    if (MovePush() > 0.2f && (walked_ += engine::Time::deltaTime()) >= hintMoveSeconds)
+        Done(kMove);
+    looked_ += std::abs(engine::Input::GetAxis("Look X")) + std::abs(engine::Input::GetAxis("Look Y"));
+    if (looked_ >= hintLookDegrees) Done(kLook);
+    if (engine::Input::GetKeyDown(engine::Key::Space) && (offered || wasOffered_)) Done(kUse);
+
+    const bool firstHouse = GameConstants::CurrentLevel == 0 && !engine::Input::padInUse();
+    const auto show = [&](const engine::Ref<engine::GameObject>& hint, Hint which, bool when) {
+        engine::GameObject* o = hint.get();
+        if (!o) return;
+        // Measured where it would stand, so it is laid out even while hidden.
+        const bool on = firstHouse && !done_[which] && when && Reachable(*o);
+        if (o->activeSelf() != on) o->SetActive(on);
+    };
+    show(MoveHint, kMove, true);
+    show(LookHint, kLook, true);
+    show(UseHint, kUse, offered);
+}
+
+}  // namespace game

@@ -1,0 +1,72 @@
+#pragma once
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Math.h"
+#include "engine/core/Ref.h"
+
+namespace engine {
+class Image;
+class Text;
+class TouchButton;
+class TouchLookPad;
+class TouchStick;
+}  // namespace engine
+
+namespace game {
+
+// The in-level on-screen controls, on the object that the menu shell's gpButtons hides for the
+// cut-scenes: a movement stick that appears where the left thumb lands, a look area over the
+// right half, the use, sprint, flashlight and lean buttons and a crosshair dot. Each frame it
+// shows what the player can do: the use button lights up, with the name of what it would take,
+// only while something usable is within reach; the flashlight's and the sprint's buttons light
+// while they are on. A latched sprint lets go once the player stands still. While a game
+// controller plays, the touch controls step aside (the crosshair stays) until the next touch.
+//
+// In the first house, until the player has done what they say, short hints sit over the stick,
+// the look area and the use button; each one done is remembered in the store and never shown
+// again. A hint shows only while its control can be reached (no popup or panel over it).
+class TouchControlsUIHandler : public engine::Script {
+  public:
+    engine::Ref<engine::GameObject> TouchControls;  // the group that steps aside for a pad
+    engine::Ref<engine::TouchStick> MoveStick;
+    engine::Ref<engine::TouchLookPad> LookPad;
+    engine::Ref<engine::TouchButton> UseBtn;
+    engine::Ref<engine::Text> UseLabel;  // over the use button: what it would take
+    engine::Ref<engine::TouchButton> SprintBtn;
+    engine::Ref<engine::TouchButton> FlashlightBtn;
+    engine::Ref<engine::TouchButton> LeanLeftBtn;   // optional
+    engine::Ref<engine::TouchButton> LeanRightBtn;  // optional
+    engine::Ref<engine::Image> Crosshair;
+    engine::Ref<engine::GameObject> MoveHint;  // optional, each
+    engine::Ref<engine::GameObject> LookHint;
+    engine::Ref<engine::GameObject> UseHint;
+
+    engine::Color idleColor{1, 1, 1, 0.2f};          // a button's disc at rest
+    engine::Color litColor{1, 0.78f, 0.42f, 0.55f};  // a button that is on, or can act
+    float sprintReleaseDelay = 0.4f;  // s standing still before a latched sprint lets go
+    float hintLookDegrees = 25;       // turned before the look hint is done
+    float hintMoveSeconds = 0.6f;     // s of walking before the move hint is done
+
+    // Preference keys (int 1 once done): the player has walked, looked, used something.
+    static constexpr const char* kPrefHintMove = "HintMoveDone";
+    static constexpr const char* kPrefHintLook = "HintLookDone";
+    static constexpr const char* kPrefHintUse = "HintUseDone";
+
+    void Update() override;
+
+  private:
+    enum Hint { kMove, kLook, kUse, kHints };
+    void UpdateHints(bool offered);
+    void Done(Hint hint);
+    bool Reachable(const engine::GameObject& hint) const;
+
+    float stillFor_ = 0;      // s the player has not pushed to move (sprint latch)
+    float walked_ = 0;        // s of walking seen (move hint)
+    float looked_ = 0;        // degrees turned seen (look hint)
+    bool wasOffered_ = false;  // something usable was in reach last frame
+    bool done_[kHints] = {};
+    bool doneRead_ = false;
+};
+
+}  // namespace game
