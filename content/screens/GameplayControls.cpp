@@ -72,14 +72,13 @@ void PaintIcon(const std::string& name, const std::vector<Stroke>& strokes,
 
 void PaintIcons() {
     // An open hand, reaching.
-    PaintIcon("ui/icon-use",
-              {{{0.36f, 0.50f}, {0.36f, 0.24f}, 0.055f},
-               {{0.47f, 0.48f}, {0.47f, 0.17f}, 0.055f},
-               {{0.58f, 0.48f}, {0.58f, 0.19f}, 0.055f},
-               {{0.68f, 0.52f}, {0.68f, 0.28f}, 0.05f},
-               {{0.33f, 0.66f}, {0.19f, 0.47f}, 0.06f},
-               {{0.40f, 0.55f}, {0.62f, 0.55f}, 0.12f},
-               {{0.42f, 0.70f}, {0.60f, 0.70f}, 0.12f}});
+    PaintIcon("ui/icon-use", {{{0.36f, 0.50f}, {0.36f, 0.24f}, 0.055f},
+                              {{0.47f, 0.48f}, {0.47f, 0.17f}, 0.055f},
+                              {{0.58f, 0.48f}, {0.58f, 0.19f}, 0.055f},
+                              {{0.68f, 0.52f}, {0.68f, 0.28f}, 0.05f},
+                              {{0.33f, 0.66f}, {0.19f, 0.47f}, 0.06f},
+                              {{0.40f, 0.55f}, {0.62f, 0.55f}, 0.12f},
+                              {{0.42f, 0.70f}, {0.60f, 0.70f}, 0.12f}});
     // Two chevrons pointing ahead: run.
     PaintIcon("ui/icon-sprint", {{{0.24f, 0.50f}, {0.50f, 0.25f}, 0.065f},
                                  {{0.50f, 0.25f}, {0.76f, 0.50f}, 0.065f},
@@ -189,8 +188,8 @@ engine::GameObject& BuildOnScreenControls(engine::GameObject& screen) {
     engine::TouchButton& use =
         ControlButton(touch, "UseBtn", kUsePos, kUseSize, engine::Key::Space, "ui/icon-use");
     handler.UseBtn = &use;
-    engine::Text& useLabel = W::Label(
-        W::Place(use.gameObject(), "UseLabel", {0.5f, 1}, {0, 24}, {280, 40}), "", 26);
+    engine::Text& useLabel =
+        W::Label(W::Place(use.gameObject(), "UseLabel", {0.5f, 1}, {0, 24}, {280, 40}), "", 26);
     useLabel.style = engine::Text::Style::Bold;
     handler.UseLabel = &useLabel;
 
@@ -205,8 +204,8 @@ engine::GameObject& BuildOnScreenControls(engine::GameObject& screen) {
     handler.LeanRightBtn = &ControlButton(touch, "LeanRightBtn", kLeanRightPos, kLeanSize,
                                           engine::Key::E, "ui/icon-lean-right");
 
-    handler.MoveHint = &HintLabel(touch, "MoveHint", {0, 0},
-                                  {kStickRest.x, kStickRest.y + 135}, 300, "drag here to walk");
+    handler.MoveHint = &HintLabel(touch, "MoveHint", {0, 0}, {kStickRest.x, kStickRest.y + 135},
+                                  300, "drag here to walk");
     handler.LookHint = &HintLabel(touch, "LookHint", {0.75f, 0.5f}, {-40, 70}, 260, "drag to look");
     handler.UseHint = &HintLabel(touch, "UseHint", {1, 0}, {-360, 246}, 220, "tap to use");
     return root;

@@ -14,6 +14,7 @@
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/render/Display.h"
 #include "engine/render/RenderTestRoom.h"
+#include "engine/runtime/AppLifecycle.h"
 #include "engine/ui/UIAutomation.h"
 #include "engine/ui/UITestCanvas.h"
 
@@ -111,6 +112,7 @@ GameObject* Automation::Resolve(const std::string& path, std::string& error) {
 void Automation::RegisterEngineCommands() {
     UIAutomation::Register();
     InputAutomation::Register();
+    AppLifecycle::RegisterAutomation();
     Display::RegisterAutomation();
     // The engine's demo scenes, for a person to look at and for the window's tests.
     UITestCanvas::Register();

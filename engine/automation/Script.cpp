@@ -265,6 +265,13 @@ bool ValidateLine(const ScriptLine& l, std::string& error) {
         error = "'pad' takes button NAME [down|up] or axis NAME V";
         return false;
     }
+    if (c == "app") {
+        if (!CheckArity(l, 1, 1, error)) return false;
+        static const std::set<std::string> states{"background", "foreground", "focus", "unfocus"};
+        if (states.contains(a[0])) return true;
+        error = "'app' takes background, foreground, focus or unfocus";
+        return false;
+    }
     if (c == "slider") return CheckArity(l, 2, 2, error) && NeedNumber(a[1], "slider value", error);
     if (c == "toggle") return CheckArity(l, 1, 1, error);
     if (c == "dropdown") {

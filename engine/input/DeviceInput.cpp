@@ -174,7 +174,8 @@ void DeviceInput::Handle(const SDL_Event& e, int ww, int wh, int, int) {
         case SDL_FINGERMOTION:
         case SDL_FINGERUP: {
             // SDL's finger ids are large and arbitrary; the game numbers fingers from 1.
-            const Vec2 p{e.tfinger.x * static_cast<float>(ww), e.tfinger.y * static_cast<float>(wh)};
+            const Vec2 p{e.tfinger.x * static_cast<float>(ww),
+                         e.tfinger.y * static_cast<float>(wh)};
             if (e.type == SDL_FINGERDOWN) {
                 const int id = st.nextFinger++;
                 if (st.nextFinger > 999) st.nextFinger = 1;
@@ -207,8 +208,8 @@ void DeviceInput::Handle(const SDL_Event& e, int ww, int wh, int, int) {
             break;
         case SDL_CONTROLLERAXISMOTION:
             if (auto a = PadAxisFor(e.caxis.axis))
-                Input::FeedPadAxis(*a, std::clamp(static_cast<float>(e.caxis.value) / 32767.0f,
-                                                  -1.0f, 1.0f));
+                Input::FeedPadAxis(
+                    *a, std::clamp(static_cast<float>(e.caxis.value) / 32767.0f, -1.0f, 1.0f));
             break;
         default:
             break;

@@ -19,8 +19,8 @@ constexpr std::array<const char*, kKeys> kNames{"Escape", "Space", "Enter", "Tab
                                                 "R", "Up", "Down", "Left", "Right"};
 constexpr size_t kPadButtons = static_cast<size_t>(PadButton::Count);
 constexpr std::array<const char*, kPadButtons> kPadButtonNames{
-    "south",        "east",          "west", "north",  "back",   "start",  "leftstick",
-    "rightstick",   "leftshoulder", "rightshoulder", "dpup", "dpdown", "dpleft", "dpright"};
+    "south",      "east",         "west",          "north", "back",   "start",  "leftstick",
+    "rightstick", "leftshoulder", "rightshoulder", "dpup",  "dpdown", "dpleft", "dpright"};
 constexpr size_t kPadAxes = static_cast<size_t>(PadAxis::Count);
 constexpr std::array<const char*, kPadAxes> kPadAxisNames{"leftx",  "lefty",       "rightx",
                                                           "righty", "lefttrigger", "righttrigger"};
@@ -31,10 +31,10 @@ struct PadKey {
     Key key;
 };
 constexpr PadKey kPadKeys[] = {
-    {PadButton::South, Key::Space},         {PadButton::North, Key::F},
-    {PadButton::East, Key::Escape},         {PadButton::Start, Key::Escape},
-    {PadButton::Back, Key::Escape},         {PadButton::LeftShoulder, Key::Q},
-    {PadButton::RightShoulder, Key::E},     {PadButton::LeftStick, Key::LeftShift},
+    {PadButton::South, Key::Space},     {PadButton::North, Key::F},
+    {PadButton::East, Key::Escape},     {PadButton::Start, Key::Escape},
+    {PadButton::Back, Key::Escape},     {PadButton::LeftShoulder, Key::Q},
+    {PadButton::RightShoulder, Key::E}, {PadButton::LeftStick, Key::LeftShift},
 };
 constexpr float kTriggerPressed = 0.5f;  // a trigger past half way holds its key
 
@@ -56,9 +56,9 @@ struct State {
     std::array<float, kPadAxes> padRaw{};
     bool padInUse = false;
 
-    std::vector<Fed> fed;             // pointers waiting for the next frame
-    std::map<int, Vec2> fedDown;      // pointers down, where they were last fed (window px)
-    std::map<int, Vec2> worldDrags;   // pointers that went down on no control (screen px)
+    std::vector<Fed> fed;            // pointers waiting for the next frame
+    std::map<int, Vec2> fedDown;     // pointers down, where they were last fed (window px)
+    std::map<int, Vec2> worldDrags;  // pointers that went down on no control (screen px)
     int windowW = 0, windowH = 0;
 };
 State s;
@@ -102,8 +102,8 @@ void Route(const Fed& f) {
             if (auto it = s.worldDrags.find(f.id); it != s.worldDrags.end()) {
                 const Vec2 d = p - it->second;
                 it->second = p;
-                const float k =
-                    Input::kTouchLookPerScreen / static_cast<float>(std::max(1, UIScreen::height()));
+                const float k = Input::kTouchLookPerScreen /
+                                static_cast<float>(std::max(1, UIScreen::height()));
                 Input::AddLookDelta(d.x * k, d.y * k);
             } else {
                 EventSystem::PointerMove(p, f.id);
@@ -133,11 +133,15 @@ std::optional<PadButton> PadButtonFromName(std::string_view name) {
     if (name == "y") return PadButton::North;
     return FromName<PadButton>(kPadButtonNames, name);
 }
-const char* PadButtonName(PadButton b) { return kPadButtonNames[static_cast<size_t>(b)]; }
+const char* PadButtonName(PadButton b) {
+    return kPadButtonNames[static_cast<size_t>(b)];
+}
 std::optional<PadAxis> PadAxisFromName(std::string_view name) {
     return FromName<PadAxis>(kPadAxisNames, name);
 }
-const char* PadAxisName(PadAxis a) { return kPadAxisNames[static_cast<size_t>(a)]; }
+const char* PadAxisName(PadAxis a) {
+    return kPadAxisNames[static_cast<size_t>(a)];
+}
 
 bool Input::GetKeyDown(Key k) { return s.held[Index(k)] && !s.wasHeld[Index(k)]; }
 bool Input::GetKey(Key k) { return s.held[Index(k)]; }
@@ -154,7 +158,9 @@ float Input::GetAxis(std::string_view name) {
     return v;
 }
 
-bool Input::GetPadButton(PadButton b) { return s.padDown[static_cast<size_t>(b)]; }
+bool Input::GetPadButton(PadButton b) {
+    return s.padDown[static_cast<size_t>(b)];
+}
 
 float Input::GetPadAxis(PadAxis a) {
     switch (a) {
@@ -171,7 +177,9 @@ float Input::GetPadAxis(PadAxis a) {
     }
 }
 
-bool Input::padInUse() { return s.padInUse; }
+bool Input::padInUse() {
+    return s.padInUse;
+}
 
 void Input::PressKey(Key k) { s.pressQueued[Index(k)] = true; }
 void Input::SetKeyHeld(Key k, bool held) { s.holdRequest[Index(k)] = held; }

@@ -22,8 +22,20 @@ enum class TouchPhase { Down, Move, Up };
 
 // A game controller's buttons and axes, by position on the pad (south is A on most pads).
 enum class PadButton {
-    South, East, West, North, Back, Start, LeftStick, RightStick, LeftShoulder, RightShoulder,
-    DpadUp, DpadDown, DpadLeft, DpadRight,
+    South,
+    East,
+    West,
+    North,
+    Back,
+    Start,
+    LeftStick,
+    RightStick,
+    LeftShoulder,
+    RightShoulder,
+    DpadUp,
+    DpadDown,
+    DpadLeft,
+    DpadRight,
     Count
 };
 enum class PadAxis { LeftX, LeftY, RightX, RightY, LeftTrigger, RightTrigger, Count };
@@ -92,8 +104,8 @@ class Input {
     // Window pixels (origin top-left) to screen pixels (origin bottom-left).
     static Vec2 WindowToScreen(Vec2 windowPoint);
 
-    static constexpr float kPadDeadZone = 0.15f;    // of a stick's travel
-    static constexpr float kPadLookSpeed = 150;     // degrees a second at full tilt
+    static constexpr float kPadDeadZone = 0.15f;       // of a stick's travel
+    static constexpr float kPadLookSpeed = 150;        // degrees a second at full tilt
     static constexpr float kTouchLookPerScreen = 180;  // degrees per drag across the height
 
     // Frame loop: routes the pointers, then applies what was fed since the last frame.

@@ -18,6 +18,7 @@
 #include "engine/render/TextureRegistry.h"
 #include "engine/render/UIRenderer.h"
 #include "engine/render/WorldRenderer.h"
+#include "engine/runtime/AppLifecycle.h"
 #include "engine/runtime/Engine.h"
 #include "engine/ui/UIScreen.h"
 
@@ -177,14 +178,29 @@ void Display::PollEvents() {
             case SDL_QUIT:
                 Platform::Quit();
                 break;
-            case SDL_APP_WILLENTERBACKGROUND:
-                if (Engine* engine = Engine::instance()) engine->OnSuspend();
+            case SDL_APP_WILLENTERBACKGROUND:  // a phone: another app comes in front
+                AppLifecycle::SetFocused(false);
+                AppLifecycle::SetInBackground(true);  // saves the store on the way out
+                break;
+            case SDL_APP_DIDENTERFOREGROUND:
+                AppLifecycle::SetInBackground(false);
+                AppLifecycle::SetFocused(true);
                 break;
             case SDL_WINDOWEVENT:
                 if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
                     UpdateSize();
                     SDL_GetWindowSize(window_->window, &ww, &wh);
                 }
+                // A minimised or hidden window is the desktop's background.
+                if (e.window.event == SDL_WINDOWEVENT_MINIMIZED ||
+                    e.window.event == SDL_WINDOWEVENT_HIDDEN)
+                    AppLifecycle::SetInBackground(true);
+                if (e.window.event == SDL_WINDOWEVENT_RESTORED ||
+                    e.window.event == SDL_WINDOWEVENT_SHOWN ||
+                    e.window.event == SDL_WINDOWEVENT_MAXIMIZED)
+                    AppLifecycle::SetInBackground(false);
+                if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) AppLifecycle::SetFocused(false);
+                if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) AppLifecycle::SetFocused(true);
                 break;
             case SDL_KEYDOWN:
                 if (e.key.keysym.scancode == SDL_SCANCODE_F11 && !e.key.repeat) {
@@ -210,6 +226,10 @@ float Display::reportedDpi() const {
     if (index < 0 || SDL_GetDisplayDPI(index, &ddpi, nullptr, nullptr) != 0 || !(ddpi >= 20))
         return UIScreen::kDefaultDpi;
     return ddpi;
+}
+
+void Display::WaitForEvent(int milliseconds) {
+    if (window_) SDL_WaitEventTimeout(nullptr, std::max(0, milliseconds));
 }
 
 void Display::Draw(bool present) {

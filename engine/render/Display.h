@@ -45,8 +45,11 @@ class Display {
 
     // Opens the window; false with lastError() when it cannot be created.
     bool Open();
-    // Device events since the last frame go to Input (and touches to the UI).
+    // Device events since the last frame go to Input (and touches to the UI); the window's
+    // minimising, restoring and focus go to AppLifecycle.
     void PollEvents();
+    // Sleeps until the window system has an event, or at most `milliseconds`.
+    void WaitForEvent(int milliseconds);
     // Draws the world and the UI on top, then presents.
     void Render(World& world);
 

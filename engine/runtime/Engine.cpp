@@ -14,6 +14,7 @@
 #include "engine/nav/NavMesh.h"
 #include "engine/platform/DialogKit.h"
 #include "engine/render/RenderSettings.h"
+#include "engine/runtime/AppLifecycle.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/UIScreen.h"
 
@@ -36,6 +37,7 @@ Engine::Engine(const EngineConfig& config) : config_(config) {
     serial_ = ++lastSerial;
     Time::Reset();
     Input::Reset();
+    AppLifecycle::Reset();
     EventSystem::Reset();
     UIScreen::Reset();
     RenderSettings::Reset();
@@ -93,6 +95,9 @@ void Engine::RunFrame() {
     // still and the scene gets nothing; only what runs while paused goes on.
     const bool paused = activityPaused();
     const auto scope = paused ? World::PassScope::RunsWhilePaused : World::PassScope::Everything;
+    // In the background a player's run sleeps until the window has news, instead of spinning
+    // through frames nobody sees (a script's frames go on).
+    if (display_ && !fixedFrameTime_ && AppLifecycle::inBackground()) display_->WaitForEvent(250);
     Time::BeginFrame(NextFrameTicks(), !paused);
     if (display_) display_->PollEvents();
     Input::BeginFrame();  // what devices and automation fed since the last frame
@@ -117,7 +122,7 @@ void Engine::RunFrame() {
     w.FlushDestroyed();          // end-of-frame destruction, never in the middle of a pass
     if (!paused) w.ApplyPendingSceneLoad();  // a load waits for the game's next frame
     prefs_->CommitPending();                 // this frame's preference writes
-    if (display_) display_->Render(w);
+    if (display_ && !AppLifecycle::inBackground()) display_->Render(w);  // nobody sees it
     EventStream::Flush();
 }
 

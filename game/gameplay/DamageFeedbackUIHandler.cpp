@@ -28,7 +28,7 @@ void DamageFeedbackUIHandler::OnDisable() {
     Clear();
 }
 
-void DamageFeedbackUIHandler::Update() {
+void DamageFeedbackUIHandler::LateUpdate() {
     kit::Player* player = kit::Player::current();
     const double now = engine::Time::time();
     if (player != player_.get()) {

@@ -27,16 +27,17 @@ class DamageFeedbackUIHandler : public engine::Script {
   public:
     engine::Ref<engine::Image> HurtFlash;
     engine::Ref<engine::Image> LowHealthVignette;
-    engine::Ref<engine::AudioSource> HurtFx;       // the sting, heard alike everywhere
-    engine::Ref<engine::AudioSource> HeartbeatFx;  // plays heartbeatSound once per beat
+    engine::Ref<engine::AudioSource> HurtFx;            // the sting, heard alike everywhere
+    engine::Ref<engine::AudioSource> HeartbeatFx;       // plays heartbeatSound once per beat
     std::shared_ptr<engine::AudioClip> hurtSound;       // optional
     std::shared_ptr<engine::AudioClip> heartbeatSound;  // optional
-    float flashTime = 0.6f;       // s the red flash takes to fade
+    float flashTime = 0.6f;                             // s the red flash takes to fade
     float lowHealthShare = 0.5f;  // of the maximum hit points: below it, the vignette
     float slowBeat = 1.1f;        // s between beats just under the share
     float fastBeat = 0.55f;       // s between beats near death
 
-    void Update() override;
+    // After the frame's routines and updates, so a hit shows in the frame it lands.
+    void LateUpdate() override;
     void OnDisable() override;
 
   private:

@@ -7,6 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "engine/prefs/PreferenceStore.h"
+#include "engine/runtime/AppLifecycle.h"
 #include "engine/ui/Button.h"
 #include "game/ads/AdsManager.h"
 #include "game/characters/AI.h"
@@ -78,6 +79,7 @@ void GameplayHandler::RegisterAutomation() {
 }
 
 void GameplayHandler::OnEnable() {
+    focusLossesSeen_ = engine::AppLifecycle::focusLosses();
     if (engine::Button* pause = PauseBtn.get()) pause->onClick.Add([this] { PauseGame(); });
     if (MenuHandler* shell = MenuHandler::menuHandler.get()) shell->gameplayHandler = this;
     SpawnLevel();
@@ -109,6 +111,15 @@ void GameplayHandler::PauseGame() {
 
 void GameplayHandler::Update() {
     if (engine::Input::GetKeyDown(engine::Key::Escape)) PauseGame();
+    // As a phone game does when a call comes in: losing the focus in play opens the pause menu.
+    if (const int losses = engine::AppLifecycle::focusLosses(); losses != focusLossesSeen_) {
+        focusLossesSeen_ = losses;
+        // Not again over a pause or result panel (resuming leaves the state at LevelPaused).
+        const auto up = [](const engine::Ref<engine::GameObject>& panel) {
+            return panel && panel->activeInHierarchy();
+        };
+        if (!up(PauseMenu) && !up(LevelCompleteMenu) && !up(LevelFailMenu)) PauseGame();
+    }
     if (isLevelComplete) {
         isLevelComplete = false;
         ShowLevelComplete();

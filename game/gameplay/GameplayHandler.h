@@ -60,6 +60,7 @@ class GameplayHandler : public engine::Script {
 
   private:
     engine::Routine waitforRewardedAction();
+    int focusLossesSeen_ = 0;  // the application's focus losses already answered
     engine::Routine waitforagainAI();
 };
 

@@ -15,8 +15,8 @@
 #include "game/shell/GameConstants.h"
 #include "kit/player/Player.h"
 #include "kit/player/PlayerController.h"
-#include "kit/player/UseAction.h"
 #include "kit/player/Usable.h"
+#include "kit/player/UseAction.h"
 
 namespace game {
 
@@ -28,7 +28,8 @@ const char* const kHintKeys[] = {TouchControlsUIHandler::kPrefHintMove,
 
 void Light(engine::TouchButton* button, bool lit, engine::Color on, engine::Color off) {
     if (!button) return;
-    if (auto* disc = button->gameObject().GetComponent<engine::Image>()) disc->color = lit ? on : off;
+    if (auto* disc = button->gameObject().GetComponent<engine::Image>())
+        disc->color = lit ? on : off;
 }
 
 float MovePush() {
@@ -60,7 +61,8 @@ void TouchControlsUIHandler::Update() {
         label->SetText(!offered ? "" : usable->useLabel.empty() ? "USE" : usable->useLabel);
     if (engine::Image* dot = Crosshair.get()) {
         // The dot swells and warms over something the player can take.
-        dot->color = offered ? engine::Color{1, 0.85f, 0.55f, 0.95f} : engine::Color{1, 1, 1, 0.55f};
+        dot->color =
+            offered ? engine::Color{1, 0.85f, 0.55f, 0.95f} : engine::Color{1, 1, 1, 0.55f};
         dot->transform().SetLocalScale(engine::Vec3(offered ? 1.8f : 1.0f));
     }
     Light(FlashlightBtn.get(), body && body->flashlightOn(), litColor, idleColor);
@@ -101,9 +103,9 @@ void TouchControlsUIHandler::UpdateHints(bool offered) {
     }
     // What the player does counts by any device: a keyboard or controller player learns
     // nothing from a hint over a touch control.
-    if (MovePush() > 0.2f && (walked_ += engine::Time::deltaTime()) >= hintMoveSeconds)
-        Done(kMove);
-    looked_ += std::abs(engine::Input::GetAxis("Look X")) + std::abs(engine::Input::GetAxis("Look Y"));
+    if (MovePush() > 0.2f && (walked_ += engine::Time::deltaTime()) >= hintMoveSeconds) Done(kMove);
+    looked_ +=
+        std::abs(engine::Input::GetAxis("Look X")) + std::abs(engine::Input::GetAxis("Look Y"));
     if (looked_ >= hintLookDegrees) Done(kLook);
     if (engine::Input::GetKeyDown(engine::Key::Space) && (offered || wasOffered_)) Done(kUse);
 

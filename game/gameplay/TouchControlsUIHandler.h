@@ -61,9 +61,9 @@ class TouchControlsUIHandler : public engine::Script {
     void Done(Hint hint);
     bool Reachable(const engine::GameObject& hint) const;
 
-    float stillFor_ = 0;      // s the player has not pushed to move (sprint latch)
-    float walked_ = 0;        // s of walking seen (move hint)
-    float looked_ = 0;        // degrees turned seen (look hint)
+    float stillFor_ = 0;       // s the player has not pushed to move (sprint latch)
+    float walked_ = 0;         // s of walking seen (move hint)
+    float looked_ = 0;         // degrees turned seen (look hint)
     bool wasOffered_ = false;  // something usable was in reach last frame
     bool done_[kHints] = {};
     bool doneRead_ = false;

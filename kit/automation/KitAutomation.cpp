@@ -136,12 +136,16 @@ EventValue PlayerQuery(const std::string& arg, std::string& error) {
     if (arg == "walking") return c && c->walking();
     if (arg == "sprint") return c && c->sprintActive;
     if (arg == "lean") return c ? c->leanAmt : 0.0f;
+    if (arg == "yaw") return c ? c->yaw() : 0.0f;
+    if (arg == "pitch") return c ? c->pitch() : 0.0f;
+    if (arg == "flashlight") return c && c->flashlightOn();
     if (arg == "usable") {
         const engine::GameObject* o = use ? use->offeredObject() : nullptr;
         return o ? EventValue(o->name()) : EventValue();
     }
     error = "'player' has no field '" + arg +
-            "' (position, hp, invulnerable, x, y, z, dead, walking, sprint, lean, usable)";
+            "' (position, hp, invulnerable, x, y, z, dead, walking, sprint, lean, yaw, pitch, "
+            "flashlight, usable)";
     return {};
 }
 

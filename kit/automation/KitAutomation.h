@@ -18,7 +18,8 @@ namespace kit {
 //   player lean V         lean held at V (-1 left .. 1 right) until changed
 //
 // Query "player": {"position":[x,y,z],"hp":H,"invulnerable":B}; with an argument just that
-// field: position, hp, invulnerable, x, y, z, and also dead, walking, sprint, lean, usable
+// field: position, hp, invulnerable, x, y, z, and also dead, walking, sprint, lean, yaw and
+// pitch (degrees; pitch positive looks down), flashlight (on or off), usable
 // (the name of the offered usable, or null).
 void RegisterAutomation();
 

@@ -36,6 +36,8 @@ const Expected kSounds[] = {
     {"ghost_taunt_1", 0.5, 4, false},
     {"ghost_taunt_2", 0.5, 4, false},
     {"ghost_taunt_3", 0.5, 4, false},
+    {"hurt_sting", 0.3, 1.5, false},
+    {"heartbeat", 0.2, 0.8, false},
 };
 
 TEST(GeneratedSounds, EverySoundIsThereAndShapedForItsUse) {

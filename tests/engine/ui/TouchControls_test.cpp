@@ -76,5 +76,60 @@ TEST_F(TouchControlsTest, ButtonsHoldTheirKeyAndLetGoWhenHidden) {
     EventSystem::PointerUp({1180, 100}, 4);
 }
 
+TEST_F(TouchControlsTest, AFloatingStickAppearsWhereTheThumbLandsAndOneFingerHoldsIt) {
+    // Its area is the left half of the 1280 x 720 screen; radius 90 px, resting at (200, 200).
+    GameObject& area = CreateGameObject("MoveStick", &canvas_->transform());
+    area.AddComponent<RectTransform>().SetAnchors({0, 0}, {0.5f, 1});
+    area.GetComponent<RectTransform>()->sizeDelta = {0, 0};
+    TouchStick& stick = area.AddComponent<TouchStick>();
+    stick.floating = true;
+    stick.radius = 90;
+    EXPECT_EQ(stick.centerOnScreen(), Vec2(200, 200));
+
+    EventSystem::PointerDown({300, 400}, 1);
+    EXPECT_EQ(stick.centerOnScreen(), Vec2(300, 400));  // under the thumb, not at rest
+    EventSystem::PointerMove({300, 445}, 1);
+    Frame();
+    EXPECT_FLOAT_EQ(Input::GetAxis("Joystick Move Y"), 0.5f);
+    // A second thumb on the stick's area changes nothing while the first holds it.
+    EventSystem::PointerDown({100, 600}, 2);
+    EventSystem::PointerMove({20, 600}, 2);
+    EventSystem::PointerUp({20, 600}, 2);
+    Frame();
+    EXPECT_EQ(stick.centerOnScreen(), Vec2(300, 400));
+    EXPECT_FLOAT_EQ(Input::GetAxis("Joystick Move Y"), 0.5f);
+    EXPECT_FLOAT_EQ(Input::GetAxis("Joystick Move X"), 0.0f);
+    EventSystem::PointerUp({300, 445}, 1);
+    Frame();
+    EXPECT_FLOAT_EQ(Input::GetAxis("Joystick Move Y"), 0.0f);
+    EXPECT_EQ(stick.pointerId(), -1);
+    EXPECT_EQ(stick.centerOnScreen(), Vec2(200, 200));
+
+    // Landing at the area's edge: the whole stick is moved in to lie inside it.
+    EventSystem::PointerDown({5, 700}, 3);
+    EXPECT_EQ(stick.centerOnScreen(), Vec2(90, 630));
+    EventSystem::PointerUp({5, 700}, 3);
+}
+
+TEST_F(TouchControlsTest, ALatchingButtonHoldsItsKeyFromOneTapToTheNext) {
+    TouchButton& sprint = Control<TouchButton>("SprintBtn", {1, 0}, {-100, 100}, {120, 120});
+    sprint.key = Key::LeftShift;
+    sprint.latching = true;
+    EventSystem::Tap({1180, 100}, 1);
+    Frame();
+    Frame();
+    EXPECT_TRUE(Input::GetKey(Key::LeftShift));  // the thumb has gone; the sprint stays
+    EXPECT_TRUE(sprint.latched());
+    EventSystem::Tap({1180, 100}, 1);
+    Frame();
+    EXPECT_FALSE(Input::GetKey(Key::LeftShift));
+    EventSystem::Tap({1180, 100}, 1);
+    Frame();
+    sprint.SetLatched(false);  // the game lets go when the player stands still
+    Frame();
+    EXPECT_FALSE(Input::GetKey(Key::LeftShift));
+    EXPECT_EQ(sprint.presses(), 3);
+}
+
 }  // namespace
 }  // namespace engine

@@ -1,0 +1,79 @@
+#include "engine/runtime/AppLifecycle.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/automation/Automation.h"
+#include "engine/core/Log.h"
+#include "engine/runtime/ActivityPause.h"
+#include "engine/runtime/Engine.h"
+
+namespace engine {
+
+namespace {
+struct State {
+    std::optional<ActivityPause> background;  // held while in the background
+    bool focused = true;
+    int focusLosses = 0;
+};
+State& S() {
+    static State s;
+    return s;
+}
+}  // namespace
+
+void AppLifecycle::SetInBackground(bool background) {
+    State& s = S();
+    if (background == s.background.has_value()) return;
+    if (background) {
+        // The system may end a background app without a word: commit everything now.
+        if (Engine* engine = Engine::instance()) engine->OnSuspend();
+        s.background.emplace(PauseReason::Background);
+        Log::Info("the application went to the background");
+    } else {
+        s.background.reset();
+        Log::Info("the application came back to the foreground");
+    }
+}
+
+void AppLifecycle::SetFocused(bool focused) {
+    State& s = S();
+    if (focused == s.focused) return;
+    s.focused = focused;
+    if (!focused) ++s.focusLosses;
+}
+
+bool AppLifecycle::inBackground() {
+    return S().background.has_value();
+}
+bool AppLifecycle::focused() {
+    return S().focused;
+}
+int AppLifecycle::focusLosses() {
+    return S().focusLosses;
+}
+
+void AppLifecycle::Reset() {
+    State& s = S();
+    s.background.reset();
+    s.focused = true;
+    s.focusLosses = 0;
+}
+
+void AppLifecycle::RegisterAutomation() {
+    Automation::RegisterCommand("app", [](const std::vector<std::string>& a) {
+        if (a[0] == "background") {
+            SetFocused(false);
+            SetInBackground(true);
+        } else if (a[0] == "foreground") {
+            SetInBackground(false);
+            SetFocused(true);
+        } else {
+            SetFocused(a[0] == "focus");
+        }
+        return CommandResult::Ok();
+    });
+}
+
+}  // namespace engine
