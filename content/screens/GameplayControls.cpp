@@ -15,6 +15,7 @@
 #include "engine/render/TextureRegistry.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/SafeArea.h"
 #include "engine/ui/Text.h"
 #include "game/gameplay/DamageFeedbackUIHandler.h"
 #include "game/gameplay/TouchControlsUIHandler.h"
@@ -124,6 +125,9 @@ constexpr Vec2 kLeanLeftPos{-395, 320};
 constexpr Vec2 kLeanRightPos{-285, 320};
 constexpr Vec2 kStickRest{220, 210};  // from the bottom-left corner
 constexpr float kStickRadius = 90;
+// The corners' groups: the right one reaches up to the flashlight's top (435 units).
+constexpr float kClusterWidth = 460;
+constexpr float kClusterHeight = 450;
 
 engine::Image& Disc(engine::GameObject& o, engine::Color color) {
     engine::Image& disc = W::Paint(o, color);
@@ -168,7 +172,9 @@ engine::GameObject& BuildOnScreenControls(engine::GameObject& screen) {
     dotImage.raycastTarget = false;
     handler.Crosshair = &dotImage;
 
+    // Everything a thumb touches stays on the layout area: off notches, corners and banner.
     engine::GameObject& touch = W::Fill(root, "TouchControls");
+    touch.AddComponent<engine::SafeArea>();
     handler.TouchControls = &touch;
 
     // The stick's area is the left half; the thumb may land anywhere in it.
@@ -183,31 +189,45 @@ engine::GameObject& BuildOnScreenControls(engine::GameObject& screen) {
     engine::GameObject& lookArea = W::Fill(touch, "LookPad");
     lookArea.GetComponent<engine::RectTransform>()->SetAnchors({0.5f, 0}, {1, 1});
     handler.LookPad = &lookArea.AddComponent<engine::TouchLookPad>();
+    // Just right of the middle, clear of the corner's buttons and the HUD's along the top.
+    handler.LookHint = &HintLabel(touch, "LookHint", {0.5f, 0.5f}, {150, 50}, 220, "drag to look");
 
-    // Buttons after the look area: drawn over it, they take the finger first.
+    // The two corners' groups, which the handler shrinks together on a short screen. The
+    // buttons come after the look area: drawn over it, they take the finger first.
+    const Vec2 cluster{kClusterWidth, kClusterHeight};
+    engine::GameObject& left = engine::CreateGameObject("LeftCluster", &touch.transform());
+    left.AddComponent<engine::RectTransform>().Place({0, 0}, {0, 0}, cluster, {0, 0});
+    handler.LeftCluster = &left;
+    handler.MoveHint = &HintLabel(left, "MoveHint", {0, 0}, {kStickRest.x, kStickRest.y + 135}, 300,
+                                  "drag here to walk");
+    engine::GameObject& right = engine::CreateGameObject("RightCluster", &touch.transform());
+    right.AddComponent<engine::RectTransform>().Place({1, 0}, {0, 0}, cluster, {1, 0});
+    handler.RightCluster = &right;
+
     engine::TouchButton& use =
-        ControlButton(touch, "UseBtn", kUsePos, kUseSize, engine::Key::Space, "ui/icon-use");
+        ControlButton(right, "UseBtn", kUsePos, kUseSize, engine::Key::Space, "ui/icon-use");
     handler.UseBtn = &use;
     engine::Text& useLabel =
         W::Label(W::Place(use.gameObject(), "UseLabel", {0.5f, 1}, {0, 24}, {280, 40}), "", 26);
     useLabel.style = engine::Text::Style::Bold;
     handler.UseLabel = &useLabel;
 
-    engine::TouchButton& sprint = ControlButton(touch, "SprintBtn", kSprintPos, kButtonSize,
+    engine::TouchButton& sprint = ControlButton(right, "SprintBtn", kSprintPos, kButtonSize,
                                                 engine::Key::LeftShift, "ui/icon-sprint");
     sprint.latching = true;
     handler.SprintBtn = &sprint;
-    handler.FlashlightBtn = &ControlButton(touch, "FlashlightBtn", kFlashlightPos, kButtonSize,
+    handler.FlashlightBtn = &ControlButton(right, "FlashlightBtn", kFlashlightPos, kButtonSize,
                                            engine::Key::F, "ui/icon-flashlight", 0.7f);
-    handler.LeanLeftBtn = &ControlButton(touch, "LeanLeftBtn", kLeanLeftPos, kLeanSize,
+    handler.LeanLeftBtn = &ControlButton(right, "LeanLeftBtn", kLeanLeftPos, kLeanSize,
                                          engine::Key::Q, "ui/icon-lean-left");
-    handler.LeanRightBtn = &ControlButton(touch, "LeanRightBtn", kLeanRightPos, kLeanSize,
+    handler.LeanRightBtn = &ControlButton(right, "LeanRightBtn", kLeanRightPos, kLeanSize,
                                           engine::Key::E, "ui/icon-lean-right");
+    handler.UseHint = &HintLabel(right, "UseHint", {1, 0}, {-360, 246}, 220, "tap to use");
 
-    handler.MoveHint = &HintLabel(touch, "MoveHint", {0, 0}, {kStickRest.x, kStickRest.y + 135},
-                                  300, "drag here to walk");
-    handler.LookHint = &HintLabel(touch, "LookHint", {0.75f, 0.5f}, {-40, 70}, 260, "drag to look");
-    handler.UseHint = &HintLabel(touch, "UseHint", {1, 0}, {-360, 246}, 220, "tap to use");
+    handler.stickRadius = kStickRadius;
+    handler.stickRest = kStickRest;
+    handler.clusterHeight = kClusterHeight;
+    handler.minClusterScale = 64 / kLeanSize;  // the smallest button stays 64 units: 48 dp
     return root;
 }
 

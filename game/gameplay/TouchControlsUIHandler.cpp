@@ -1,5 +1,6 @@
 #include "game/gameplay/TouchControlsUIHandler.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -39,7 +40,31 @@ float MovePush() {
 
 }  // namespace
 
+float TouchControlsUIHandler::clusterScale() const {
+    const engine::GameObject* area = TouchControls.get();
+    if (!area) return 1;
+    const engine::UILayout::Element e = engine::UILayout::ElementOf(*area);
+    if (e.rect.empty() || e.pixelsPerUnit.y <= 0 || clusterHeight <= 0) return 1;
+    const float room = e.rect.height() / e.pixelsPerUnit.y - topReserve;
+    return std::clamp(room / clusterHeight, std::min(minClusterScale, 1.0f), 1.0f);
+}
+
+void TouchControlsUIHandler::Layout() {
+    const float s = clusterScale();
+    for (engine::GameObject* group : {LeftCluster.get(), RightCluster.get()})
+        if (group) group->transform().SetLocalScale(engine::Vec3(s, s, 1));
+    if (engine::TouchStick* stick = MoveStick.get()) {
+        stick->radius = stickRadius * s;
+        stick->restPosition = stickRest * s;
+    }
+}
+
+void TouchControlsUIHandler::OnEnable() {
+    Layout();
+}
+
 void TouchControlsUIHandler::Update() {
+    Layout();  // the screen may have changed: a rotation, a banner coming or going
     // A controller in the player's hands: the touch controls step aside until the next touch.
     if (engine::GameObject* group = TouchControls.get()) {
         const bool touch = !engine::Input::padInUse();

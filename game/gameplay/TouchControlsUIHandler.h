@@ -29,6 +29,9 @@ namespace game {
 class TouchControlsUIHandler : public engine::Script {
   public:
     engine::Ref<engine::GameObject> TouchControls;  // the group that steps aside for a pad
+    // The corners' groups (the buttons and the use hint; the walking hint), scaled together.
+    engine::Ref<engine::GameObject> LeftCluster;
+    engine::Ref<engine::GameObject> RightCluster;
     engine::Ref<engine::TouchStick> MoveStick;
     engine::Ref<engine::TouchLookPad> LookPad;
     engine::Ref<engine::TouchButton> UseBtn;
@@ -44,18 +47,30 @@ class TouchControlsUIHandler : public engine::Script {
 
     engine::Color idleColor{1, 1, 1, 0.2f};          // a button's disc at rest
     engine::Color litColor{1, 0.78f, 0.42f, 0.55f};  // a button that is on, or can act
-    float sprintReleaseDelay = 0.4f;  // s standing still before a latched sprint lets go
-    float hintLookDegrees = 25;       // turned before the look hint is done
-    float hintMoveSeconds = 0.6f;     // s of walking before the move hint is done
+    // A short screen (a small dense phone, a banner below) shrinks the corners' groups, and
+    // the stick with them, to fit under the HUD's top buttons, never below minClusterScale.
+    float clusterHeight = 450;  // canvas units the groups need at full size
+    float topReserve = 240;     // canvas units the HUD's buttons take along the top
+    float minClusterScale = 0.66f;
+    float stickRadius = 90;            // canvas units at full size
+    engine::Vec2 stickRest{220, 210};  // canvas units from the lower-left, at full size
+    float sprintReleaseDelay = 0.4f;   // s standing still before a latched sprint lets go
+    float hintLookDegrees = 25;        // turned before the look hint is done
+    float hintMoveSeconds = 0.6f;      // s of walking before the move hint is done
 
     // Preference keys (int 1 once done): the player has walked, looked, used something.
     static constexpr const char* kPrefHintMove = "HintMoveDone";
     static constexpr const char* kPrefHintLook = "HintLookDone";
     static constexpr const char* kPrefHintUse = "HintUseDone";
 
+    // The groups' scale for the current screen (1 where there is room).
+    float clusterScale() const;
+
+    void OnEnable() override;
     void Update() override;
 
   private:
+    void Layout();
     enum Hint { kMove, kLook, kUse, kHints };
     void UpdateHints(bool offered);
     void Done(Hint hint);
