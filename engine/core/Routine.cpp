@@ -47,6 +47,14 @@ void WaitForSeconds::await_suspend(Routine::Handle h) const {
     e.wait.suspendFrame = Time::frameCount();
 }
 
+void WaitForUISeconds::await_suspend(Routine::Handle h) const {
+    RoutineEntry& e = EntryOf(h);
+    e.wait = {};
+    e.wait.kind = RoutineWait::Kind::UISeconds;
+    e.wait.dueTick = Time::uiTicks() + Time::TicksFor(seconds);
+    e.wait.suspendFrame = Time::frameCount();
+}
+
 void NextFrame::await_suspend(Routine::Handle h) const {
     RoutineEntry& e = EntryOf(h);
     e.wait = {};
@@ -156,6 +164,8 @@ bool RoutineScheduler::IsDue(RoutineEntry& e) {
             return true;
         case RoutineWait::Kind::Seconds:
             return Time::ticks() >= w.dueTick;
+        case RoutineWait::Kind::UISeconds:
+            return Time::uiTicks() >= w.dueTick;
         case RoutineWait::Kind::Until: {
             // The condition is part of the routine: if it throws, the routine ends as it would
             // on an exception in its own code, instead of failing again every frame.

@@ -15,6 +15,7 @@ struct RoutineEntry;
 // frame, after Update. Write it as a member function returning Routine and start it with
 // Behaviour::StartCoroutine. Inside, wait with
 //   co_await WaitForSeconds(s);   // game clock, scaled; at least until the next frame
+//   co_await WaitForUISeconds(s); // the UI clock: the game clock without the game speed
 //   co_await NextFrame();
 //   co_await WaitUntil([&] { return ...; });   // tested once per frame
 //   co_await Run(OtherRoutine());               // start another and wait for it to end
@@ -56,6 +57,15 @@ private:
 
 struct WaitForSeconds {
     explicit WaitForSeconds(double s) : seconds(s) {}
+    double seconds;
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(Routine::Handle h) const;
+    void await_resume() const noexcept {}
+};
+
+// For menus and panels over a level that the player's game speed slows (Time::uiTime).
+struct WaitForUISeconds {
+    explicit WaitForUISeconds(double s) : seconds(s) {}
     double seconds;
     bool await_ready() const noexcept { return false; }
     void await_suspend(Routine::Handle h) const;

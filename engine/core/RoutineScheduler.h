@@ -15,9 +15,10 @@ class Behaviour;
 
 // What a suspended routine waits for.
 struct RoutineWait {
-    enum class Kind { None, Seconds, Frame, Until, Child };
+    enum class Kind { None, Seconds, UISeconds, Frame, Until, Child };
     Kind kind = Kind::None;
-    int64_t dueTick = 0;              // Seconds: resume once the scaled clock reaches it
+    // Seconds: resume once the scaled clock reaches it; UISeconds: once the UI clock does.
+    int64_t dueTick = 0;
     int64_t suspendFrame = 0;         // never resume in the frame that suspended
     std::function<bool()> predicate;  // Until
     RoutineId child = 0;              // Child

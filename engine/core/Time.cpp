@@ -16,8 +16,20 @@ struct Clock {
     int64_t fixedSteps = 0;
     int64_t levelLoadTicks = 0;
     float scale = 1.0f;
+    float speed = 1.0f;
     double scaleRemainder = 0;  // fractional ticks carried between frames at odd scales
+    int64_t uiTicks = 0;        // scaled by the time scale only
+    double uiRemainder = 0;
 };
+
+// `unscaledTicks` scaled by `factor`, with the fractional tick carried in `remainder`.
+int64_t Scaled(int64_t unscaledTicks, double factor, double& remainder) {
+    if (factor == 1.0) return unscaledTicks;
+    const double exact = static_cast<double>(unscaledTicks) * factor + remainder;
+    const auto whole = static_cast<int64_t>(std::floor(exact));
+    remainder = exact - static_cast<double>(whole);
+    return whole;
+}
 Clock clock;
 constexpr double kTick = 1.0 / static_cast<double>(Time::kTicksPerSecond);
 }  // namespace
@@ -29,6 +41,18 @@ float Time::unscaledDeltaTime() {
 }
 float Time::timeScale() { return clock.scale; }
 void Time::SetTimeScale(float scale) { clock.scale = std::max(0.0f, scale); }
+float Time::gameSpeed() {
+    return clock.speed;
+}
+void Time::SetGameSpeed(float speed) {
+    clock.speed = std::isfinite(speed) ? std::clamp(speed, 0.1f, 1.0f) : 1.0f;
+}
+double Time::uiTime() {
+    return static_cast<double>(clock.uiTicks) * kTick;
+}
+int64_t Time::uiTicks() {
+    return clock.uiTicks;
+}
 int64_t Time::frameCount() { return clock.frame; }
 double Time::timeSinceLevelLoad() {
     return static_cast<double>(clock.ticks - clock.levelLoadTicks) * kTick;
@@ -46,15 +70,11 @@ void Time::BeginFrame(int64_t unscaledTicks, bool gameClockRuns) {
     ++clock.frame;
     clock.unscaledDeltaTicks = unscaledTicks;
     clock.unscaledTicks += unscaledTicks;
-    int64_t scaled;
-    if (!gameClockRuns) {
-        scaled = 0;
-    } else if (clock.scale == 1.0f) {
-        scaled = unscaledTicks;
-    } else {
-        const double exact = static_cast<double>(unscaledTicks) * clock.scale + clock.scaleRemainder;
-        scaled = static_cast<int64_t>(std::floor(exact));
-        clock.scaleRemainder = exact - static_cast<double>(scaled);
+    int64_t scaled = 0;
+    if (gameClockRuns) {
+        scaled = Scaled(unscaledTicks, static_cast<double>(clock.scale) * clock.speed,
+                        clock.scaleRemainder);
+        clock.uiTicks += Scaled(unscaledTicks, clock.scale, clock.uiRemainder);
     }
     clock.deltaTicks = scaled;
     clock.ticks += scaled;

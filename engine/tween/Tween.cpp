@@ -25,7 +25,7 @@ void StartTween(const char* what, GameObject* object, TweenSystem::Kind kind,
                      object->name() + "\" skipped");
         return;
     }
-    system->Start(*object, kind, *target, args.time, args.easeType, args.onComplete);
+    system->Start(*object, kind, *target, args.time, args.easeType, args.onComplete, args.uiClock);
 }
 
 }  // namespace

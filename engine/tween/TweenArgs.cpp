@@ -46,6 +46,13 @@ TweenArgs TweenArgs::FromHash(const TweenHash& hash) {
                 continue;
             }
             args.time = static_cast<float>(*n);
+        } else if (key == "uiclock") {
+            const bool* b = std::get_if<bool>(&value);
+            if (!b) {
+                WarnBadValue(key);
+                continue;
+            }
+            args.uiClock = *b;
         } else if (key == "easeType" || key == "easetype") {
             const auto e = AsEase(value);
             if (!e) {

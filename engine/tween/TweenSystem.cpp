@@ -39,7 +39,7 @@ TweenSystem* TweenSystem::instance() {
 }
 
 void TweenSystem::Start(GameObject& object, Kind kind, const Vec3& target, float seconds,
-                        EaseType ease, std::function<void()> onComplete) {
+                        EaseType ease, std::function<void()> onComplete, bool uiClock) {
     const uint64_t id = object.instanceId();
     auto running = std::find_if(tweens_.begin(), tweens_.end(), [&](const Entry& e) {
         return !e.done && e.objectId == id && e.kind == kind;
@@ -61,7 +61,8 @@ void TweenSystem::Start(GameObject& object, Kind kind, const Vec3& target, float
         e.from = math::ToEuler(object.transform().rotation());
         for (int i = 0; i < 3; ++i) e.delta[i] = ShortTurn(e.from[i], target[i]);
     }
-    e.startTick = Time::ticks();
+    e.uiClock = uiClock;
+    e.startTick = uiClock ? Time::uiTicks() : Time::ticks();
     e.durationTicks = Time::TicksFor(std::max(0.0f, seconds));
     e.ease = ease;
     e.onComplete = std::move(onComplete);
@@ -90,7 +91,7 @@ void TweenSystem::Apply(Entry& e, float progress) {
 }
 
 void TweenSystem::Update() {
-    const int64_t now = Time::ticks();
+    const int64_t now = Time::ticks(), uiNow = Time::uiTicks();
     std::vector<std::function<void()>> completed;
     // Index loop over the tweens present now: a callback may start new ones, which wait for
     // the next frame.
@@ -103,7 +104,7 @@ void TweenSystem::Update() {
             e.done = true;  // its object is gone: the tween ends with it
             continue;
         }
-        const int64_t elapsed = now - e.startTick;
+        const int64_t elapsed = (e.uiClock ? uiNow : now) - e.startTick;
         const float progress = e.durationTicks <= 0
                                    ? 1.0f
                                    : static_cast<float>(static_cast<double>(elapsed) /

@@ -26,8 +26,9 @@ class TweenSystem {
 
     // Starts a tween from the object's current value, applying the replacement rules of its
     // kind (see Tween). `seconds` of scaled game time, >= 0.
+    // `uiClock`: `seconds` of the UI clock (Time::uiTicks), which the game speed does not slow.
     void Start(GameObject& object, Kind kind, const Vec3& target, float seconds, EaseType ease,
-               std::function<void()> onComplete);
+               std::function<void()> onComplete, bool uiClock = false);
     void Stop(GameObject& object);
     bool IsTweening(const GameObject& object) const;
     size_t activeCount() const { return tweens_.size(); }
@@ -48,6 +49,7 @@ class TweenSystem {
         int64_t startTick = 0;
         int64_t durationTicks = 0;
         EaseType ease = EaseType::linear;
+        bool uiClock = false;  // the ticks are of the UI clock
         std::function<void()> onComplete;
         bool done = false;
     };

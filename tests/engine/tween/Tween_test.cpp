@@ -286,5 +286,27 @@ TEST_F(TweenTest, ZeroTimeLandsInTheNextUpdate) {
     EXPECT_EQ(obj.transform().localScale(), Vec3(0));
 }
 
+TEST_F(TweenTest, AUIClockTweenKeepsItsPaceWhenTheGameSpeedSlowsTheWorld) {
+    Time::SetGameSpeed(0.5f);
+    GameObject& world = Make("Door");
+    GameObject& panel = Make("Panel");
+    world.transform().SetLocalScale(Vec3(0));
+    panel.transform().SetLocalScale(Vec3(0));
+    const auto linear = [](bool ui) {
+        return TweenHash{
+            {"scale", Vec3(1)}, {"time", 1.0f}, {"easeType", EaseType::linear}, {"uiclock", ui}};
+    };
+    Tween::ScaleTo(world, linear(false));
+    Tween::ScaleTo(panel, linear(true));
+    Frames(60);
+    EXPECT_FLOAT_EQ(world.transform().localScale().x, 0.5f);
+    EXPECT_EQ(panel.transform().localScale(), Vec3(1));
+    Time::SetTimeScale(0);  // and both stand still while the game is stopped
+    Tween::ScaleTo(panel, TweenHash{{"scale", Vec3(0)}, {"time", 1.0f}, {"uiclock", true}});
+    Frames(30);
+    EXPECT_EQ(panel.transform().localScale(), Vec3(1));
+    EXPECT_FLOAT_EQ(world.transform().localScale().x, 0.5f);
+}
+
 }  // namespace
 }  // namespace engine
