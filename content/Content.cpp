@@ -16,12 +16,14 @@
 #include "game/menus/SettingsUIHandler.h"
 #include "game/shell/GameConstants.h"
 #include "game/shell/GameManager.h"
+#include "game/shell/PlayerOptions.h"
 
 namespace content {
 
 void RegisterContent() {
     RegisterHouseTextures();
     game::GameConstants::ApplyLaunchOptions();
+    game::PlayerOptions::ApplyAtLaunch();
     engine::Resources::Register(LoadingScreenTemplate());
     engine::Resources::Register(DialougPopupTemplate());
     RegisterRateBoxTemplates();
@@ -37,6 +39,7 @@ void RegisterContent() {
     game::GameManager::RegisterAutomation();
     game::DialougPopupHandler::RegisterAutomation();
     game::SettingsUIHandler::RegisterAutomation();
+    game::PlayerOptions::RegisterAutomation();
     RegisterGhostGirlAutomation();
 }
 

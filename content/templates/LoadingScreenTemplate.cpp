@@ -38,7 +38,8 @@ engine::TemplateRef LoadingScreenTemplate() {
             engine::Tween::ScaleTo(barRef.get(),
                                    engine::TweenHash{{"scale", engine::Vec3(1)},
                                                      {"time", game::LoadingHandler::kMinSeconds},
-                                                     {"easeType", engine::EaseType::easeOutQuart}});
+                                                     {"easeType", engine::EaseType::easeOutQuart},
+                                                     {"uiclock", true}});
         });
         root.AddComponent<game::LoadingHandler>();
     });

@@ -174,6 +174,13 @@ const std::map<std::string, QueryArg>& Queries() {
         {"quality", QueryArg::None},
         {"volume", QueryArg::None},
         {"music-volume", QueryArg::None},
+        // the player's options: difficulty name, the world's game speed, haptics on, the
+        // renderer's post-processing, the running level's ghost girl (or one of her values)
+        {"difficulty", QueryArg::None},
+        {"game-speed", QueryArg::None},
+        {"haptics", QueryArg::None},
+        {"post-processing", QueryArg::None},
+        {"ghost", QueryArg::Optional},
         // the screen: an object's rectangle [x, y, w, h] in window pixels, pixels per dp
         {"rect", QueryArg::Required},
         {"dp", QueryArg::None},

@@ -14,6 +14,7 @@
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/MeshRenderer.h"
+#include "game/shell/PlayerOptions.h"
 #include "kit/npc/NpcAttack.h"
 #include "kit/npc/NpcDamage.h"
 #include "kit/npc/NpcRegistry.h"
@@ -752,6 +753,7 @@ engine::Routine AI::AttackTarget() {
             PlayVoice(alertSnds[static_cast<size_t>(
                           engine::Random::Range(0, static_cast<int>(alertSnds.size())))],
                       alertVol);
+            if (TargetIsPlayer()) PlayerOptions::Rumble(PlayerOptions::Haptic::Scream);
             lastTauntTime = now;
             alertTaunt = true;
         }

@@ -16,6 +16,7 @@
 #include "game/shell/GameConstants.h"
 #include "game/shell/GameManager.h"
 #include "game/shell/MenuHandler.h"
+#include "game/shell/PlayerOptions.h"
 #include "game/shell/SoundManager.h"
 #include "game/shell/StartManager.h"
 #include "kit/npc/NpcAttack.h"
@@ -82,7 +83,12 @@ void GameplayHandler::OnEnable() {
     focusLossesSeen_ = engine::AppLifecycle::focusLosses();
     if (engine::Button* pause = PauseBtn.get()) pause->onClick.Add([this] { PauseGame(); });
     if (MenuHandler* shell = MenuHandler::menuHandler.get()) shell->gameplayHandler = this;
+    PlayerOptions::ApplyGameSpeed(true);
     SpawnLevel();
+}
+
+void GameplayHandler::OnDisable() {
+    PlayerOptions::ApplyGameSpeed(false);  // the menus run at full speed
 }
 
 void GameplayHandler::SpawnLevel() {
@@ -94,7 +100,11 @@ void GameplayHandler::SpawnLevel() {
     }
     SpawnedLevel = &engine::Instantiate(*Levels[static_cast<size_t>(n)], engine::Vec3(0),
                                         engine::math::Identity());
-    if (LevelManager* level = CurrentSpawnedLevel()) level->levelIndex = n;
+    if (LevelManager* level = CurrentSpawnedLevel()) {
+        level->levelIndex = n;
+        if (engine::GameObject* ghost = level->GrudgeGirl.get())
+            PlayerOptions::ApplyDifficulty(*ghost);
+    }
     engine::EventStream::Emit("level", {{"index", n}, {"action", "spawn"}});
 }
 
@@ -127,6 +137,10 @@ void GameplayHandler::Update() {
     if (isLevelFailed) {
         isLevelFailed = false;
         ShowLevelFailed();
+    }
+    if (kit::Player* player = CurrentPlayer(); player && player->lastDamageTime() > lastHitSeen_) {
+        lastHitSeen_ = player->lastDamageTime();
+        PlayerOptions::Rumble(PlayerOptions::Haptic::Hit);
     }
 }
 

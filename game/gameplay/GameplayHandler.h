@@ -55,10 +55,13 @@ class GameplayHandler : public engine::Script {
     // Automation queries `coins` and `counter`.
     static void RegisterAutomation();
 
+    // The level's world runs at the player's game speed while the screen lives.
     void OnEnable() override;
+    void OnDisable() override;
     void Update() override;
 
   private:
+    double lastHitSeen_ = -16;  // game time of the last hit on the player that rumbled
     engine::Routine waitforRewardedAction();
     int focusLossesSeen_ = 0;  // the application's focus losses already answered
     engine::Routine waitforagainAI();

@@ -11,22 +11,22 @@ namespace game {
 namespace {
 void ScaleDialog(engine::GameObject* dialog, float to, float seconds) {
     if (!dialog) return;
-    engine::Tween::ScaleTo(*dialog,
-                           engine::TweenHash{{"scale", engine::Vec3(to)},
-                                             {"time", seconds},
-                                             {"easeType", engine::EaseType::easeOutQuart}});
+    engine::Tween::ScaleTo(*dialog, engine::TweenHash{{"scale", engine::Vec3(to)},
+                                                      {"time", seconds},
+                                                      {"easeType", engine::EaseType::easeOutQuart},
+                                                      {"uiclock", true}});
 }
 }  // namespace
 
 engine::Routine ScalingPanel::ScaleIn(std::function<void()> then) {
     ScaleDialog(DialougRef.get(), 1, ScaleSpeed);
-    co_await engine::WaitForSeconds(ScaleSpeed);
+    co_await engine::WaitForUISeconds(ScaleSpeed);
     if (then) then();
 }
 
 engine::Routine ScalingPanel::ScaleOut() {
     ScaleDialog(DialougRef.get(), 0, ScaleSpeed);
-    co_await engine::WaitForSeconds(ScaleSpeed);
+    co_await engine::WaitForUISeconds(ScaleSpeed);
     gameObject().SetActive(false);
 }
 

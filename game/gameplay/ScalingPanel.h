@@ -15,7 +15,8 @@ namespace game {
 
 // What the pause and result panels share: their dialog scales in from nothing when the panel
 // is shown and out again when a button is pressed (ease-out quartic over ScaleSpeed); the
-// button only records the action, which runs when the panel has switched itself off.
+// button only records the action, which runs when the panel has switched itself off. The panels
+// keep their pace on the UI clock when the player slows the level's world.
 class ScalingPanel : public engine::Script {
   public:
     engine::Ref<engine::GameObject> DialougRef;

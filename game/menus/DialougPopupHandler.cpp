@@ -14,7 +14,8 @@ namespace {
 void ScalePanel(engine::GameObject* panel, float scale, float seconds) {
     engine::Tween::ScaleTo(panel, engine::TweenHash{{"scale", engine::Vec3(scale)},
                                                     {"time", seconds},
-                                                    {"easeType", engine::EaseType::easeOutQuart}});
+                                                    {"easeType", engine::EaseType::easeOutQuart},
+                                                    {"uiclock", true}});
 }
 }  // namespace
 
@@ -41,7 +42,7 @@ void DialougPopupHandler::OkAction() {
 }
 
 engine::Routine DialougPopupHandler::ScaleDown() {
-    co_await engine::WaitForSeconds(ScaleSpeed);
+    co_await engine::WaitForUISeconds(ScaleSpeed);
     gameObject().SetActive(false);
 }
 

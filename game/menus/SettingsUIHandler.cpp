@@ -13,6 +13,7 @@
 #include "engine/ui/Toggle.h"
 #include "game/menus/MenuScreens.h"
 #include "game/shell/GameConstants.h"
+#include "game/shell/PlayerOptions.h"
 #include "game/shell/SoundManager.h"
 #include "kit/player/PlayerController.h"
 
@@ -78,7 +79,16 @@ void SettingsUIHandler::Start() {
     if (engine::Slider* music = MusicSlider.get())
         music->SetValue(GameConstants::ReturnFloatPrefsData(GameConstants::MusicPrefs, 1));
     SetMusicVolume(GameConstants::ReturnFloatPrefsData(GameConstants::MusicPrefs, 1));
+    // The graphics choices show what is stored (applied at launch) without storing it again.
+    const auto* prefs = engine::PreferenceStore::instance();
+    if (engine::Dropdown* quality = GraphicsSettingsDropDown.get();
+        quality && prefs && prefs->HasKey(PlayerOptions::kGraphicsQualityPrefs))
+        for (int entry = 0; QualityLevelOf(entry) >= 0; ++entry)
+            if (QualityLevelOf(entry) == engine::Platform::qualityLevel())
+                quality->SetValueWithoutNotify(entry);
     if (engine::Toggle* post = PostProcessingToggle.get()) {
+        if (prefs && prefs->HasKey(PlayerOptions::kPostProcessingPrefs))
+            post->SetIsOnWithoutNotify(engine::RenderSettings::postProcessing());
         GameConstants::PostProcessingStatus = post->isOn();
         engine::RenderSettings::SetPostProcessing(GameConstants::PostProcessingStatus);
     }
@@ -99,13 +109,12 @@ void SettingsUIHandler::ChangeGraphicsState() {
     const engine::Dropdown* dropdown = GraphicsSettingsDropDown.get();
     if (!dropdown) return;
     if (const int level = QualityLevelOf(dropdown->value()); level >= 0)
-        engine::Platform::SetQualityLevel(level);
+        PlayerOptions::SetGraphicsQuality(level);  // stored: the next launch starts with it
 }
 
 void SettingsUIHandler::ChangePostProcessingStatus() {
     // Inverts rather than reading the toggle: every change of the toggle comes through here.
-    GameConstants::PostProcessingStatus = !GameConstants::PostProcessingStatus;
-    engine::RenderSettings::SetPostProcessing(GameConstants::PostProcessingStatus);
+    PlayerOptions::SetPostProcessing(!GameConstants::PostProcessingStatus);
 }
 
 void SettingsUIHandler::SoundSliderValue() {

@@ -14,7 +14,7 @@ class Toggle;
 namespace game {
 
 // The settings screen, on "Settings" inside the main-menu screen: graphics quality,
-// post-processing, the sound and music volumes (stored and applied at once), and the look
+// post-processing, the sound and music volumes (all stored and applied at once), and the look
 // settings of the player's controller (stored; a level's player reads them when it is made).
 class SettingsUIHandler : public engine::Script {
   public:

@@ -16,7 +16,8 @@ void LoadingHandler::OnEnable() {
 
 engine::Routine LoadingHandler::LoadingScreen() {
     if (GameManager* gm = GameManager::gameManager.get()) gm->isLoading = true;
-    co_await engine::WaitForSeconds(engine::Random::Range(kMinSeconds, kMaxSeconds));
+    // On the UI clock: the level's game speed does not keep the screen up longer.
+    co_await engine::WaitForUISeconds(engine::Random::Range(kMinSeconds, kMaxSeconds));
     GameManager* gm = GameManager::gameManager.get();
     if (gm && gm->PreviousState == GameManager::GameState::Initialization_VideoSplash) {
         if (MenuHandler* menu = MenuHandler::menuHandler.get()) menu->DisplayMainMenu();

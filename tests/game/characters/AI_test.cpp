@@ -4,6 +4,7 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorController.h"
+#include "engine/audio/AudioClip.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/nav/NavMesh.h"
@@ -11,6 +12,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/MeshRenderer.h"
+#include "game/shell/PlayerOptions.h"
 #include "kit/npc/NpcAttack.h"
 #include "kit/npc/NpcRegistry.h"
 #include "kit/npc/WaypointGroup.h"
@@ -226,6 +228,27 @@ TEST_F(AITest, DebugMarkersShowTheSightLineWhenAsked) {
     ai.drawDebugGizmos = false;
     Frames(2);
     EXPECT_EQ(engine::World::Current().Find("Gizmo3", true), nullptr);
+}
+
+TEST_F(AITest, HerScreamRumblesOnlyWithHapticsOn) {
+    for (const bool haptics : {false, true}) {
+        SCOPED_TRACE(haptics ? "haptics on" : "haptics off");
+        PlayerOptions::SetHaptics(haptics);
+        const size_t before = EventsOf("rumble").size();
+        AI& ai = MakeNpc({0, 0, 2}, 2, false);
+        ai.alertSnds = {
+            engine::AudioClip::FromSamples("scream", std::vector<int16_t>(4410), 1, 44100)};
+        ai.gameObject().SetActive(true);
+        Seconds(2.5);
+        ASSERT_TRUE(ai.alertTaunt) << "she saw the player and cried out";
+        const auto rumbles = EventsOf("rumble");
+        ASSERT_EQ(rumbles.size() - before, haptics ? 1u : 0u);
+        if (haptics) {
+            EXPECT_EQ(Field(rumbles.back(), "cause"), engine::EventValue("scream"));
+        }
+        engine::Destroy(ai.gameObject());
+        Frames(1);
+    }
 }
 
 }  // namespace

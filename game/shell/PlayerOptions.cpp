@@ -1,0 +1,162 @@
+#include "game/shell/PlayerOptions.h"
+
+#include <cmath>
+
+#include "engine/automation/Automation.h"
+#include "engine/automation/EventValue.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
+#include "engine/platform/Haptics.h"
+#include "engine/platform/Platform.h"
+#include "engine/prefs/PreferenceStore.h"
+#include "engine/render/RenderSettings.h"
+#include "game/characters/AI.h"
+#include "game/gameplay/LevelManager.h"
+#include "game/shell/GameConstants.h"
+#include "kit/npc/NpcAttack.h"
+
+namespace game {
+
+namespace {
+
+// Every house's ghost girl, scaled from how she was authored. Normal is the houses as built.
+constexpr PlayerOptions::DifficultyScale kDifficulties[] = {
+    {"Story", 0.75f, 0.6f, 0.6f, 0.5f},
+    {"Normal", 1, 1, 1, 1},
+    {"Nightmare", 1.2f, 1.3f, 1.3f, 1.5f},
+};
+
+bool Stored(const char* key) {
+    const auto* prefs = engine::PreferenceStore::instance();
+    return prefs && prefs->HasKey(key);
+}
+
+// A level's value as automation shows it: rounded to the millimetre, so a scaled 3.2 reads 2.4.
+double Shown(float v) {
+    return std::round(static_cast<double>(v) * 1000) / 1000;
+}
+
+float NearestSpeed(float speed) {
+    if (!std::isfinite(speed)) return 1;
+    float best = PlayerOptions::kGameSpeeds.back();
+    for (float s : PlayerOptions::kGameSpeeds)
+        if (std::fabs(s - speed) < std::fabs(best - speed)) best = s;
+    return best;
+}
+
+}  // namespace
+
+const PlayerOptions::DifficultyScale& PlayerOptions::ScaleOf(Difficulty difficulty) {
+    return kDifficulties[static_cast<int>(difficulty)];
+}
+
+PlayerOptions::Difficulty PlayerOptions::difficulty() {
+    const int v = GameConstants::ReturnIntPrefsData(kDifficultyPrefs, 1);
+    return v >= 0 && v <= 2 ? static_cast<Difficulty>(v) : Difficulty::Normal;
+}
+
+void PlayerOptions::SetDifficulty(Difficulty difficulty) {
+    GameConstants::SavePrefsData(kDifficultyPrefs, static_cast<int>(difficulty));
+}
+
+void PlayerOptions::ApplyDifficulty(engine::GameObject& ghost) {
+    const DifficultyScale& k = ScaleOf(difficulty());
+    if (AI* ai = ghost.GetComponent<AI>()) {
+        ai->walkSpeed *= k.speed;
+        ai->runSpeed *= k.speed;
+        ai->attackRange *= k.sight;
+        ai->listenRange *= k.hearing;
+        ai->attackRangeAmt = ai->attackRange;  // as her activation sets it
+    }
+    if (auto* attack = ghost.GetComponent<kit::NpcAttack>()) attack->damage *= k.damage;
+}
+
+float PlayerOptions::gameSpeed() {
+    return NearestSpeed(GameConstants::ReturnFloatPrefsData(kGameSpeedPrefs, 1));
+}
+
+void PlayerOptions::SetGameSpeed(float speed) {
+    GameConstants::SavePrefsData(kGameSpeedPrefs, NearestSpeed(speed));
+    ApplyGameSpeed(CurrentSession() != nullptr);
+}
+
+void PlayerOptions::ApplyGameSpeed(bool levelPlayed) {
+    engine::Time::SetGameSpeed(levelPlayed ? gameSpeed() : 1.0f);
+}
+
+bool PlayerOptions::haptics() {
+    return GameConstants::ReturnIntPrefsData(kHapticsPrefs, 0) != 0;
+}
+
+void PlayerOptions::SetHaptics(bool on) {
+    GameConstants::SavePrefsData(kHapticsPrefs, on ? 1 : 0);
+}
+
+void PlayerOptions::Rumble(Haptic why) {
+    if (!haptics()) return;
+    if (why == Haptic::Hit)
+        engine::Haptics::Rumble(0.8f, 0.25f, "hit");
+    else
+        engine::Haptics::Rumble(0.5f, 0.4f, "scream");
+}
+
+void PlayerOptions::SetGraphicsQuality(int level) {
+    engine::Platform::SetQualityLevel(level);
+    GameConstants::SavePrefsData(kGraphicsQualityPrefs, engine::Platform::qualityLevel());
+}
+
+void PlayerOptions::SetPostProcessing(bool on) {
+    GameConstants::PostProcessingStatus = on;
+    engine::RenderSettings::SetPostProcessing(on);
+    GameConstants::SavePrefsData(kPostProcessingPrefs, on ? 1 : 0);
+}
+
+void PlayerOptions::ApplyAtLaunch() {
+    if (Stored(kGraphicsQualityPrefs))
+        engine::Platform::SetQualityLevel(GameConstants::ReturnIntPrefsData(
+            kGraphicsQualityPrefs, engine::Platform::qualityLevel()));
+    if (Stored(kPostProcessingPrefs)) {
+        GameConstants::PostProcessingStatus =
+            GameConstants::ReturnIntPrefsData(kPostProcessingPrefs, 1) != 0;
+        engine::RenderSettings::SetPostProcessing(GameConstants::PostProcessingStatus);
+    }
+}
+
+void PlayerOptions::RegisterAutomation() {
+    using engine::EventValue;
+    engine::Automation::RegisterQuery("difficulty", [](const std::string&, std::string&) {
+        return EventValue(ScaleOf(difficulty()).name);
+    });
+    engine::Automation::RegisterQuery("game-speed", [](const std::string&, std::string&) {
+        return EventValue(static_cast<double>(engine::Time::gameSpeed()));
+    });
+    engine::Automation::RegisterQuery(
+        "haptics", [](const std::string&, std::string&) { return EventValue(haptics()); });
+    engine::Automation::RegisterQuery("post-processing", [](const std::string&, std::string&) {
+        return EventValue(engine::RenderSettings::postProcessing());
+    });
+    // The running level's ghost girl as her level made her: speeds, ranges and damage.
+    engine::Automation::RegisterQuery(
+        "ghost", [](const std::string& arg, std::string& error) -> EventValue {
+            LevelManager* level = RunningLevel();
+            engine::GameObject* ghost = level ? level->GrudgeGirl.get() : nullptr;
+            const AI* ai = ghost ? ghost->GetComponent<AI>() : nullptr;
+            if (!ai) return {};
+            const auto* attack = ghost->GetComponent<kit::NpcAttack>();
+            EventValue::Fields f{
+                {"walkSpeed", Shown(ai->walkSpeed)},
+                {"runSpeed", Shown(ai->runSpeed)},
+                {"attackRange", Shown(ai->attackRange)},
+                {"listenRange", Shown(ai->listenRange)},
+                {"damage", attack ? EventValue(Shown(attack->damage)) : EventValue()}};
+            if (arg.empty()) return EventValue::Object(std::move(f));
+            for (auto& [k, v] : f)
+                if (k == arg) return v;
+            error = "the ghost has no '" + arg +
+                    "' (walkSpeed, runSpeed, attackRange, "
+                    "listenRange, damage)";
+            return {};
+        });
+}
+
+}  // namespace game

@@ -1,0 +1,67 @@
+#pragma once
+
+#include <array>
+#include <string>
+
+namespace engine {
+class GameObject;
+}
+
+namespace game {
+
+// The player's options that outlast a launch: difficulty, game speed, haptics, and the settings
+// screen's graphics quality and post-processing. Each setter stores its key at once (flushed)
+// and applies the option where it acts; each option's default plays the game as authored. The
+// controls of the settings screen and the pause menu call these; automation reads the effects
+// (`ghost`, `difficulty`, `game-speed`, `time`, `haptics`, `quality`, `post-processing`).
+struct PlayerOptions {
+    // --- difficulty: one table scales the ghost girl of every house ---
+    enum class Difficulty { Story = 0, Normal = 1, Nightmare = 2 };
+    struct DifficultyScale {
+        const char* name;  // "Story", "Normal", "Nightmare"
+        float speed;       // her walk and run speeds
+        float sight;       // her range of sight (the AI's attackRange)
+        float hearing;     // her range of hearing (listenRange)
+        float damage;      // the hit points each of her hits takes
+    };
+    static constexpr const char* kDifficultyPrefs = "Difficulty";  // int 0..2; default 1, Normal
+    static const DifficultyScale& ScaleOf(Difficulty difficulty);
+    static Difficulty difficulty();  // the stored one; anything out of range reads Normal
+    // Stored at once; a level takes it when it is created (a restart or the next level).
+    static void SetDifficulty(Difficulty difficulty);
+    // Scales a ghost girl just created with her level (her AI and her attack) by the stored
+    // difficulty. Normal leaves her exactly as authored.
+    static void ApplyDifficulty(engine::GameObject& ghost);
+
+    // --- game speed: the level's world (the ghost, timers, cut-scenes), not menus or ads ---
+    static constexpr const char* kGameSpeedPrefs = "GameSpeed";  // float; default 1
+    static constexpr std::array<float, 3> kGameSpeeds{0.5f, 0.75f, 1.0f};
+    static float gameSpeed();  // the stored one as the nearest of kGameSpeeds
+    // Stored at once (as the nearest of kGameSpeeds) and applied at once to a level being
+    // played. The world runs at it while a gameplay screen lives (ApplyGameSpeed).
+    static void SetGameSpeed(float speed);
+    // The engine's game speed: the stored one while a level is played, else 1.
+    static void ApplyGameSpeed(bool levelPlayed);
+
+    // --- haptics: a short rumble on a hit and on the ghost girl's scream ---
+    static constexpr const char* kHapticsPrefs = "Haptics";  // int 0 off, 1 on; default 0
+    enum class Haptic { Hit, Scream };
+    static bool haptics();
+    static void SetHaptics(bool on);
+    // Rumbles the device (where it has a rumble) when haptics are on.
+    static void Rumble(Haptic why);
+
+    // --- graphics: the settings screen's quality level and post-processing switch ---
+    // The platform quality level 0..5; absent: the platform's default level.
+    static constexpr const char* kGraphicsQualityPrefs = "GraphicsQuality";
+    // 0 off, 1 on; absent: as the renderer starts (on).
+    static constexpr const char* kPostProcessingPrefs = "PostProcessing";
+    static void SetGraphicsQuality(int level);  // stored and applied
+    static void SetPostProcessing(bool on);     // stored and applied (GameConstants too)
+    // The stored graphics choices, applied at launch.
+    static void ApplyAtLaunch();
+
+    static void RegisterAutomation();
+};
+
+}  // namespace game
