@@ -2,7 +2,10 @@
 
 #include <cstdlib>
 #include <map>
+#include <typeindex>
+#include <unordered_map>
 
+#include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
@@ -42,12 +45,32 @@ std::vector<std::string> SplitPath(const std::string& path) {
     return parts;
 }
 
-// Greedy from the nearest ancestor up: enough to decide whether the names appear in order.
+// A component's class name, demangled once per class.
+const std::string& ClassNameOf(const Component& c) {
+    static std::unordered_map<std::type_index, std::string> names;
+    const std::type_index type(typeid(c));
+    auto it = names.find(type);
+    if (it == names.end()) it = names.emplace(type, c.typeName()).first;
+    return it->second;
+}
+
+// A segment names an object by its name or by the class of one of the game's components on
+// it (the game's and the kit's scripts: RoomKeyPickUp, SimpleRewardedVideoHandler). Engine
+// parts (Button, Text, Collider) are left out, or every path through the UI would be
+// ambiguous.
+bool SegmentMatches(const GameObject& obj, const std::string& segment) {
+    if (obj.name() == segment) return true;
+    for (const auto& c : obj.components())
+        if (c->isScript() && ClassNameOf(*c) == segment) return true;
+    return false;
+}
+
+// Greedy from the nearest ancestor up: enough to decide whether the segments appear in order.
 bool AncestorsMatch(const GameObject& obj, const std::vector<std::string>& parts) {
     if (parts.size() < 2) return true;
-    size_t want = parts.size() - 1;  // index of the next name to find, going up
+    size_t want = parts.size() - 1;  // index of the next segment to find, going up
     for (const Transform* t = obj.transform().parent(); t && want > 0; t = t->parent()) {
-        if (t->gameObject().name() == parts[want - 1]) --want;
+        if (SegmentMatches(t->gameObject(), parts[want - 1])) --want;
     }
     return want == 0;
 }
@@ -94,15 +117,27 @@ std::vector<GameObject*> Automation::FindAll(const std::string& path) {
     if (!World::HasCurrent()) return out;
     const auto parts = SplitPath(path);
     for (const auto& o : World::Current().objects()) {
-        if (o->name() != parts.back() || GoingAway(*o)) continue;
+        if (!SegmentMatches(*o, parts.back()) || GoingAway(*o)) continue;
         if (AncestorsMatch(*o, parts)) out.push_back(o.get());
     }
     return out;
 }
 
+namespace {
+bool noMatch = false;
+}
+
+bool Automation::sawNoMatch() {
+    return noMatch;
+}
+void Automation::ClearNoMatch() {
+    noMatch = false;
+}
+
 GameObject* Automation::Resolve(const std::string& path, std::string& error) {
     const auto found = FindAll(path);
     if (found.size() == 1) return found[0];
+    if (found.empty()) noMatch = true;
     error = found.empty() ? "no object matches '" + path + "'"
                           : std::to_string(found.size()) + " objects match '" + path +
                                 "'; name an ancestor too (A/B)";

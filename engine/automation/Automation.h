@@ -36,12 +36,19 @@ public:
     static const QueryHandler* FindQuery(const std::string& what);
     static void ClearRegistrations();
 
-    // PATH: "A/B/C" is an object named C with an ancestor named B that has an ancestor named A
-    // (not necessarily direct parents); "C" alone is any object named C. Inactive objects are
-    // found; objects being destroyed are not.
+    // PATH: "A/B/C" is an object matching C with an ancestor matching B that has an ancestor
+    // matching A (not necessarily direct parents); "C" alone is any object matching C. A
+    // segment matches an object by its name or by the class name of one of the game's or the
+    // kit's components on it (engine::Script and what derives from it; the engine's own parts,
+    // Button, Text, Collider, never). Inactive objects are found; objects being destroyed are
+    // not.
     static std::vector<GameObject*> FindAll(const std::string& path);
     // Exactly one match, or null with `error` saying none or how many.
     static GameObject* Resolve(const std::string& path, std::string& error);
+    // Whether a Resolve since ClearNoMatch() found no object at all: `until` then waits for
+    // the object to appear instead of failing.
+    static bool sawNoMatch();
+    static void ClearNoMatch();
 
     // Registers the commands and queries of the engine's own subsystems.
     static void RegisterEngineCommands();

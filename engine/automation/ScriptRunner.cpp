@@ -6,6 +6,7 @@
 
 #include "engine/automation/Automation.h"
 #include "engine/automation/EventStream.h"
+#include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Platform.h"
 #include "engine/runtime/Engine.h"
@@ -75,6 +76,12 @@ void EmitPrint(const ScriptCheck& check, const EventValue& value) {
     EventStream::Emit("print", std::move(f));
 }
 
+// Commands that touch a control on the screen as a finger would.
+bool IsTap(const std::string& command) {
+    return command == "click" || command == "toggle" || command == "dropdown" ||
+           command == "slider";
+}
+
 long FramesFor(double seconds) {
     return std::max(0L, static_cast<long>(std::llround(seconds * ScriptRunner::kFramesPerSecond)));
 }
@@ -136,13 +143,20 @@ ScriptRunner::Result ScriptRunner::Run(Engine& engine) {
                 const long limit = FramesFor(check.within);
                 for (long waited = 0;; ++waited) {
                     EventValue v;
-                    if (!Query(check, v, error)) return Fail(2, line, error);
-                    if (Compare(v, check.op, ParseValue(check, v))) break;
+                    Automation::ClearNoMatch();
+                    error.clear();
+                    const bool answered = Query(check, v, error);
+                    // A PATH that matches nothing yet: the object may still appear.
+                    const bool notYet = !answered && Automation::sawNoMatch();
+                    if (!answered && !notYet) return Fail(2, line, error);
+                    if (answered && Compare(v, check.op, ParseValue(check, v))) break;
                     if (waited >= limit)
-                        return Fail(1, line,
-                                    "not true within " + a.back() + " s: " + check.what +
-                                        (check.arg.empty() ? "" : " " + check.arg) + " is " +
-                                        v.ToJson());
+                        return Fail(
+                            1, line,
+                            "not true within " + a.back() + " s: " +
+                                (notYet ? error
+                                        : check.what + (check.arg.empty() ? "" : " " + check.arg) +
+                                              " is " + v.ToJson()));
                     if (!runFrames(1)) return StoppedResult();
                 }
                 continue;
@@ -170,7 +184,17 @@ ScriptRunner::Result ScriptRunner::Run(Engine& engine) {
         } else {
             const auto* handler = Automation::FindCommand(c);
             if (!handler) return Fail(2, line, MissingSubsystem(c));
-            const CommandResult r = (*handler)(a);
+            CommandResult r;
+            if (IsTap(c) && World::HasCurrent() && World::Current().hasStartsDue()) {
+                // A screen opened in the last frame wires its buttons in Start: a player's tap
+                // on it lands in the next frame's input phase, after that Start. So does this
+                // one, which costs the script that frame.
+                r = CommandResult::Fail("the frame that was to deliver it did not run");
+                engine.QueueInput([&] { r = (*handler)(a); });
+                if (!runFrames(1)) return StoppedResult();
+            } else {
+                r = (*handler)(a);
+            }
             if (!r.ok) return Fail(2, line, r.error);
             if (c == "prefs" && a[0] == "get") {
                 ScriptCheck check{"prefs", a[1], "", "", 0};

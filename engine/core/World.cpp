@@ -192,6 +192,12 @@ void World::RunStartPass(PassScope scope) {
     }
 }
 
+bool World::hasStartsDue() const {
+    for (const Component* c : pendingStart_)
+        if (!c->destroyPending_ && !c->started_ && c->isActiveAndEnabled()) return true;
+    return false;
+}
+
 namespace {
 template <class Fn>
 void RunPass(World& w, const std::vector<Component*>& list, World::PassScope scope,

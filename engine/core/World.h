@@ -43,6 +43,9 @@ class World {
     // others' Start waits for the next game frame.
     enum class PassScope { Everything, RunsWhilePaused };
     void RunStartPass(PassScope scope = PassScope::Everything);
+    // Whether the next Start pass has a Start to run (an active, enabled component created or
+    // first activated since the last pass).
+    bool hasStartsDue() const;
     void RunFixedUpdate();
     void RunUpdate(PassScope scope = PassScope::Everything);
     void RunRoutines() { scheduler_.ResumeDue(); }

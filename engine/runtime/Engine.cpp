@@ -99,11 +99,13 @@ void Engine::RunFrame() {
     // through frames nobody sees (a script's frames go on).
     if (display_ && !fixedFrameTime_ && AppLifecycle::inBackground()) display_->WaitForEvent(250);
     Time::BeginFrame(NextFrameTicks(), !paused);
+    // Objects created since the last frame start before any of their per-frame calls, and
+    // before input: a tap on a screen that appeared in the last frame reaches the buttons its
+    // Start wired, as the player saw them.
+    w.RunStartPass(scope);
     if (display_) display_->PollEvents();
     Input::BeginFrame();  // what devices and automation fed since the last frame
-
-    // Objects created since the last frame start before any of their per-frame calls.
-    w.RunStartPass(scope);
+    RunQueuedInput();
     // Zero or more fixed steps of 0.02 s of scaled time; trigger callbacks follow each step.
     while (!paused && Time::TakeFixedStep()) {
         w.RunFixedUpdate();
@@ -124,6 +126,16 @@ void Engine::RunFrame() {
     prefs_->CommitPending();                 // this frame's preference writes
     if (display_ && !AppLifecycle::inBackground()) display_->Render(w);  // nobody sees it
     EventStream::Flush();
+}
+
+void Engine::QueueInput(std::function<void()> action) {
+    queuedInput_.push_back(std::move(action));
+}
+
+void Engine::RunQueuedInput() {
+    std::vector<std::function<void()>> batch;
+    batch.swap(queuedInput_);
+    for (auto& action : batch) action();
 }
 
 void Engine::OnSuspend() {

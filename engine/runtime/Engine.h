@@ -1,8 +1,10 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/World.h"
@@ -40,6 +42,11 @@ public:
     // The frame length the next RunFrame uses; a script in a window fixes it at 1/60 s too.
     void SetFixedFrameTime(bool fixed) { fixedFrameTime_ = fixed; }
 
+    // Runs `action` in the next frame's input phase, after the Start of what was created since
+    // this frame and after what the devices fed: how automation delivers a tap that must land
+    // as a real one would.
+    void QueueInput(std::function<void()> action);
+
     // The application is going to the background: commit everything durably.
     void OnSuspend();
 
@@ -75,6 +82,7 @@ public:
 
 private:
     int64_t NextFrameTicks();
+    void RunQueuedInput();
 
     EngineConfig config_;
     std::unique_ptr<PreferenceStore> prefs_;
@@ -85,6 +93,7 @@ private:
     std::unique_ptr<World> world_;  // after the systems: its objects unregister from them first
     std::unique_ptr<Display> display_;
     bool fixedFrameTime_ = true;
+    std::vector<std::function<void()>> queuedInput_;  // QueueInput, for the next frame
     int64_t lastFrameNanos_ = 0;
     int pauses_[kPauseReasonCount] = {};  // holds per PauseReason
     uint64_t serial_ = 0;

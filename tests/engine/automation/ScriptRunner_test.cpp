@@ -11,6 +11,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/platform/Platform.h"
+#include "engine/ui/Button.h"
 #include "support/EngineFixture.h"
 
 namespace {
@@ -150,6 +151,85 @@ TEST_F(ScriptRunnerTest, PathsNameOneObjectThroughItsAncestors) {
     // An object on its way out is no longer found.
     engine::Destroy(&shop);
     EXPECT_EQ(Run("expect active PlayBtn == true").exitCode, 0);
+}
+
+// Two of the game's components, as a level carries them, and the engine's own parts.
+class PictureWall : public engine::Script {};
+class KeyPickUp : public engine::Script {};
+
+TEST_F(ScriptRunnerTest, PathSegmentsMatchTheClassOfTheGamesComponentsToo) {
+    auto& level = engine::CreateGameObject("Level01");
+    auto& walls = engine::CreateGameObject("Walls", &level.transform());
+    engine::CreateGameObject("PictureTriggers0", &walls.transform()).AddComponent<PictureWall>();
+    auto& key = engine::CreateGameObject("RoomKey", &level.transform());
+    key.AddComponent<KeyPickUp>();
+    key.AddComponent<engine::Button>();
+    key.SetActive(false);
+    auto& shop = engine::CreateGameObject("Shop");
+    auto& menu = engine::CreateGameObject("Main Menu");
+    for (auto* screen : {&shop, &menu})
+        engine::CreateGameObject("RewardedBtn", &screen->transform()).AddComponent<KeyPickUp>();
+    shop.AddComponent<engine::Button>();
+
+    struct Case {
+        const char* line;
+        int exitCode;
+        const char* err;
+    };
+    const Case cases[] = {
+        {"expect active PictureWall == true", 0, ""},
+        {"expect active Level01/PictureWall == true", 0, ""},
+        {"expect active PictureWall/PictureTriggers0 == true", 2, "no object matches"},
+        {"expect active Level01/KeyPickUp == false", 0, ""},  // by class, inactive too
+        // An object that carries two matches is still one object.
+        {"expect active Level01/RoomKey == false", 0, ""},
+        {"expect active KeyPickUp == false", 2, "3 objects match 'KeyPickUp'"},
+        {"expect active Shop/KeyPickUp == true", 0, ""},  // told apart by the path
+        {"expect active \"Main Menu/KeyPickUp\" == true", 0, ""},
+        // The engine's parts are no segment: a UI full of them would make paths ambiguous.
+        {"expect active Button == true", 2, "no object matches 'Button'"},
+        {"expect active Button/RewardedBtn == true", 2, "no object matches"},
+    };
+    for (const Case& c : cases) {
+        const auto r = Run(c.line);
+        EXPECT_EQ(r.exitCode, c.exitCode) << c.line << "\n" << r.err;
+        EXPECT_THAT(r.err, HasSubstr(c.err)) << c.line;
+    }
+    std::string error;
+    EXPECT_EQ(engine::Automation::Resolve("PictureWall", error),
+              engine::Automation::Resolve("PictureTriggers0", error));
+}
+
+// An object that is not there yet: `until` waits for it; `exists` answers false, and true
+// for one or more.
+class LateComer : public engine::Script {
+  public:
+    void Update() override {
+        if (engine::Time::frameCount() == 30) {
+            engine::CreateGameObject("Ghost").SetActive(false);
+            engine::CreateGameObject("Ghost");
+        }
+        if (engine::Time::frameCount() == 40) engine::CreateGameObject("Door");
+    }
+};
+
+TEST_F(ScriptRunnerTest, UntilWaitsWhileItsPathMatchesNothingYet) {
+    engine::CreateGameObject("Clock").AddComponent<LateComer>();
+    const auto none = Run("until active Ghost == true within 0.25");
+    EXPECT_EQ(none.exitCode, 1);
+    EXPECT_THAT(none.err, HasSubstr("no object matches 'Ghost'"));
+    EXPECT_EQ(engine::Time::frameCount(), 15);
+
+    EXPECT_EQ(Run("expect exists Ghost == false").exitCode, 0);
+    const auto door = Run("until active Door == true within 1");
+    EXPECT_EQ(door.exitCode, 0) << door.err;
+    EXPECT_EQ(engine::Time::frameCount(), 40);
+    EXPECT_EQ(Run("expect exists Ghost == true").exitCode, 0);  // two of them
+    // Found, but more than one: that is still an error, at once.
+    const auto two = Run("until active Ghost == true within 5");
+    EXPECT_EQ(two.exitCode, 2);
+    EXPECT_THAT(two.err, HasSubstr("2 objects match 'Ghost'"));
+    EXPECT_EQ(engine::Time::frameCount(), 40);
 }
 
 TEST_F(ScriptRunnerTest, CommandWithoutItsSubsystemExitsTwoNamingIt) {
