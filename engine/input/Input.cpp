@@ -48,6 +48,8 @@ struct State {
     std::array<bool, kKeys> held{};      // this frame
     std::array<bool, kKeys> wasHeld{};   // last frame
     std::array<bool, kKeys> pressQueued{};
+    std::array<bool, kKeys> wentDown{};  // this frame
+    std::array<bool, kKeys> wentUp{};    // this frame
     std::array<bool, kKeys> holdRequest{};
     std::map<std::string, float, std::less<>> axes;
     float lookX = 0, lookY = 0, pendingLookX = 0, pendingLookY = 0;
@@ -143,9 +145,9 @@ const char* PadAxisName(PadAxis a) {
     return kPadAxisNames[static_cast<size_t>(a)];
 }
 
-bool Input::GetKeyDown(Key k) { return s.held[Index(k)] && !s.wasHeld[Index(k)]; }
+bool Input::GetKeyDown(Key k) { return s.wentDown[Index(k)]; }
 bool Input::GetKey(Key k) { return s.held[Index(k)]; }
-bool Input::GetKeyUp(Key k) { return !s.held[Index(k)] && s.wasHeld[Index(k)]; }
+bool Input::GetKeyUp(Key k) { return s.wentUp[Index(k)]; }
 
 float Input::GetAxis(std::string_view name) {
     if (name == "Look X") return s.lookX;
@@ -253,14 +255,14 @@ void Input::BeginFrame() {
     s.wasHeld = s.held;
     for (size_t i = 0; i < kKeys; ++i) {
         const bool hold = s.holdRequest[i] || PadHolds(static_cast<Key>(i));
-        // A press after a frame in which the key was already down needs an up frame first,
-        // or it would not register as a new key-down.
-        if (s.pressQueued[i] && s.wasHeld[i] && !hold) {
-            s.held[i] = false;
-            continue;
-        }
-        s.held[i] = hold || s.pressQueued[i];
+        const bool pressed = s.pressQueued[i];
         s.pressQueued[i] = false;
+        s.held[i] = hold || pressed;
+        // A press fed after a frame in which the key was down is a release and a new press
+        // between the two frames: it goes down in this frame all the same (and up, for the
+        // release), as a quick second tap does.
+        s.wentDown[i] = pressed || (s.held[i] && !s.wasHeld[i]);
+        s.wentUp[i] = s.wasHeld[i] && (!s.held[i] || pressed);
     }
     const Vec2 look = Stick(PadAxis::RightX, PadAxis::RightY);
     const float turn = kPadLookSpeed * Time::unscaledDeltaTime();

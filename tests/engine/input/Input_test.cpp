@@ -82,6 +82,37 @@ TEST_F(InputFeedTest, AFingerOnNoControlTurnsTheView) {
     EXPECT_EQ(Input::GetAxis("Look X"), 0);
 }
 
+// A press fed right after a frame in which the key was down goes down in the very next
+// frame (a quick second tap), not a frame late.
+TEST_F(InputFeedTest, APressRightAfterAFrameTheKeyWasDownGoesDownInTheNextFrame) {
+    Input::PressKey(Key::Escape);
+    Frame();
+    ASSERT_TRUE(Input::GetKeyDown(Key::Escape));
+    Input::PressKey(Key::Escape);
+    Frame();
+    EXPECT_TRUE(Input::GetKeyDown(Key::Escape));
+    EXPECT_TRUE(Input::GetKey(Key::Escape));
+    EXPECT_TRUE(Input::GetKeyUp(Key::Escape));  // the first press was let go in between
+    Frame();
+    EXPECT_FALSE(Input::GetKeyDown(Key::Escape));
+    EXPECT_FALSE(Input::GetKey(Key::Escape));
+    EXPECT_TRUE(Input::GetKeyUp(Key::Escape));
+    Frame();
+    EXPECT_FALSE(Input::GetKeyUp(Key::Escape));
+
+    // Held over several frames: one key-down, then none until it is let go.
+    Input::SetKeyHeld(Key::Q, true);
+    Frame();
+    EXPECT_TRUE(Input::GetKeyDown(Key::Q));
+    Frame();
+    EXPECT_FALSE(Input::GetKeyDown(Key::Q));
+    EXPECT_TRUE(Input::GetKey(Key::Q));
+    Input::SetKeyHeld(Key::Q, false);
+    Frame();
+    EXPECT_TRUE(Input::GetKeyUp(Key::Q));
+    EXPECT_FALSE(Input::GetKey(Key::Q));
+}
+
 TEST_F(InputFeedTest, TheControllerPlaysThroughTheGamesKeysAndAxes) {
     // A press and release between two frames is still one use.
     Input::FeedPadButton(PadButton::South, true);
