@@ -244,7 +244,7 @@ void BuildHurtFeedback(engine::GameObject& screen) {
         return image;
     };
     feedback.LowHealthVignette = &overlay("LowHealthVignette", {0.32f, 0, 0, 0.55f});
-    feedback.HurtFlash = &overlay("HurtFlash", {0.85f, 0.02f, 0.02f, 0.9f});
+    feedback.HurtFlash = &overlay("HurtFlash", {0.85f, 0.02f, 0.02f, 0.8f});
     engine::AudioSourceDef sting;
     sting.volume = 0.9f;
     feedback.HurtFx = &root.AddComponent<engine::AudioSource>(sting);

@@ -71,7 +71,7 @@ void DamageFeedbackUIHandler::LateUpdate() {
     if (engine::Image* vignette = LowHealthVignette.get()) {
         const float phase = static_cast<float>((nextBeat_ - now) / period);  // 1 at the beat
         const float pulse = std::pow(std::clamp(phase, 0.0f, 1.0f), 3.0f);
-        vignette->color.a = 0.45f + 0.35f * danger + 0.2f * pulse;
+        vignette->color.a = 0.3f + 0.2f * danger + 0.15f * pulse;
     }
 }
 
