@@ -1,5 +1,7 @@
 #include "content/Content.h"
 
+#include "content/ui/Icons.h"
+
 #include "content/levels/HouseTextures.h"
 #include "content/objects/GhostGirlFigure.h"
 
@@ -22,6 +24,7 @@ namespace content {
 
 void RegisterContent() {
     RegisterHouseTextures();
+    RegisterIcons();
     game::GameConstants::ApplyLaunchOptions();
     game::PlayerOptions::ApplyAtLaunch();
     engine::Resources::Register(LoadingScreenTemplate());

@@ -5,6 +5,8 @@
 #include "content/ui/WidgetBuilder.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/LayoutElement.h"
+#include "engine/ui/StackLayout.h"
 #include "engine/ui/Text.h"
 #include "game/gameplay/LevelManager.h"
 
@@ -31,36 +33,57 @@ engine::GameObject& Hidden(engine::GameObject& o) {
 
 }  // namespace
 
+// The objective and the pictures found at the top left, off a notch; what was just found in
+// the middle; a locked door's hint low in the middle. The top right stays free for the
+// gameplay screen's pause and video buttons, the bottom for the controls.
 void BuildLevelHud(const LevelPlan&, engine::GameObject& root, game::LevelManager& level) {
     engine::GameObject& hud = engine::CreateGameObject("LevelHud", &root.transform());
     W::MakeCanvas(hud, kHudSortingOrder);
+    engine::GameObject& area = W::Safe(hud, "Layout");
+    auto& column = *area.GetComponent<engine::StackLayout>();
+    column.align = 0;
+    column.crossAlign = 0;
+    column.spacing = 8;
+    column.minSpacing = 6;
 
     for (int i = 0; i < 3; ++i) {
         engine::GameObject& marker =
-            W::Place(hud, "MissionsObjective" + std::to_string(i), {0, 1}, {300, -40}, {560, 48});
-        W::Paint(marker, {0, 0, 0, 0.45f}).raycastTarget = false;
-        W::Label(W::Fill(marker, "Text", 8), kMissions[i], 22).alignment =
+            W::Item(area, "MissionsObjective" + std::to_string(i), {600, 60}, {240, 48});
+        W::Paint(marker, {0, 0, 0, 0.55f}).raycastTarget = false;
+        // Legible in a dark house on a small screen: never under 16 dp (24 units).
+        W::Label(W::Fill(marker, "Text", 8), kMissions[i], 26).alignment =
             engine::Text::Alignment::MiddleLeft;
         level.MissionsObjective.push_back(&Hidden(marker));
     }
+    engine::GameObject& pictures = W::Row(area, "Mission1Pictures", 8);
+    pictures.GetComponent<engine::StackLayout>()->minSpacing = 6;
     for (int i = 0; i < 6; ++i) {
-        engine::GameObject& icon = W::Place(hud, "Mission1Pictures" + std::to_string(i), {0, 1},
-                                            {40.0f + 44.0f * static_cast<float>(i), -92}, {36, 28});
+        engine::GameObject& icon =
+            W::Item(pictures, "Mission1Pictures" + std::to_string(i), {36, 28});
         W::Paint(icon, {0.8f, 0.68f, 0.45f, 0.9f}).raycastTarget = false;
         level.Mission1Pictures.push_back(&Hidden(icon));
     }
+    // Over the view, by their anchors in the safe area.
+    auto free = [](engine::GameObject& o) -> engine::GameObject& {
+        W::Size(o, {-1, -1}).ignoreLayout = true;
+        return o;
+    };
     for (int i = 0; i < 9; ++i) {
-        engine::GameObject& notice =
-            W::Place(hud, "TaskCompleteOBJ" + std::to_string(i), {0.5f, 0.5f}, {0, 140}, {520, 64});
-        W::Paint(notice, {0.05f, 0.05f, 0.05f, 0.7f}).raycastTarget = false;
+        engine::GameObject& notice = free(W::Place(area, "TaskCompleteOBJ" + std::to_string(i),
+                                                   {0.5f, 0.5f}, {0, 120}, {520, 70}));
+        W::Paint(notice, {0.05f, 0.05f, 0.05f, 0.75f}).raycastTarget = false;
         W::Label(W::Fill(notice, "Text", 6), kNotices[i], 30);
         level.TaskCompleteOBJ.push_back(&Hidden(notice));
     }
-    engine::GameObject& keyHint = W::Place(hud, "RoomKeyPopUp", {0.5f, 0}, {0, 150}, {640, 56});
-    W::Label(keyHint, "The bedroom door is locked. Find the room key.", 26);
+    engine::GameObject& keyHint =
+        free(W::Place(area, "RoomKeyPopUp", {0.5f, 0}, {0, 170}, {640, 60}));
+    W::Paint(keyHint, {0, 0, 0, 0.55f}).raycastTarget = false;
+    W::Label(W::Fill(keyHint, "Text", 6), "The bedroom door is locked. Find the room key.", 26);
     level.RoomKeyPopUp = &Hidden(keyHint);
-    engine::GameObject& gateHint = W::Place(hud, "MainGatePopUp", {0.5f, 0}, {0, 150}, {640, 56});
-    W::Label(gateHint, "The gate is locked. Find the lock pick.", 26);
+    engine::GameObject& gateHint =
+        free(W::Place(area, "MainGatePopUp", {0.5f, 0}, {0, 170}, {640, 60}));
+    W::Paint(gateHint, {0, 0, 0, 0.55f}).raycastTarget = false;
+    W::Label(W::Fill(gateHint, "Text", 6), "The gate is locked. Find the lock pick.", 26);
     level.MainGatePopUp = &Hidden(gateHint);
 }
 

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "content/objects/Primitive.h"
+#include "content/ui/Icons.h"
 #include "content/ui/WidgetBuilder.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Math.h"
@@ -13,6 +14,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/StackLayout.h"
 #include "engine/ui/Text.h"
 #include "game/ads/SimpleRewardedVideoHandler.h"
 #include "game/menus/CharacterSelectionUIHandler.h"
@@ -158,50 +160,60 @@ void BuildStageSet(engine::GameObject& stage) {
 
 }  // namespace
 
+// Back, the title and the balance across the top; the arrows at the sides with the name and
+// the story left of the figure, who stands in the middle of the screen; the price and the one
+// thing to do (buy, or choose) along the bottom, beside a video for coins.
 engine::GameObject& BuildCharacterSelectionScreen(engine::GameObject& screen) {
     engine::GameObject& characters = W::Fill(screen, "Character Selection");
     auto& handler = characters.AddComponent<game::CharacterSelectionUIHandler>();
     const engine::Ref<game::CharacterSelectionUIHandler> self = &handler;
-    W::Label(W::Place(characters, "Title", {0.5f, 1}, {0, -70}, {900, 90}), "CHARACTERS", 56);
+    engine::GameObject& area = W::Safe(characters, "Layout");
 
-    handler.LeftBtn =
-        &W::MakeButton(W::Place(characters, "LeftBtn", {0, 0.5f}, {110, 0}, {120, 120}), "<",
-                       W::Palette::kSoot, 56);
-    // The right arrow stands close to the figure, clear of a poster ad at the right edge.
-    handler.RightBtn =
-        &W::MakeButton(W::Place(characters, "RightBtn", {0.5f, 0.5f}, {300, 0}, {120, 120}), ">",
-                       W::Palette::kSoot, 56);
+    engine::Button* back = nullptr;
+    engine::GameObject& bar = W::TopBar(area, "CHARACTERS", back);
+    handler.BackBtn = back;
+    // The balance, and below a video for coins to buy with.
+    engine::GameObject& balance = W::Item(bar, "CurrenyUpdateUIHandler", {220, 76});
+    W::Size(balance, {220, 76}, {150, W::kTouch});
+    balance.AddComponent<game::CurrenyUpdateUIHandler>().CurrencyText = &W::Balance(balance, 36);
 
-    // Name and description to the left of the figure, which stands in the middle.
-    handler.CharacterName =
-        &W::Label(W::Place(characters, "CharacterName", {0, 1}, {400, -190}, {420, 60}), "", 40);
-    engine::Text& info =
-        W::Label(W::Place(characters, "CharacterInfo", {0, 1}, {400, -300}, {420, 160}), "", 24,
-                 W::Palette::kAsh);
+    engine::GameObject& stage = W::Row(area, "Stage", 24);
+    W::Size(stage, {10000, 400}, {0, W::kTouch}, 1);
+    // The arrows keep their places when one of them hides at the end of the list.
+    handler.LeftBtn = &W::IconButton(
+        W::Fill(W::Item(stage, "LeftSlot", {96, 120}, {W::kTouch, W::kTouch}), "LeftBtn"),
+        icons::kBack, "", W::Palette::kSoot, 48);
+    engine::GameObject& about = W::Column(stage, "About", 8);
+    W::Size(about, {400, 300}, {110, W::kTouch}, 0, 1);
+    about.GetComponent<engine::StackLayout>()->crossAlign = 0;
+    engine::GameObject& name = W::Item(about, "CharacterName", {400, 60}, {110, 34});
+    handler.CharacterName = &W::Label(name, "", 40);
+    handler.CharacterName->alignment = engine::Text::Alignment::MiddleLeft;
+    engine::GameObject& story = W::Item(about, "CharacterInfo", {400, 200});
+    W::Size(story, {400, 200}, {110, 0}, 0, 1);
+    engine::Text& info = W::Label(story, "", 24, W::Palette::kAsh);
     info.alignment = engine::Text::Alignment::UpperLeft;
+    info.optional = true;  // the name says who it is when there is no room for the story
     handler.CharacterInfo = &info;
+    // Where the figure stands, in the middle, seen through the stage's camera: kept free.
+    W::Size(W::Spacer(stage, "Figure"), {0, 0}, {190, 0}, 1);
+    handler.RightBtn = &W::IconButton(
+        W::Fill(W::Item(stage, "RightSlot", {96, 120}, {W::kTouch, W::kTouch}), "RightBtn"),
+        icons::kNext, "", W::Palette::kSoot, 48);
 
-    // The price tag: the coin price and, beside it, the buy button.
-    engine::GameObject& tag = W::Place(characters, "PriceTag", {0.5f, 0}, {0, 190}, {300, 56});
+    engine::GameObject& deal = W::Row(area, "Deal", 24);
+    // The price tag: the coin price and, beside it, the buy button (or, once bought, choose).
+    engine::GameObject& tag = W::Item(deal, "PriceTag", {240, 76}, {150, W::kTouch});
     W::Paint(tag, W::Palette::kPanel);
-    handler.CharacterCost = &W::Label(W::Fill(tag, "CharacterCost"), "", 34);
-    handler.UnlockCharacterBtn =
-        &W::MakeButton(W::Place(characters, "UnlockCharacterBtn", {0.5f, 0}, {0, 110}, {300, 80}),
-                       "BUY", W::Palette::kBlood);
-    handler.SelectBtn =
-        &W::MakeButton(W::Place(characters, "SelectBtn", {0.5f, 0}, {0, 110}, {300, 80}), "CHOOSE",
-                       W::Palette::kBlood);
-    handler.BackBtn = &W::MakeButton(W::Place(characters, "BackBtn", {0, 0}, {130, 70}, {200, 70}),
-                                     "BACK", W::Palette::kSoot);
-
-    // The balance, and a video for coins to buy with.
-    engine::GameObject& balance =
-        W::Place(characters, "CurrenyUpdateUIHandler", {1, 1}, {-160, -60}, {240, 60});
-    balance.AddComponent<game::CurrenyUpdateUIHandler>().CurrencyText =
-        &W::Label(W::Fill(balance, "CurrencyText"), "0", 36);
+    handler.CharacterCost = &W::Balance(tag, 34);
+    tag.GetComponentInChildren<engine::Text>(true)->gameObject().SetName("CharacterCost");
+    handler.UnlockCharacterBtn = &W::MakeButton(
+        W::Item(deal, "UnlockCharacterBtn", {300, 88}, {140, 72}), "BUY", W::Palette::kBlood, 36);
+    handler.SelectBtn = &W::MakeButton(W::Item(deal, "SelectBtn", {300, 88}, {140, 72}), "CHOOSE",
+                                       W::Palette::kBlood, 36);
     engine::Button& rewarded =
-        W::MakeButton(W::Place(characters, "RewardedBtn", {1, 0}, {-190, 70}, {320, 70}),
-                      "\u25B6 VIDEO FOR COINS", W::Palette::kSoot, 24);
+        W::IconButton(W::Item(deal, "RewardedBtn", {300, 76}, {W::kTouch, W::kTouch}), icons::kFilm,
+                      "COINS", W::Palette::kSoot, 26);
     auto& video = rewarded.gameObject().AddComponent<game::SimpleRewardedVideoHandler>();
     video.CurrentRewardedVideoAction = "CharacterCoins";
     video.RewardedAction.Add([self] {

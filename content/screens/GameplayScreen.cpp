@@ -5,10 +5,12 @@
 
 #include "content/levels/LevelBuilder.h"
 #include "content/screens/GameplayControls.h"
+#include "content/ui/Icons.h"
 #include "content/ui/WidgetBuilder.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/StackLayout.h"
 #include "engine/ui/Text.h"
 #include "game/ads/SimpleRewardedVideoHandler.h"
 #include "game/gameplay/GameplayHandler.h"
@@ -26,51 +28,65 @@ namespace {
 constexpr int kGameplaySortingOrder = 0;
 constexpr float kPanelScaleSpeed = 0.35f;
 
-engine::Button& PanelButton(engine::GameObject& dialog, const std::string& name,
-                            const std::string& label, float x, engine::Color color) {
-    return W::MakeButton(W::Place(dialog, name, {0.5f, 0}, {x, 70}, {230, 72}), label, color);
+engine::Button& PanelButton(engine::GameObject& row, const std::string& name,
+                            const std::string& label, engine::Color color) {
+    return W::MakeButton(W::Item(row, name, {230, 80}, {110, W::kTouch}), label, color);
 }
 
-// A panel over the whole screen holding a dialog that scales in from nothing.
+// A panel over the whole screen that dims the level behind it and holds a dialog that scales
+// in from nothing: the heading on top, the panel's own lines, its buttons in a row below.
 engine::GameObject& PanelShell(engine::GameObject& root, const std::string& name,
-                               const std::string& heading, engine::GameObject*& dialogOut) {
-    engine::GameObject& panel = W::Fill(root, name);
-    W::Paint(panel, W::Palette::kVeil);
-    engine::GameObject& dialog = W::Place(panel, "DialougRef", {0.5f, 0.5f}, {0, 0}, {780, 440});
-    W::Paint(dialog, W::Palette::kPanel);
-    dialog.transform().SetLocalScale(engine::Vec3(0));
-    W::Label(W::Place(dialog, "Heading", {0.5f, 1}, {0, -60}, {700, 70}), heading, 46).style =
-        engine::Text::Style::Bold;
+                               const std::string& heading, engine::GameObject*& dialogOut,
+                               float height) {
+    engine::GameObject* dialog = nullptr;
+    engine::GameObject& panel =
+        W::Modal(root, name, {780, height}, {300, 3 * W::kTouch + 40}, dialog);
+    dialog->transform().SetLocalScale(engine::Vec3(0));
+    engine::GameObject& title = W::Item(*dialog, "Heading", {700, 70}, {200, 40});
+    W::Size(title, {700, 70}, {200, 40}, 0, 1);
+    W::Label(title, heading, 46).style = engine::Text::Style::Bold;
     panel.SetActive(false);
-    dialogOut = &dialog;
+    dialogOut = dialog;
     return panel;
+}
+
+engine::GameObject& ButtonRow(engine::GameObject& dialog) {
+    engine::GameObject& row = W::Row(dialog, "Buttons", 20);
+    W::Size(row, {-1, -1}, {-1, -1}, 1);
+    return row;
 }
 
 void BuildPauseMenu(engine::GameObject& root, game::GameplayHandler& session) {
     engine::GameObject* dialog = nullptr;
-    engine::GameObject& panel = PanelShell(root, "PauseMenu", "PAUSED", dialog);
+    engine::GameObject& panel = PanelShell(root, "PauseMenu", "PAUSED", dialog, 300);
     auto& pause = panel.AddComponent<game::PauseMenuUIHandler>();
     pause.DialougRef = dialog;
     pause.ScaleSpeed = kPanelScaleSpeed;
-    pause.ResumeBtn = &PanelButton(*dialog, "ResumeBtn", "RESUME", -250, W::Palette::kBlood);
-    pause.RestartBtn = &PanelButton(*dialog, "RestartBtn", "RESTART", 0, W::Palette::kSoot);
-    pause.HomeBtn = &PanelButton(*dialog, "HomeBtn", "HOME", 250, W::Palette::kSoot);
+    engine::GameObject& row = ButtonRow(*dialog);
+    pause.ResumeBtn = &PanelButton(row, "ResumeBtn", "RESUME", W::Palette::kBlood);
+    pause.RestartBtn = &PanelButton(row, "RestartBtn", "RESTART", W::Palette::kSoot);
+    pause.HomeBtn = &PanelButton(row, "HomeBtn", "HOME", W::Palette::kSoot);
     session.PauseMenu = &panel;
+}
+
+// The two counts line up in one column: the texts' tabs go to the same stop.
+engine::Text& CoinLine(engine::GameObject& dialog, const std::string& name,
+                       const std::string& text) {
+    engine::GameObject& line = W::Item(dialog, name, {520, 50}, {240, 30});
+    auto& label = W::Label(line, text, 32);
+    label.alignment = engine::Text::Alignment::MiddleLeft;
+    return label;
 }
 
 template <class Panel>
 Panel& ResultShell(engine::GameObject& root, const std::string& name, const std::string& heading,
                    engine::GameObject*& dialog) {
-    engine::GameObject& panel = PanelShell(root, name, heading, dialog);
+    engine::GameObject& panel = PanelShell(root, name, heading, dialog, 440);
     auto& handler = panel.AddComponent<Panel>();
     handler.DialougRef = dialog;
     handler.ScaleSpeed = kPanelScaleSpeed;
-    auto& earned = W::Label(W::Place(*dialog, "CoinsEarned", {0.5f, 0.5f}, {0, 40}, {600, 50}),
-                            "coins earned:\t\t0", 32);
-    auto& total = W::Label(W::Place(*dialog, "TotalCoinEarned", {0.5f, 0.5f}, {0, -20}, {600, 50}),
-                           "total coins:\t\t\t0", 32);
-    handler.CoinsEarned = &earned;
-    handler.TotalCoinEarned = &total;
+    handler.CoinsEarned = &CoinLine(*dialog, "CoinsEarned", "coins earned:\t\t0");
+    handler.TotalCoinEarned = &CoinLine(*dialog, "TotalCoinEarned", "total coins:\t\t\t0");
     return handler;
 }
 
@@ -78,15 +94,17 @@ void BuildResultPanels(engine::GameObject& root, game::GameplayHandler& session)
     engine::GameObject* dialog = nullptr;
     auto& complete = ResultShell<game::LevelCompleteMenuUIHandler>(root, "LevelCompleteMenu",
                                                                    "YOU ESCAPED", dialog);
-    complete.NextBtn = &PanelButton(*dialog, "NextBtn", "NEXT", 250, W::Palette::kBlood);
-    complete.RestartBtn = &PanelButton(*dialog, "RestartBtn", "RESTART", 0, W::Palette::kSoot);
-    complete.HomeBtn = &PanelButton(*dialog, "HomeBtn", "HOME", -250, W::Palette::kSoot);
+    engine::GameObject& won = ButtonRow(*dialog);
+    complete.HomeBtn = &PanelButton(won, "HomeBtn", "HOME", W::Palette::kSoot);
+    complete.RestartBtn = &PanelButton(won, "RestartBtn", "RESTART", W::Palette::kSoot);
+    complete.NextBtn = &PanelButton(won, "NextBtn", "NEXT", W::Palette::kBlood);
     session.LevelCompleteMenu = &complete.gameObject();
 
     auto& failed =
         ResultShell<game::LevelFailMenuUIHandler>(root, "LevelFailMenu", "SHE FOUND YOU", dialog);
-    failed.RestartBtn = &PanelButton(*dialog, "RestartBtn", "TRY AGAIN", 130, W::Palette::kBlood);
-    failed.HomeBtn = &PanelButton(*dialog, "HomeBtn", "HOME", -130, W::Palette::kSoot);
+    engine::GameObject& lost = ButtonRow(*dialog);
+    failed.HomeBtn = &PanelButton(lost, "HomeBtn", "HOME", W::Palette::kSoot);
+    failed.RestartBtn = &PanelButton(lost, "RestartBtn", "TRY AGAIN", W::Palette::kBlood);
     session.LevelFailMenu = &failed.gameObject();
 }
 
@@ -98,14 +116,25 @@ void Rewarded(engine::Button& button, const std::string& tag, std::function<void
     handler.RewardedAction.Add(std::move(reward));
 }
 
-void BuildRewardButtons(engine::GameObject& root, game::GameplayHandler& session) {
-    engine::GameObject& group = W::Place(root, "RewardeAdBTN", {1, 1}, {-190, -150}, {340, 150});
+// The HUD's corner: pause, and under it the two videos that help against her.
+void BuildCornerButtons(engine::GameObject& root, game::GameplayHandler& session) {
+    engine::GameObject& corner = W::Safe(root, "Corner");
+    auto& column = *corner.GetComponent<engine::StackLayout>();
+    column.align = 0;       // from the top
+    column.crossAlign = 1;  // at the right edge
+    engine::Button& pause =
+        W::IconButton(W::Item(corner, "PauseBtn", {88, 80}, {W::kTouch, W::kTouch}), icons::kPause,
+                      "", W::Palette::kSoot, 40);
+    session.PauseBtn = &pause;
+
+    engine::GameObject& group = W::Column(corner, "RewardeAdBTN", 12);
+    group.GetComponent<engine::StackLayout>()->crossAlign = 1;
     engine::Button& shield =
-        W::MakeButton(W::Place(group, "RewardeAdBTNInvulnerable", {0.5f, 1}, {0, -35}, {330, 64}),
-                      "20 S SHIELD (VIDEO)", W::Palette::kSoot, 22);
+        W::IconButton(W::Item(group, "RewardeAdBTNInvulnerable", {300, 72}, {W::kTouch, W::kTouch}),
+                      icons::kFilm, "SHIELD 20 S", W::Palette::kSoot, 24);
     engine::Button& calm =
-        W::MakeButton(W::Place(group, "RewardeAdBTNStopAI", {0.5f, 0}, {0, 35}, {330, 64}),
-                      "STOP HER 10 S (VIDEO)", W::Palette::kSoot, 22);
+        W::IconButton(W::Item(group, "RewardeAdBTNStopAI", {300, 72}, {W::kTouch, W::kTouch}),
+                      icons::kFilm, "STOP HER 10 S", W::Palette::kSoot, 24);
     const engine::Ref<game::GameplayHandler> s = &session;
     Rewarded(shield, "Invulnerable", [s] {
         if (s) s->RewardedInvulnerableAdActionComplete();
@@ -133,10 +162,7 @@ engine::TemplateRef GameplayScreen() {
         if (game::MenuHandler* shell = game::MenuHandler::menuHandler.get())
             shell->gpButtons = {&controls};
 
-        engine::Button& pause = W::MakeButton(
-            W::Place(root, "PauseBtn", {1, 1}, {-60, -50}, {90, 70}), "II", W::Palette::kSoot, 32);
-        session.PauseBtn = &pause;
-        BuildRewardButtons(root, session);
+        BuildCornerButtons(root, session);
 
         engine::GameObject& fade = W::Fill(root, "FadeImage");
         engine::Image& black = W::Paint(fade, {0, 0, 0, 1});

@@ -4,11 +4,15 @@
 #include "content/screens/LevelSelectionScreen.h"
 #include "content/screens/SettingsScreen.h"
 #include "content/screens/ShopScreen.h"
+#include "content/ui/Icons.h"
 #include "content/ui/WidgetBuilder.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/StackLayout.h"
 #include "engine/ui/Text.h"
+#include "game/ads/PosterAdPlacement.h"
+#include "game/menus/EnableDisableHandler.h"
 #include "game/menus/MainMenuUIHandler.h"
 #include "game/menus/SimpleButtonScaleUIHandler.h"
 
@@ -30,35 +34,53 @@ void BuildBackground(engine::GameObject& screen) {
         .raycastTarget = false;
 }
 
+// The title across the top between the two small buttons; PLAY, the clear first choice, under
+// it with the houses and the other screens. On a short screen the title shrinks into the top
+// row and the tagline gives way.
 void BuildMainMenu(engine::GameObject& screen) {
     engine::GameObject& menu = W::Fill(screen, "Main Menu");
-    W::Label(W::Place(menu, "Title", {0.5f, 1}, {0, -120}, {1000, 130}), "Hollow House", 96).style =
-        engine::Text::Style::Bold;
-    W::Label(W::Place(menu, "Subtitle", {0.5f, 1}, {0, -205}, {1000, 50}), "they never left", 28,
-             W::Palette::kAsh);
-
     auto& handler = menu.AddComponent<game::MainMenuUIHandler>();
-    auto button = [&](const char* name, const char* label, engine::Vec2 anchor, engine::Vec2 at,
-                      engine::Vec2 size, engine::Color color,
-                      int fontSize = 30) -> engine::Button& {
-        return W::MakeButton(W::Place(menu, name, anchor, at, size), label, color, fontSize);
-    };
-    handler.PlayBtn =
-        &button("PlayBtn", "PLAY", {0.5f, 0.5f}, {0, 40}, {360, 96}, W::Palette::kBlood, 44);
+    // Posters for the maker's other games show beside the main menu only (the menu makes room).
+    auto& posters = menu.AddComponent<game::EnableDisableHandler>();
+    posters.onEnableActions.Add([] { game::PosterAdPlacement::SetMenuShowing(true); });
+    posters.onDisableActions.Add([] { game::PosterAdPlacement::SetMenuShowing(false); });
+    engine::GameObject& area = W::Safe(menu, "Layout");
+
+    engine::GameObject& top = W::Row(area, "Top");
+    W::Size(top, {10000, 170}, {0, W::kTouch}, 0, 1);
+    top.GetComponent<engine::StackLayout>()->crossAlign = 1;  // the buttons in the corners
+    handler.RateUsBtn = &W::IconButton(W::Item(top, "RateUsBtn", {210, 72}, {W::kTouch, W::kTouch}),
+                                       content::icons::kStar, "RATE US", W::Palette::kSoot, 24);
+    engine::GameObject& heading = W::Column(top, "Heading", 4);
+    W::Size(heading, {640, 170}, {120, W::kTouch}, 1, 1);
+    engine::GameObject& title = W::Item(heading, "Title", {900, 130}, {120, 48});
+    W::Label(title, "Hollow House", 96).style = engine::Text::Style::Bold;
+    engine::GameObject& tagline = W::Item(heading, "Subtitle", {900, 40});
+    W::Size(tagline, {900, 40}, {0, 0}, 0, 1);
+    W::Label(tagline, "they never left", 28, W::Palette::kAsh).optional = true;
+    handler.MoreAppsBtn =
+        &W::IconButton(W::Item(top, "MoreAppsBtn", {240, 72}, {W::kTouch, W::kTouch}),
+                       content::icons::kGames, "MORE GAMES", W::Palette::kSoot, 24);
+
+    engine::GameObject& body = W::Column(area, "Body", 20);
+    W::Size(body, {-1, -1}, {-1, -1}, 1);
+    handler.PlayBtn = &W::MakeButton(W::Item(body, "PlayBtn", {380, 100}, {240, 72}), "PLAY",
+                                     W::Palette::kBlood, 44);
     handler.PlayBtn->gameObject()
         .AddComponent<game::SimpleButtonScaleUIHandler>();  // draws the eye
-    handler.LevelSelectionBtn = &button("LevelSelectionBtn", "LEVELS", {0.5f, 0.5f}, {0, -70},
-                                        {360, 76}, W::Palette::kSoot);
+    handler.LevelSelectionBtn =
+        &W::MakeButton(W::Item(body, "LevelSelectionBtn", {380, 76}, {240, W::kTouch}), "LEVELS",
+                       W::Palette::kSoot);
+    engine::GameObject& row = W::Row(body, "Screens", 24);
     handler.ShopBtn =
-        &button("ShopBtn", "SHOP", {0.5f, 0.5f}, {-300, -190}, {260, 70}, W::Palette::kSoot);
-    handler.CharacterSelectionBtn = &button("CharacterSelectionBtn", "CHARACTERS", {0.5f, 0.5f},
-                                            {0, -190}, {260, 70}, W::Palette::kSoot);
+        &W::IconButton(W::Item(row, "ShopBtn", {260, 76}, {W::kTouch + 16, W::kTouch}),
+                       content::icons::kCoin, "SHOP", W::Palette::kSoot);
+    handler.CharacterSelectionBtn = &W::IconButton(
+        W::Item(row, "CharacterSelectionBtn", {300, 76}, {W::kTouch + 16, W::kTouch}),
+        content::icons::kPerson, "CHARACTERS", W::Palette::kSoot);
     handler.SettingsBtn =
-        &button("SettingsBtn", "SETTINGS", {0.5f, 0.5f}, {300, -190}, {260, 70}, W::Palette::kSoot);
-    handler.RateUsBtn =
-        &button("RateUsBtn", "RATE US", {0, 0}, {130, 60}, {200, 60}, W::Palette::kSoot, 24);
-    handler.MoreAppsBtn =
-        &button("MoreAppsBtn", "MORE GAMES", {1, 0}, {-130, 60}, {200, 60}, W::Palette::kSoot, 24);
+        &W::IconButton(W::Item(row, "SettingsBtn", {280, 76}, {W::kTouch + 16, W::kTouch}),
+                       content::icons::kGear, "SETTINGS", W::Palette::kSoot);
 }
 }  // namespace
 

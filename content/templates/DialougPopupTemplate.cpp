@@ -17,20 +17,21 @@ constexpr int kPopupSortingOrder = 50;  // over the screens, under a loading scr
 engine::TemplateRef DialougPopupTemplate() {
     return engine::MakeTemplate("Dialoug Popup", [](engine::GameObject& root) {
         W::MakeCanvas(root, kPopupSortingOrder);
-        W::Paint(W::Fill(root, "Veil"), W::Palette::kVeil);  // holds the taps off the screen below
-        engine::GameObject& panel = W::Place(root, "DialougRef", {0.5f, 0.5f}, {0, 0}, {720, 400});
-        W::Paint(panel, W::Palette::kPanel);
-        panel.transform().SetLocalScale(engine::Vec3(0));
-        auto& heading =
-            W::Label(W::Place(panel, "HeadingText", {0.5f, 1}, {0, -60}, {640, 70}), "", 44);
+        // The veil dims the screen below and holds its taps off.
+        engine::GameObject* panel = nullptr;
+        W::Modal(root, "Veil", {720, 400}, {300, 2 * W::kTouch + 80}, panel);
+        panel->transform().SetLocalScale(engine::Vec3(0));
+        engine::GameObject& headingBox = W::Item(*panel, "HeadingText", {640, 70}, {200, 40});
+        auto& heading = W::Label(headingBox, "", 44);
         heading.style = engine::Text::Style::Bold;
-        auto& message =
-            W::Label(W::Place(panel, "MessageText", {0.5f, 0.5f}, {0, 10}, {640, 150}), "", 28);
-        auto& ok = W::MakeButton(W::Place(panel, "OkBtn", {0.5f, 0}, {0, 65}, {220, 70}), "OK",
+        engine::GameObject& messageBox = W::Item(*panel, "MessageText", {640, 150});
+        W::Size(messageBox, {640, 150}, {200, 40}, 1, 1);
+        auto& message = W::Label(messageBox, "", 28);
+        auto& ok = W::MakeButton(W::Item(*panel, "OkBtn", {240, 80}, {160, W::kTouch}), "OK",
                                  W::Palette::kBlood);
 
         auto& popup = root.AddComponent<game::DialougPopupHandler>();
-        popup.DialougRef = &panel;
+        popup.DialougRef = panel;
         popup.HeadingText = &heading;
         popup.MessageText = &message;
         popup.OkBtn = &ok;

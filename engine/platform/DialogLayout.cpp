@@ -10,7 +10,7 @@ DialogLayout DialogLayout::For(const DialogKit::Dialog& dialog) {
     // The canvases' unit: the frame's height in 720 parts, at least 0.75 dp.
     const float unit =
         std::max(UIScreen::frame().height() / 720.0f, 0.75f * UIScreen::pixelsPerDp());
-    return For(dialog, UIScreen::safeArea(), unit);
+    return For(dialog, UIScreen::modalArea(), unit);
 }
 
 DialogLayout DialogLayout::For(const DialogKit::Dialog& dialog, const ScreenRect& area,

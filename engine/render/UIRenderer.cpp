@@ -306,17 +306,26 @@ void UIRenderer::DrawCanvases(TextureCache& textures) {
             } else if (auto* text = dynamic_cast<const Text*>(c.get())) {
                 const int px = static_cast<int>(std::lround(static_cast<float>(text->fontSize) *
                                                             canvasScale * UIScreen::textScale()));
+                // A tagline that has no room is left out rather than spilled.
+                if (text->optional &&
+                    !Fonts::Set(text->text(), text->font, text->style == Text::Style::Bold, px,
+                                r.width() / std::max(1e-6f, scale.x),
+                                r.height() / std::max(1e-6f, scale.y))
+                         .fits)
+                    continue;
                 Label(text->text(), text->font, text->style == Text::Style::Bold, px, color, r,
                       text->alignment, scale);
             } else if (auto* slider = dynamic_cast<const Slider*>(c.get())) {
+                // The share of the track filled up to the handle, which stands full height: the
+                // value reads at a glance, and its number (a child text) exactly.
                 const Color tint = slider->stateTint();
-                const float h = r.height();
-                const ScreenRect track{r.x0, r.y0 + h * 0.35f, r.x1, r.y1 - h * 0.35f};
-                Rect(track, Mul(Grey(0.15f, 0.9f), tint), white_);
                 const float x = r.x0 + r.width() * slider->normalizedValue();
-                Rect({track.x0, track.y0, x, track.y1}, Mul(slider->fillColor, tint), white_);
-                Rect({x - h * 0.3f, r.y0, x + h * 0.3f, r.y1}, Mul(slider->handleColor, tint),
-                     white_);
+                Rect(r, Mul(Grey(0.1f, 0.9f), tint), white_);
+                Color fill = slider->fillColor;
+                fill.a *= 0.55f;
+                Rect({r.x0, r.y0, x, r.y1}, Mul(fill, tint), white_);
+                const float half = std::max(2.0f, 3 * canvasScale * scale.x);
+                Rect({x - half, r.y0, x + half, r.y1}, Mul(slider->handleColor, tint), white_);
             } else if (auto* toggle = dynamic_cast<const Toggle*>(c.get());
                        toggle && !toggle->graphic) {
                 const float side = std::min(r.width(), r.height());

@@ -12,6 +12,7 @@ class LayoutElement : public Component {
     Vec2 minSize{-1, -1};        // canvas units
     Vec2 preferredSize{-1, -1};  // canvas units
     float flexible = 0;          // share of the spare room along the stack's axis  [Limit: >= 0]
+    int shrinkOrder = 0;         // short of room, higher orders give up their size first
     bool ignoreLayout = false;   // placed by its own RectTransform, over the stack
 };
 

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include "engine/core/GameObject.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/UILayout.h"
 
 namespace engine {
@@ -12,6 +14,7 @@ void Slider::SetRange(float min, float max) {
     min_ = min;
     max_ = std::max(min, max);
     SetValue(value_);
+    ShowValue();
 }
 
 float Slider::Clamped(float v) const {
@@ -25,11 +28,25 @@ void Slider::SetValue(float v) {
     v = Clamped(v);
     if (v == value_) return;
     value_ = v;
+    ShowValue();
     onValueChanged.Raise(v);
 }
 
 void Slider::SetValueWithoutNotify(float v) {
     value_ = Clamped(v);
+    ShowValue();
+}
+
+void Slider::ShowValue() {
+    Text* t = valueText.get();
+    if (!t) return;
+    if (valueFormat) {
+        t->SetText(valueFormat(value_));
+    } else {
+        char buf[32];
+        std::snprintf(buf, sizeof buf, "%.2f", static_cast<double>(value_));
+        t->SetText(buf);
+    }
 }
 
 float Slider::normalizedValue() const {

@@ -1,6 +1,10 @@
 #pragma once
 
+#include <functional>
+#include <string>
+
 #include "engine/core/Event.h"
+#include "engine/core/Ref.h"
 #include "engine/ui/Selectable.h"
 
 namespace engine {
@@ -8,11 +12,17 @@ namespace engine {
 // A horizontal slider from minValue (left) to maxValue (right). Pressing or dragging moves
 // the value to the pointer; onValueChanged is raised with the new value only when the value
 // actually changes, once per change (a drag raises it for every value it passes).
+class Text;
+
+// The value shows as the share of the track filled and, with a valueText, as a number that
+// the slider keeps in step (valueFormat writes it: "80%", "1.5x").
 class Slider : public Selectable {
   public:
     Event<float> onValueChanged;
     Color fillColor{0.75f, 0.1f, 0.1f, 1};
     Color handleColor{0.9f, 0.9f, 0.9f, 1};
+    Ref<Text> valueText;                            // may be null
+    std::function<std::string(float)> valueFormat;  // null: the value with two decimals
 
     float minValue() const { return min_; }
     float maxValue() const { return max_; }
@@ -32,6 +42,7 @@ class Slider : public Selectable {
 
   private:
     float Clamped(float v) const;
+    void ShowValue();
     void MoveTo(const PointerEventData& e);
 
     float min_ = 0, max_ = 1;

@@ -11,7 +11,8 @@ namespace engine {
 // needs, or else the RectTransform's sizeDelta.
 //
 // When the room is short, the gaps shrink first (to minSpacing), then the children from their
-// preferred towards their minimum sizes, each by its share of what it can give. Room to spare
+// preferred towards their minimum sizes: those of the highest shrinkOrder first, within an
+// order each by its share of what it can give. Room to spare
 // goes to children with a flexible share, or else leaves the run placed at `align`. So one
 // authored screen fits every frame from a small dense phone to a wide tablet.
 class StackLayout : public Component {
@@ -28,6 +29,10 @@ class StackLayout : public Component {
     float align = 0.5f;       // along the axis: 0 the start (left, top) .. 1 the end
     float crossAlign = 0.5f;  // across: 0 left or bottom .. 1 right or top
     bool fillCross = false;   // children take the whole width of a column / height of a row
+    // Lays the children out only in the part of its rectangle that lies in one of the screen's
+    // areas: a veil over the whole screen keeps its dialog off notches and the banner.
+    enum class Keep { Anywhere, LayoutArea, ModalArea };
+    Keep keepTo = Keep::Anywhere;
 
     void SetPadding(float all) { padding = {all, all, all, all}; }
 };

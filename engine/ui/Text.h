@@ -27,6 +27,9 @@ class Text : public Graphic {
     Alignment alignment = Alignment::MiddleCenter;
     Style style = Style::Normal;
     std::string font;  // file name or path of a .ttf; empty: the default font
+    // A decorative text (a tagline): left out where its rectangle cannot hold it at the
+    // smallest readable size, instead of spilling over what is next to it.
+    bool optional = false;
 
     Text() { raycastTarget = false; }
     const std::string& text() const { return text_; }

@@ -19,6 +19,7 @@ struct Setter {
     int px;
     float wrap;
     float tab;
+    bool breakWords;
     TextLayout out;
     TextLayout::Line line;
     TextLayout::Run run;
@@ -62,6 +63,10 @@ struct Setter {
                 run.text += (lineEmpty ? "" : space) + word;
                 return;
             }
+            if (!breakWords) {
+                run.text = word;
+                return;
+            }
             // Alone on its line and still too wide: break it where it must.
             std::string part;
             for (size_t i = 0; i < word.size();) {
@@ -87,9 +92,10 @@ struct Setter {
 }  // namespace
 
 TextLayout TextLayout::Set(const std::string& text, int pixelSize, float wrapWidth,
-                           const Measure& measure, const LineSkip& lineSkip) {
-    Setter s{measure, pixelSize, wrapWidth, std::max(1.0f, 2.0f * static_cast<float>(pixelSize)),
-             {},      {},        {},        0};
+                           const Measure& measure, const LineSkip& lineSkip, bool breakWords) {
+    Setter s{measure,    pixelSize, wrapWidth, std::max(1.0f, 2.0f * static_cast<float>(pixelSize)),
+             breakWords, {},        {},        {},
+             0};
     std::string space, word;
     auto flushWord = [&] {
         if (!word.empty())
@@ -132,16 +138,18 @@ TextLayout TextLayout::Fit(const std::string& text, int pixelSize, int minPixelS
     auto fits = [&](const TextLayout& t) {
         return t.width <= width + 0.5f && t.height <= height + 0.5f;
     };
-    TextLayout t = Set(text, pixelSize, width, measure, lineSkip);
+    TextLayout t = Set(text, pixelSize, width, measure, lineSkip, false);
     if (fits(t)) return t;
     // Step down by about 6% at a time: few sizes to try, and no visible jump between them.
     int px = pixelSize;
     while (px > minPixelSize) {
         px = std::max(minPixelSize, std::min(px - 1, static_cast<int>(std::floor(px * 0.94f))));
-        t = Set(text, px, width, measure, lineSkip);
+        t = Set(text, px, width, measure, lineSkip, false);
         if (fits(t)) return t;
     }
-    t.fits = false;
+    // Whole words do not fit even at the floor: break them there.
+    t = Set(text, minPixelSize, width, measure, lineSkip, true);
+    t.fits = fits(t);
     return t;
 }
 

@@ -37,11 +37,13 @@ struct TextLayout {
     // The distance from one baseline to the next at a font size.
     using LineSkip = std::function<float(int pixelSize)>;
 
-    // Sets `text` at `pixelSize`, wrapped at `wrapWidth` (<= 0: no wrapping).
+    // Sets `text` at `pixelSize`, wrapped at `wrapWidth` (<= 0: no wrapping). A word wider than
+    // a line is broken inside with `breakWords`, else left whole (and wider than the line).
     static TextLayout Set(const std::string& text, int pixelSize, float wrapWidth,
-                          const Measure& measure, const LineSkip& lineSkip);
+                          const Measure& measure, const LineSkip& lineSkip, bool breakWords = true);
     // The largest size from `pixelSize` down to `minPixelSize` at which the text fits a box of
-    // width x height; at the floor when none does (`fits` then tells).
+    // width x height with its words whole; at the floor, words broken where they must be,
+    // when none does (`fits` then tells whether even that fits).
     static TextLayout Fit(const std::string& text, int pixelSize, int minPixelSize, float width,
                           float height, const Measure& measure, const LineSkip& lineSkip);
 

@@ -1,6 +1,7 @@
 #include "engine/ui/UILayout.h"
 
 #include <algorithm>
+#include <functional>
 #include <optional>
 #include <utility>
 
@@ -33,6 +34,7 @@ struct LocalRect {
 struct Need {
     Vec2 min{0}, pref{0};
     float flexible = 0;
+    int shrinkOrder = 0;
 };
 
 const StackLayout* StackOf(const GameObject& o) {
@@ -97,6 +99,7 @@ Need NeedOf(const GameObject& o) {
                                              : n.pref[i];
     }
     n.flexible = own ? std::max(0.0f, e->flexible) : 0;
+    n.shrinkOrder = own ? e->shrinkOrder : 0;
     return n;
 }
 
@@ -104,10 +107,18 @@ Need NeedOf(const GameObject& o) {
 // the top down).
 std::vector<std::pair<const GameObject*, LocalRect>> StackSlots(const GameObject& o,
                                                                 const StackLayout& s,
-                                                                const LocalRect& r) {
+                                                                const LocalRect& r,
+                                                                const Frame& frame) {
     const int a = AxisOf(s), c = 1 - a;
     LocalRect inner{{r.min.x + s.padding.left, r.min.y + s.padding.bottom},
                     {r.max.x - s.padding.right, r.max.y - s.padding.top}};
+    if (s.keepTo != StackLayout::Keep::Anywhere) {
+        const ScreenRect area = s.keepTo == StackLayout::Keep::ModalArea ? UIScreen::modalArea()
+                                                                         : UIScreen::layoutArea();
+        const Vec2 p0 = frame.Invert({area.x0, area.y0}), p1 = frame.Invert({area.x1, area.y1});
+        inner.min = glm::max(inner.min, glm::min(p0, p1));
+        inner.max = glm::max(inner.min, glm::min(inner.max, glm::max(p0, p1)));
+    }
     const Vec2 room = glm::max(inner.size(), Vec2(0));
     std::vector<const GameObject*> kids;
     std::vector<Need> needs;
@@ -118,11 +129,10 @@ std::vector<std::pair<const GameObject*, LocalRect>> StackSlots(const GameObject
     }
     const size_t n = kids.size();
     std::vector<float> length(n);
-    float sumPref = 0, sumMin = 0, sumFlex = 0;
+    float sumPref = 0, sumFlex = 0;
     for (size_t i = 0; i < n; ++i) {
         length[i] = needs[i].pref[a];
         sumPref += needs[i].pref[a];
-        sumMin += needs[i].min[a];
         sumFlex += needs[i].flexible;
     }
     const float gaps = n > 1 ? static_cast<float>(n - 1) : 0;
@@ -140,14 +150,25 @@ std::vector<std::pair<const GameObject*, LocalRect>> StackSlots(const GameObject
         gap = gaps > 0 ? (room[a] - sumPref) / gaps : 0;
     } else {
         gap = least;
-        const float give = sumPref - sumMin;
-        const float short_ = sumPref + gap * gaps - room[a];
-        const float k = give > 0 ? std::min(1.0f, short_ / give) : 0;
-        float used = gap * gaps;
-        for (size_t i = 0; i < n; ++i) {
-            length[i] -= (needs[i].pref[a] - needs[i].min[a]) * k;
-            used += length[i];
+        float short_ = sumPref + gap * gaps - room[a];
+        // Highest orders give first; within one, each child by its share of what it can give.
+        std::vector<int> orders;
+        for (const Need& k : needs) orders.push_back(k.shrinkOrder);
+        std::sort(orders.begin(), orders.end(), std::greater<>());
+        orders.erase(std::unique(orders.begin(), orders.end()), orders.end());
+        for (int order : orders) {
+            float give = 0;
+            for (size_t i = 0; i < n; ++i)
+                if (needs[i].shrinkOrder == order) give += needs[i].pref[a] - needs[i].min[a];
+            const float k = give > 0 ? std::min(1.0f, short_ / give) : 0;
+            for (size_t i = 0; i < n; ++i)
+                if (needs[i].shrinkOrder == order)
+                    length[i] -= (needs[i].pref[a] - needs[i].min[a]) * k;
+            short_ -= give * k;
+            if (short_ <= 0) break;
         }
+        float used = gap * gaps;
+        for (size_t i = 0; i < n; ++i) used += length[i];
         // Even at their least they do not fit: keep the run centred, spilling both ways.
         if (used > room[a]) lead = (room[a] - used) / 2;
     }
@@ -171,6 +192,12 @@ std::vector<std::pair<const GameObject*, LocalRect>> StackSlots(const GameObject
     return slots;
 }
 
+ScreenRect AreaOf(const SafeArea& safe) {
+    return safe.region == SafeArea::Region::Safe    ? UIScreen::safeArea()
+           : safe.region == SafeArea::Region::Panel ? UIScreen::panelRect()
+                                                    : UIScreen::layoutArea();
+}
+
 // The object's rectangle in its parent's local space, and the frame its children live in.
 // `slot` is where its parent's stack put it, if it did.
 void Place(const GameObject& o, const LocalRect& parent, const Frame& parentFrame,
@@ -179,7 +206,7 @@ void Place(const GameObject& o, const LocalRect& parent, const Frame& parentFram
     const RectTransform* rt = o.GetComponent<RectTransform>();
     Vec2 pivotPoint;
     if (const SafeArea* safe = o.GetComponent<SafeArea>(); safe && safe->enabled()) {
-        const ScreenRect area = safe->avoidBanner ? UIScreen::layoutArea() : UIScreen::safeArea();
+        const ScreenRect area = AreaOf(*safe);
         const Vec2 a = parentFrame.Invert({area.x0, area.y0});
         const Vec2 b = parentFrame.Invert({area.x1, area.y1});
         rect.min = glm::min(a, b) + Vec2(safe->margin.left, safe->margin.bottom);
@@ -218,7 +245,8 @@ bool IsRootCanvas(const Canvas& c) {
     return true;
 }
 
-// A root canvas covers the frame (in a portrait window, the letterboxed landscape frame).
+// A root canvas covers the frame (in a portrait window, the letterboxed landscape frame), or
+// with a SafeArea of its own, that area.
 void RootFrame(const Canvas& c, LocalRect& rect, Frame& frame) {
     const ScreenRect f = UIScreen::frame();
     const float k = c.ScaleFactor();
@@ -226,6 +254,12 @@ void RootFrame(const Canvas& c, LocalRect& rect, Frame& frame) {
     rect.max = {f.width() / k, f.height() / k};
     frame.scale = Vec2(k);
     frame.offset = {f.x0, f.y0};
+    if (const SafeArea* safe = c.gameObject().GetComponent<SafeArea>(); safe && safe->enabled()) {
+        const ScreenRect a = AreaOf(*safe);
+        rect.min = frame.Invert({a.x0, a.y0}) + Vec2(safe->margin.left, safe->margin.bottom);
+        rect.max = frame.Invert({a.x1, a.y1}) - Vec2(safe->margin.right, safe->margin.top);
+        rect.max = glm::max(rect.max, rect.min);
+    }
 }
 
 void Walk(GameObject& o, const Canvas& canvas, const LocalRect& parent, const Frame& parentFrame,
@@ -236,7 +270,7 @@ void Walk(GameObject& o, const Canvas& canvas, const LocalRect& parent, const Fr
     Place(o, parent, parentFrame, slot, rect, frame);
     out.push_back({&o, &canvas, ToScreen(rect, frame), frame.scale});
     const StackLayout* stack = StackOf(o);
-    const auto slots = stack ? StackSlots(o, *stack, rect)
+    const auto slots = stack ? StackSlots(o, *stack, rect, frame)
                              : std::vector<std::pair<const GameObject*, LocalRect>>{};
     for (Transform* child : o.transform().children()) {
         const LocalRect* s = nullptr;
@@ -270,7 +304,7 @@ std::vector<UILayout::Element> UILayout::Collect() {
         GameObject& root = c->gameObject();
         out.push_back({&root, c, ToScreen(rect, frame), frame.scale});
         const StackLayout* stack = StackOf(root);
-        const auto slots = stack ? StackSlots(root, *stack, rect)
+        const auto slots = stack ? StackSlots(root, *stack, rect, frame)
                                  : std::vector<std::pair<const GameObject*, LocalRect>>{};
         for (Transform* child : root.transform().children()) {
             const LocalRect* s = nullptr;
@@ -301,7 +335,7 @@ UILayout::Element UILayout::ElementOf(const GameObject& object) {
         Frame childFrame;
         std::optional<LocalRect> slot;
         if (const StackLayout* stack = StackOf(*chain[i + 1]))
-            for (const auto& [kid, r] : StackSlots(*chain[i + 1], *stack, rect))
+            for (const auto& [kid, r] : StackSlots(*chain[i + 1], *stack, rect, frame))
                 if (kid == chain[i]) slot = r;
         Place(*chain[i], rect, frame, slot ? &*slot : nullptr, childRect, childFrame);
         e.rect = ToScreen(childRect, childFrame);

@@ -15,6 +15,7 @@ struct Metrics {
     bool banner = false;
     int bannerPosition = 1;
     Vec2 bannerDp{320, 50};
+    float panel = 0;  // pixels
     uint64_t revision = 1;
 };
 Metrics& M() {
@@ -92,6 +93,13 @@ int UIScreen::bannerPosition() {
     return M().bannerPosition;
 }
 
+void UIScreen::ReservePanel(float widthPixels) {
+    widthPixels = std::max(0.0f, widthPixels);
+    if (widthPixels == M().panel) return;
+    M().panel = widthPixels;
+    ++M().revision;
+}
+
 ScreenRect UIScreen::window() {
     return {0, 0, static_cast<float>(M().width), static_cast<float>(M().height)};
 }
@@ -144,15 +152,34 @@ ScreenRect UIScreen::bannerRect() {
     return {x0, y0, x0 + bw, y0 + bh};
 }
 
-ScreenRect UIScreen::layoutArea() {
-    ScreenRect r = safeArea();
+namespace {
+// The safe area without the banner's band across the frame; nothing else shares the band.
+ScreenRect OffTheBanner() {
+    ScreenRect r = UIScreen::safeArea();
     if (!M().banner || M().bannerPosition == 6) return r;
-    const ScreenRect b = bannerRect();
-    // The band across the frame at the banner's edge; nothing else shares it.
+    const ScreenRect b = UIScreen::bannerRect();
     if (Top(M().bannerPosition))
         r.y1 = std::max(r.y0, std::min(r.y1, b.y0));
     else
         r.y0 = std::min(r.y1, std::max(r.y0, b.y1));
+    return r;
+}
+}  // namespace
+
+ScreenRect UIScreen::modalArea() {
+    return OffTheBanner();
+}
+
+ScreenRect UIScreen::panelRect() {
+    if (M().panel <= 0) return {};
+    ScreenRect r = OffTheBanner();
+    r.x0 = std::max(r.x0, r.x1 - M().panel);
+    return r;
+}
+
+ScreenRect UIScreen::layoutArea() {
+    ScreenRect r = OffTheBanner();
+    if (M().panel > 0) r.x1 = std::max(r.x0, r.x1 - M().panel);
     return r;
 }
 

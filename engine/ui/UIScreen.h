@@ -24,7 +24,8 @@ namespace engine {
 //               and centred (never cropped);
 //   safeArea    the frame without the safe insets: nothing to touch lies outside it;
 //   bannerRect  the banner itself (empty when none is reserved);
-//   layoutArea  the safe area without the banner's band across the frame: where controls go.
+//   layoutArea  the safe area without the banner's band across the frame and without a panel
+//               reserved at the right edge: where a screen's controls go.
 class UIScreen {
   public:
     static constexpr int kDefaultWidth = 1280;
@@ -60,11 +61,19 @@ class UIScreen {
     static bool bannerReserved();
     static int bannerPosition();
 
+    // A panel along the right edge that other screens make room for (the poster ads), pixels
+    // wide; 0 takes it away. It lies in the safe area, off the banner's band.
+    static void ReservePanel(float widthPixels);
+    static ScreenRect panelRect();  // empty when none is reserved
+
     static ScreenRect window();
     static ScreenRect frame();
     static ScreenRect safeArea();
     static ScreenRect bannerRect();
     static ScreenRect layoutArea();
+    // The safe area without the banner's band, but over a reserved panel: where a dialog that
+    // covers the whole screen keeps its box.
+    static ScreenRect modalArea();
 
     // Changes whenever anything above changes (layouts and caches compare it).
     static uint64_t revision();

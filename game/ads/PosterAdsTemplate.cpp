@@ -8,9 +8,13 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/LayoutElement.h"
 #include "engine/ui/RawImage.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/SafeArea.h"
+#include "engine/ui/StackLayout.h"
 #include "game/ads/PosterAdObjects.h"
+#include "game/ads/PosterAdPlacement.h"
 #include "game/ads/PosterAdsManager.h"
 
 namespace game {
@@ -88,19 +92,44 @@ engine::GameObject& Rect(engine::GameObject& parent, const std::string& name, en
 }
 }  // namespace
 
+// A card in the panel that the main menu keeps free at its right edge (PosterAdPlacement):
+// the picture over the two buttons, close on the left and "get" on the right. On a short
+// screen, or with more than one poster open, the picture gives way and the buttons stay.
 engine::TemplateRef PosterAdDialougTemplate() {
     return engine::MakeTemplate("PosterAdDialoug", [](engine::GameObject& root) {
-        // A panel at the right edge, half way up: it leaves the menu's own buttons (and the
-        // gameplay screen's, after a scene load) free, so the player can close it or not.
-        root.AddComponent<engine::RectTransform>().Place({1, 0.5f}, {-135, -10}, {250, 220});
-        root.AddComponent<engine::Image>().color = {0.05f, 0.05f, 0.07f, 0.9f};
+        root.AddComponent<engine::RectTransform>().sizeDelta = {280, 260};
+        auto& fit = root.AddComponent<engine::LayoutElement>();
+        fit.preferredSize = {10000, 260};
+        fit.minSize = {0, 8 + 64 + 8 + 11};
+        root.AddComponent<engine::Image>().color = {0.05f, 0.05f, 0.07f, 0.96f};
+        auto& card = root.AddComponent<engine::StackLayout>();
+        card.SetPadding(8);
+        card.spacing = 11;
+        card.minSpacing = 11;
+        card.fillCross = true;
         auto& objects = root.AddComponent<PosterAdObjects>();
-        engine::GameObject& picture = Rect(root, "DialougImage", {0.5f, 1}, {0, -80}, {230, 144});
+
+        engine::GameObject& picture = Rect(root, "DialougImage", {0.5f, 0.5f}, {0, 0}, {230, 144});
+        auto& shrink = picture.AddComponent<engine::LayoutElement>();
+        shrink.preferredSize = {230, 160};
+        shrink.minSize = {0, 0};
+        shrink.flexible = 1;
         objects.DialougImage = &picture.AddComponent<engine::RawImage>();
-        engine::GameObject& cross = Rect(root, "CrossButton", {1, 1}, {-4, -4}, {40, 40});
+
+        engine::GameObject& buttons = Rect(root, "Buttons", {0.5f, 0.5f}, {0, 0}, {230, 64});
+        auto& row = buttons.AddComponent<engine::StackLayout>();
+        row.axis = engine::StackLayout::Axis::Horizontal;
+        row.spacing = 11;
+        row.minSpacing = 11;
+        row.fillCross = true;
+        engine::GameObject& cross = Rect(buttons, "CrossButton", {0.5f, 0.5f}, {0, 0}, {64, 64});
         objects.CrossButtonImage = &cross.AddComponent<engine::RawImage>();
         objects.CrossButton = &cross.AddComponent<engine::Button>();
-        engine::GameObject& link = Rect(root, "GameLinkBtn", {0.5f, 0}, {0, 32}, {150, 48});
+        engine::GameObject& link = Rect(buttons, "GameLinkBtn", {0.5f, 0.5f}, {0, 0}, {120, 64});
+        auto& wide = link.AddComponent<engine::LayoutElement>();
+        wide.preferredSize = {10000, 64};
+        wide.minSize = {64, 64};
+        wide.flexible = 1;
         objects.LinkButtonImage = &link.AddComponent<engine::RawImage>();
         objects.GameLinkBtn = &link.AddComponent<engine::Button>();
     });
@@ -112,6 +141,16 @@ engine::TemplateRef PosterAdsManagerTemplate() {
         DrawButtons();
         root.AddComponent<engine::Canvas>().sortingOrder = kPosterSortingOrder;
         root.AddComponent<engine::RectTransform>();
+        // The posters, its children, stack in the panel at the right edge of the main menu.
+        auto& panel = root.AddComponent<engine::SafeArea>();
+        panel.region = engine::SafeArea::Region::Panel;
+        panel.margin = {0, 16, 16, 16};
+        auto& stack = root.AddComponent<engine::StackLayout>();
+        stack.align = 0;  // from the top
+        stack.spacing = 11;
+        stack.minSpacing = 11;
+        stack.fillCross = true;
+        root.AddComponent<PosterAdPlacement>();
         auto& manager = root.AddComponent<PosterAdsManager>();
         manager.PosterAdDialoug = PosterAdDialougTemplate();
         for (const App& app : kApps) {

@@ -1,5 +1,6 @@
 #include "game/gameplay/ResultPanel.h"
 
+#include <algorithm>
 #include <string>
 
 #include "engine/core/Resources.h"
@@ -40,6 +41,12 @@ void GoThroughLoaderScene() {
 void ResultPanel::Open() {
     StartCoroutine("ScaleIn", ScaleIn([this] { StartCoroutine("CountUp", CountUp()); }));
     Pay();  // every win pays in full and every loss its quarter, also when repeated
+    // While the panel grows in, it shows what is about to be counted up: nothing earned yet
+    // and the balance as it was (never a total of 0 next to a balance of 100).
+    if (engine::Text* t = CoinsEarned.get()) t->SetText("coins earned:\t\t0");
+    if (engine::Text* t = TotalCoinEarned.get())
+        t->SetText("total coins:\t\t\t" +
+                   std::to_string(std::max(0, CurrentEarnedCoins - Payment())));
     Bind(RestartBtn, [this] {
         ClickSound();
         ClearOutcomeFlags();
@@ -95,18 +102,26 @@ void ResultPanel::Pay() {
 
 engine::Routine ResultPanel::CountUp() {
     // One coin a frame (the waits are shorter than a frame), so the texts end exactly at the
-    // payment and at the new total.
+    // payment and at the new total. The total shows the balance from the first frame and
+    // counts up with the earned coins; then on to a balance that grew meanwhile (a video).
+    const int before = std::max(0, CurrentEarnedCoins - Payment());
+    auto showTotal = [this](int coins) {
+        if (engine::Text* t = TotalCoinEarned.get())
+            t->SetText("total coins:\t\t\t" + std::to_string(coins));
+    };
+    int total = before;
     for (int i = 0; i <= Payment(); ++i) {
         co_await engine::WaitForSeconds(0.001);
         if (engine::Text* t = CoinsEarned.get())
             t->SetText("coins earned:\t\t" + std::to_string(i));
+        total = before + i;
+        showTotal(total);
     }
-    for (int i = 0;; ++i) {
+    for (int i = total + 1;; ++i) {
         StoreManager* wallet = StoreManager::storeManager.get();
         if (!wallet || i > wallet->GetTotalEarnedCoins()) break;
         co_await engine::WaitForSeconds(0.0001);
-        if (engine::Text* t = TotalCoinEarned.get())
-            t->SetText("total coins:\t\t\t" + std::to_string(i));
+        showTotal(i);
     }
 }
 
