@@ -116,7 +116,9 @@ void Rewarded(engine::Button& button, const std::string& tag, std::function<void
     handler.RewardedAction.Add(std::move(reward));
 }
 
-// The HUD's corner: pause, and under it the two videos that help against her.
+// The HUD's corner: pause, and under it the two videos that help against her; all of it within
+// the band along the top that the on-screen controls leave free (TouchControlsUIHandler's
+// topReserve, 240 units).
 void BuildCornerButtons(engine::GameObject& root, game::GameplayHandler& session) {
     engine::GameObject& corner = W::Safe(root, "Corner");
     auto& column = *corner.GetComponent<engine::StackLayout>();
@@ -127,13 +129,13 @@ void BuildCornerButtons(engine::GameObject& root, game::GameplayHandler& session
                       "", W::Palette::kSoot, 40);
     session.PauseBtn = &pause;
 
-    engine::GameObject& group = W::Column(corner, "RewardeAdBTN", 12);
+    engine::GameObject& group = W::Column(corner, "RewardeAdBTN", W::kMinGap);
     group.GetComponent<engine::StackLayout>()->crossAlign = 1;
     engine::Button& shield =
-        W::IconButton(W::Item(group, "RewardeAdBTNInvulnerable", {300, 72}, {W::kTouch, W::kTouch}),
+        W::IconButton(W::Item(group, "RewardeAdBTNInvulnerable", {300, 64}, {W::kTouch, W::kTouch}),
                       icons::kFilm, "SHIELD 20 S", W::Palette::kSoot, 24);
     engine::Button& calm =
-        W::IconButton(W::Item(group, "RewardeAdBTNStopAI", {300, 72}, {W::kTouch, W::kTouch}),
+        W::IconButton(W::Item(group, "RewardeAdBTNStopAI", {300, 64}, {W::kTouch, W::kTouch}),
                       icons::kFilm, "STOP HER 10 S", W::Palette::kSoot, 24);
     const engine::Ref<game::GameplayHandler> s = &session;
     Rewarded(shield, "Invulnerable", [s] {

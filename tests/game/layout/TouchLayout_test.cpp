@@ -33,6 +33,8 @@
 #include "game/rating/RateBox.h"
 #include "game/shell/GameManager.h"
 #include "game/shell/MenuHandler.h"
+#include "services/AdControl.h"
+#include "services/AdTypes.h"
 #include "tests/game/shell/ShellTestFixture.h"
 
 namespace game::testing {
@@ -108,6 +110,11 @@ class TouchLayoutTest : public ShellTest {
         ShellTest::SetUp();
         engine::Platform::Configure("com.example.nobrand", "1.0");
         content::RegisterContent();
+        // No full-screen ads over the screens looked at (they hold the game behind them).
+        for (auto n : {services::AdNetwork::Admob, services::AdNetwork::Qubix,
+                       services::AdNetwork::Facebook, services::AdNetwork::AdColony})
+            for (auto k : {services::AdKind::Interstitial, services::AdKind::Rewarded})
+                services::AdControl::SetFill(n, k, services::FillMode::Empty);
         BootToMainScene(30);
         ASSERT_EQ(engine::SceneManager::activeSceneIndex(), 1);
         Seconds(4);  // the loading screen goes; the consent notice and a poster are up
@@ -284,7 +291,7 @@ class TouchLayoutTest : public ShellTest {
             if (static_cast<float>(set.pixelSize) < least)
                 Fail(where, name + " is set at " + std::to_string(set.pixelSize / dp) + " dp");
             if (!set.fits) Fail(where, name + " does not fit its place " + Describe(e.rect));
-            if (!Inside(e.rect, UIScreen::frame()))
+            if (!Inside(e.rect, UIScreen::window()))
                 Fail(where, name + " is cut off by the screen's edge");
         }
     }
