@@ -40,19 +40,31 @@ float MovePush() {
 
 }  // namespace
 
-float TouchControlsUIHandler::clusterScale() const {
+float TouchControlsUIHandler::clusterScale(bool withLean) const {
     const engine::GameObject* area = TouchControls.get();
-    if (!area) return 1;
+    if (!area || clusterHeight <= 0) return 1;
     const engine::UILayout::Element e = engine::UILayout::ElementOf(*area);
-    if (e.rect.empty() || e.pixelsPerUnit.y <= 0 || clusterHeight <= 0) return 1;
-    const float room = e.rect.height() / e.pixelsPerUnit.y - topReserve;
-    return std::clamp(room / clusterHeight, std::min(minClusterScale, 1.0f), 1.0f);
+    if (e.rect.empty() || e.pixelsPerUnit.x <= 0 || e.pixelsPerUnit.y <= 0) return 1;
+    // Under the HUD's top band, and within the right half (the left is the stick's).
+    const float tall = (e.rect.height() / e.pixelsPerUnit.y - topReserve) / clusterHeight;
+    const float reach = withLean ? clusterReach : clusterReachWithoutLean;
+    const float wide = reach > 0 ? e.rect.width() / e.pixelsPerUnit.x * 0.5f / reach : 1;
+    return std::min({tall, wide, 1.0f});
+}
+
+bool TouchControlsUIHandler::leanShown() const {
+    return clusterScale(true) >= leanMinScale;
 }
 
 void TouchControlsUIHandler::Layout() {
-    const float s = clusterScale();
+    // Lean is the first to go where the corner is cramped: the rest may then stay larger.
+    const bool lean = leanShown();
+    const float s = std::max(clusterScale(lean), std::min(minClusterScale, 1.0f));
     for (engine::GameObject* group : {LeftCluster.get(), RightCluster.get()})
         if (group) group->transform().SetLocalScale(engine::Vec3(s, s, 1));
+    for (engine::TouchButton* button : {LeanLeftBtn.get(), LeanRightBtn.get()})
+        if (button && button->gameObject().activeSelf() != lean)
+            button->gameObject().SetActive(lean);
     if (engine::TouchStick* stick = MoveStick.get()) {
         stick->radius = stickRadius * s;
         stick->restPosition = stickRest * s;

@@ -47,11 +47,16 @@ class TouchControlsUIHandler : public engine::Script {
 
     engine::Color idleColor{1, 1, 1, 0.2f};          // a button's disc at rest
     engine::Color litColor{1, 0.78f, 0.42f, 0.55f};  // a button that is on, or can act
-    // A short screen (a small dense phone, a banner below) shrinks the corners' groups, and
-    // the stick with them, to fit under the HUD's top buttons, never below minClusterScale.
-    float clusterHeight = 450;  // canvas units the groups need at full size
-    float topReserve = 240;     // canvas units the HUD's buttons take along the top
+    // A short or narrow screen (a small dense phone, a banner below, a letterboxed frame)
+    // shrinks the corners' groups, and the stick with them, to fit under the HUD's top buttons
+    // and within the right half, never below minClusterScale; below leanMinScale the lean
+    // buttons go, so the others can stay larger.
+    float clusterHeight = 450;            // canvas units the groups need at full size
+    float clusterReach = 450;             // canvas units the right group reaches in from the edge
+    float clusterReachWithoutLean = 400;  // the same without the lean buttons
+    float topReserve = 240;               // canvas units the HUD's buttons take along the top
     float minClusterScale = 0.66f;
+    float leanMinScale = 0.7f;
     float stickRadius = 90;            // canvas units at full size
     engine::Vec2 stickRest{220, 210};  // canvas units from the lower-left, at full size
     float sprintReleaseDelay = 0.4f;   // s standing still before a latched sprint lets go
@@ -63,8 +68,10 @@ class TouchControlsUIHandler : public engine::Script {
     static constexpr const char* kPrefHintLook = "HintLookDone";
     static constexpr const char* kPrefHintUse = "HintUseDone";
 
-    // The groups' scale for the current screen (1 where there is room).
-    float clusterScale() const;
+    // The groups' scale that fits the current screen (1 where there is room), with or
+    // without the lean buttons, before the floor minClusterScale; and whether lean is shown.
+    float clusterScale(bool withLean) const;
+    bool leanShown() const;
 
     void OnEnable() override;
     void Update() override;
