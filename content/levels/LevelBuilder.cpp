@@ -5,10 +5,15 @@
 #include <filesystem>
 #include <string>
 
+#include "content/levels/CutSceneFade.h"
+#include "content/levels/Framing.h"
+#include "content/levels/HouseAtmosphere.h"
 #include "content/levels/HouseGeometry.h"
+#include "content/levels/HouseTextures.h"
 #include "content/levels/LevelHud.h"
 #include "content/levels/LevelNavigation.h"
 #include "content/levels/LevelValidator.h"
+#include "content/levels/OpeningDirector.h"
 #include "content/objects/GhostGirlFigure.h"
 #include "content/objects/Primitive.h"
 #include "engine/anim/Animator.h"
@@ -176,6 +181,20 @@ void BuildPictures(const LevelPlan& plan, GameObject& root, game::LevelManager& 
         if (auto s = plan.FindOne(static_cast<char>('a' + k - 1))) {
             const GridPos side = WallSide(plan, *s);
             const Vec3 wallFace = CellCentre(*s, 1.5f) + Facing(side) * 0.44f;
+            // Where a picture hung for years: paler wallpaper and its nail.
+            const std::array<float, 3>& wall = plan.settings.palette.wall;
+            auto& patch = Primitive(root, "Unfaded" + n, engine::MeshRenderer::Shape::Box,
+                                    wallFace + Facing(side) * 0.055f, {0.0f, 0, 0}, {});
+            patch.transform().SetRotation(engine::math::LookRotation(-Facing(side)));
+            patch.transform().SetLocalScale({0.5f, 0.4f, 0.01f});
+            patch.material.color = {std::min(1.0f, wall[0] * 1.3f + 0.05f),
+                                    std::min(1.0f, wall[1] * 1.3f + 0.05f),
+                                    std::min(1.0f, wall[2] * 1.3f + 0.05f), 1};
+            patch.material.texture = WallpaperTexture(plan.settings.wallpaper);
+            patch.SetStatic(true);
+            auto& nail = Primitive(patch.gameObject(), "Nail", engine::MeshRenderer::Shape::Box,
+                                   {0, 0.6f, 1.0f}, {0.04f, 0.05f, 2}, {0.1f, 0.09f, 0.08f, 1});
+            nail.SetStatic(true);
             GameObject& spot =
                 Child(root, "PictureTriggers" + std::to_string(k - 1), CellCentre(*s));
             Trigger(spot, {1, 2, 1}, {0, 1, 0});
@@ -278,6 +297,83 @@ void BuildMissionPickups(const LevelPlan& plan, GameObject& root, game::LevelMan
     }
 }
 
+// --- the cut-scenes ----------------------------------------------------------------------
+
+constexpr GridPos kSides[4] = {{0, -1}, {-1, 0}, {1, 0}, {0, 1}};
+
+GridPos Step(GridPos p, GridPos d, int n = 1) {
+    return {p.col + d.col * n, p.row + d.row * n};
+}
+
+// The side of a doorway that faces the yard (the front door's outside), or {0, -1}.
+GridPos Outward(const LevelPlan& plan, GridPos door) {
+    for (GridPos d : kSides)
+        if (plan.At(Step(door, d)) == ',') return d;
+    return {0, -1};
+}
+
+// A warm or cold lamp of a cut-scene, gone with it.
+GameObject& Lamp(GameObject& parent, const std::string& name, const Vec3& at,
+                 const std::array<float, 3>& color, float intensity, float range) {
+    GameObject& o = Child(parent, name, at);
+    auto& light = o.AddComponent<engine::Light>();
+    light.type = engine::Light::Type::Point;
+    light.color = {color[0], color[1], color[2], 1};
+    light.intensity = intensity;
+    light.range = range;
+    return o;
+}
+
+// A camera placed to see `subject`: from a viewpoint about `distance` m off (the fallback
+// `offset` when the plan offers none), at `eye` m, looking at the subject `look` m up.
+struct Framed {
+    Vec3 from, at;
+};
+Framed Frame(const LevelPlan& plan, ViewRequest request, float eye, float look,
+             const Vec3& offset = Vec3(1.2f, 0, 1.2f)) {
+    const Vec3 at = CellCentre(request.subject, look);
+    if (auto p = FindViewpoint(plan, request)) return {CellCentre(*p, eye), at};
+    return {CellCentre(request.subject, eye) + offset, at};
+}
+
+// The side of a locked door the player stands on before it opens.
+GridPos PlayerSide(const LevelPlan& plan, GridPos door) {
+    const auto spawn = plan.FindOne('S');
+    if (!spawn) return {0, 1};
+    std::vector<GridPos> open{*spawn};
+    std::vector<char> seen(static_cast<size_t>(plan.width * plan.height), 0);
+    auto mark = [&](GridPos p) -> char& {
+        return seen[static_cast<size_t>(p.row * plan.width + p.col)];
+    };
+    mark(*spawn) = 1;
+    for (size_t i = 0; i < open.size(); ++i)
+        for (GridPos d : kSides) {
+            const GridPos n = Step(open[i], d);
+            const char c = plan.At(n);
+            if (!IsWalkable(c) || c == 'B' || c == 'G' || mark(n)) continue;
+            mark(n) = 1;
+            open.push_back(n);
+        }
+    for (GridPos d : kSides) {
+        const GridPos n = Step(door, d);
+        if (n.col >= 0 && n.row >= 0 && n.col < plan.width && n.row < plan.height && mark(n))
+            return d;
+    }
+    return {0, 1};
+}
+
+// A cut-scene camera of the level: it softens the fade it opens on and carries a soft lamp of
+// its own, so what it shows is seen whatever the house's lights do.
+GameObject& CutSceneCamera(GameObject& parent, const std::string& name, const Framed& framing,
+                           const std::array<float, 3>& lamp) {
+    GameObject& cam = Child(parent, name, framing.from);
+    cam.transform().LookAt(framing.at);
+    cam.AddComponent<engine::Camera>().depth = 10;
+    cam.AddComponent<CutSceneFade>();
+    Lamp(cam, "Fill", {0, 0.4f, 0.2f}, lamp, 0.9f, 5);
+    return cam;
+}
+
 void BuildKid(const LevelPlan& plan, GameObject& root, game::LevelManager& level,
               game::StartManager& registry) {
     const auto k = plan.FindOne('k');
@@ -294,9 +390,10 @@ void BuildKid(const LevelPlan& plan, GameObject& root, game::LevelManager& level
     GameObject& scene = Child(root, "KidBoyYellingScene", CellCentre(*k));
     Primitive(scene, "Ropes", engine::MeshRenderer::Shape::Cylinder, {0, 0.45f, 0},
               {0.36f, 0.05f, 0.36f}, {0.45f, 0.38f, 0.25f, 1});
-    GameObject& rescue = Child(scene, "CutScene", {1.2f, 1.5f, 1.2f});
-    rescue.transform().LookAt(CellCentre(*k, 0.6f));
-    rescue.AddComponent<engine::Camera>().depth = 10;
+    // The rescue's camera stands in the bedroom, where it sees him.
+    const Framed view = Frame(plan, Around(*k, 2.3f), 1.5f, 0.6f);
+    GameObject& rescue = CutSceneCamera(root, "CutScene", view, plan.settings.lights.color);
+    rescue.transform().SetParent(&scene.transform(), true);
     rescue.SetActive(false);
     GameObject& freeTrigger = Child(root, "KidBoyFree", CellCentre(*k));
     Trigger(freeTrigger, {1.6f, 2, 1.6f}, {0, 1, 0});
@@ -383,34 +480,68 @@ std::shared_ptr<engine::AnimatorController> FigureController(
     return c;
 }
 
-// The opening cut-scene: the mother opens the front door, the kid walks in and is stopped
-// where the plan marks it, the ghost girl shows herself for a moment, and the camera moves from
-// place to place, one place per segment of the timeline.
+// The mother and the kids are simple figures: a body, a head and hair; the mother carries the
+// lamp that lights the door for her son.
+GameObject& Figure(GameObject& parent, const std::string& name, const Vec3& at, float height,
+                   engine::Color clothes, engine::Color hair) {
+    GameObject& o = Child(parent, name, at);
+    const float k = height / 1.7f;
+    Primitive(o, "Legs", engine::MeshRenderer::Shape::Capsule, {0, 0.42f * k, 0},
+              {0.28f * k, 0.42f * k, 0.24f * k}, {0.18f, 0.17f, 0.2f, 1});
+    Primitive(o, "Body", engine::MeshRenderer::Shape::Capsule, {0, 1.05f * k, 0},
+              {0.4f * k, 0.4f * k, 0.3f * k}, clothes);
+    Primitive(o, "Head", engine::MeshRenderer::Shape::Sphere, {0, 1.52f * k, 0}, Vec3(0.24f * k),
+              {0.86f, 0.72f, 0.62f, 1});
+    Primitive(o, "Hair", engine::MeshRenderer::Shape::Box, {0, 1.6f * k, -0.03f * k},
+              {0.25f * k, 0.14f * k, 0.24f * k}, hair);
+    return o;
+}
+
+// The opening cut-scene: the kid comes up the yard to the front door, the mother opens it with
+// her lamp, he walks in and is stopped where the plan marks it, the wall where the pictures
+// belong, a glimpse of the ghost girl, the locked bedroom door, the room where play begins and
+// the player's own first view. One shot per segment of the timeline; each segment's end event
+// cuts to the next, softening the screen's fade into a dip.
 void BuildOpeningCutScene(const LevelPlan& plan, GameObject& cutscenes, game::LevelManager& level) {
+    const LightSettings& ls = plan.settings.lights;
     const auto m = plan.FindOne('M');
     const auto y = plan.FindOne('Y');
     const auto front = plan.Find('F');
     const auto spawn = plan.FindOne('S');
+    const auto ghostCell = plan.FindOne('g');
+    // The scene's lamps follow the house's own: a dim house has a dim cut-scene.
+    const float k = std::clamp(ls.intensity / 1.25f, 0.65f, 1.2f);
+    auto& director = cutscenes.AddComponent<OpeningDirector>();
+
+    const GridPos out = front.empty() ? GridPos{0, -1} : Outward(plan, front[0]);
+    const GridPos in{-out.col, -out.row};
     GameObject* mom = nullptr;
     if (m) {
-        mom = &Child(cutscenes, "Mom", CellCentre(*m));
-        Primitive(*mom, "Body", engine::MeshRenderer::Shape::Capsule, {0, 0.85f, 0},
-                  {0.4f, 0.55f, 0.35f}, {0.4f, 0.2f, 0.25f, 1});
-        Primitive(*mom, "Head", engine::MeshRenderer::Shape::Sphere, {0, 1.6f, 0}, Vec3(0.24f),
-                  {0.85f, 0.7f, 0.6f, 1});
+        mom = &Figure(cutscenes, "Mom", CellCentre(*m), 1.7f, {0.42f, 0.2f, 0.24f, 1},
+                      {0.2f, 0.12f, 0.08f, 1});
+        if (!front.empty()) {
+            Vec3 toDoor = CellCentre(front[0]) - CellCentre(*m);
+            if (glm::length(toDoor) > 0.1f)
+                mom->transform().SetRotation(
+                    engine::math::LookRotation(engine::math::Normalized(toDoor)));
+        }
+        // Her lamp, in her hand, lit.
+        Primitive(*mom, "Lamp", engine::MeshRenderer::Shape::Sphere, {0.28f, 1.0f, 0.25f},
+                  Vec3(0.12f), {1, 0.9f, 0.6f, 1}, {1.0f, 0.75f, 0.4f, 1});
+        Lamp(*mom, "HallLamp", {0.3f, 1.3f, 0.4f}, ls.color, 1.6f * k, 6);
         mom->AddComponent<engine::Animator>().SetController(
             FigureController("Mom", {"Open", "MOMIdle"}));
     }
-    // The kid starts in the yard outside the front door and walks to the stop.
+    // The kid starts out in the yard, a few steps from the front door, and walks to the stop.
     GameObject* kid = nullptr;
+    GameObject* glimpse = nullptr;
     if (!front.empty() && y) {
-        const GridPos outside{front[0].col, front[0].row - 1};
-        kid = &Child(cutscenes, "CutSceneKid", CellCentre(outside));
+        int steps = 1;
+        while (steps < 3 && plan.At(Step(front[0], out, steps + 1)) == ',') ++steps;
+        kid = &Figure(cutscenes, "CutSceneKid", CellCentre(Step(front[0], out, steps)), 1.2f,
+                      {0.3f, 0.35f, 0.5f, 1}, {0.25f, 0.16f, 0.1f, 1});
         kid->SetTag("CutScene");
-        Primitive(*kid, "Body", engine::MeshRenderer::Shape::Capsule, {0, 0.6f, 0},
-                  {0.3f, 0.35f, 0.3f}, {0.3f, 0.35f, 0.5f, 1});
-        Primitive(*kid, "Head", engine::MeshRenderer::Shape::Sphere, {0, 1.15f, 0}, Vec3(0.22f),
-                  {0.85f, 0.7f, 0.6f, 1});
+        kid->transform().SetRotation(engine::math::LookRotation(Facing(in)));
         kid->AddComponent<engine::Collider>(engine::colliders::Capsule(0.25f, 1.2f, {0, 0.6f, 0}));
         kid->AddComponent<engine::Animator>().SetController(
             FigureController("Kid", {"KidIdle", "Stop"}));
@@ -422,19 +553,28 @@ void BuildOpeningCutScene(const LevelPlan& plan, GameObject& cutscenes, game::Le
         auto& walker = kid->AddComponent<game::CutSceneKidAI>();
         walker.DestinationPoint = &stop;
         walker.kid = kid;
-        // The ghost's first glimpse: only a figure, gone with the cut-scene.
-        const auto g = plan.FindOne('g');
-        GameObject& glimpse = Child(cutscenes, "Glimpse", g ? CellCentre(*g) : CellCentre(*y));
-        BuildGhostGirlFigure(glimpse);
-        glimpse.SetActive(false);
+        // The ghost's first glimpse: her figure in her faint cold glow, gone with the cut-scene.
+        glimpse = &Child(cutscenes, "Glimpse", ghostCell ? CellCentre(*ghostCell) : CellCentre(*y));
+        BuildGhostGirlFigure(*glimpse);
+        Lamp(*glimpse, "Glow", {0, 1.3f, 0.6f}, {0.6f, 0.7f, 0.95f}, 1.6f, 5);
+        if (spawn && ghostCell) {
+            Vec3 look = CellCentre(*spawn) - CellCentre(*ghostCell);
+            if (glm::length(look) > 0.1f)
+                glimpse->transform().SetRotation(
+                    engine::math::LookRotation(engine::math::Normalized(look)));
+        }
+        glimpse->SetActive(false);
         GameObject& dust = Child(cutscenes, "Particles", CellCentre(*y, 1.0f));
-        Primitive(dust, "Mote", engine::MeshRenderer::Shape::Sphere, Vec3(0), Vec3(0.05f),
-                  {1, 1, 1, 0.5f}, {0.4f, 0.4f, 0.45f, 1});
+        for (int i = 0; i < 6; ++i)
+            Primitive(
+                dust, "Mote" + std::to_string(i), engine::MeshRenderer::Shape::Sphere,
+                {0.3f * std::sin(i * 1.7f), 0.25f * std::cos(i * 2.3f), 0.3f * std::cos(i * 1.1f)},
+                Vec3(0.03f), {1, 1, 1, 0.5f}, {0.45f, 0.45f, 0.5f, 1});
         dust.SetActive(false);
         auto& stopper = stop.AddComponent<game::StopAI>();
         stopper.kid = kid;
         stopper.Particles = &dust;
-        stopper.GrudgeGirl = &glimpse;
+        stopper.GrudgeGirl = glimpse;
         auto& idle = stop.AddComponent<game::FirstCutSceneEnd>();
         if (mom) idle.Mom = mom;
         idle.Kid = kid;
@@ -444,55 +584,117 @@ void BuildOpeningCutScene(const LevelPlan& plan, GameObject& cutscenes, game::Le
         auto& opener = door.AddComponent<game::FrontDoorOpenAnimation>();
         if (mom) opener.Mom = mom;
         opener.Kid = kid;
+        director.kid = kid;
+        director.glimpse = glimpse;
+    }
+    if (!level.CutSceneDoors.empty()) {
+        // The closed front door swings into the house, away from the kid coming in.
+        GameObject* leaf = level.CutSceneDoors[0].get();
+        const Vec3 along = leaf->transform().TransformDirection({1, 0, 0});
+        const Vec3 inward = Facing(in);
+        const float turn =
+            glm::dot(engine::math::AngleAxis(95, engine::math::kUp) * along, inward) > 0 ? 95.0f
+                                                                                         : -95.0f;
+        director.frontDoor = leaf;
+        director.doorOpenEuler = leaf->transform().eulerAngles() + Vec3(0, turn, 0);
+    }
+    // Until play starts the bedroom doors stand shut (their blockers come with play).
+    int shut = 0;
+    for (GridPos b : plan.Find('B'))
+        DoorLeaf(cutscenes, "CutSceneBedroomDoor" + std::to_string(shut++), plan, b,
+                 engine::Color{plan.settings.palette.wood[0], plan.settings.palette.wood[1],
+                               plan.settings.palette.wood[2], 1});
+
+    // The scene's lamps: a porch light over the front door, one where the kid stops, one by the
+    // spawn, one on the wall where the pictures go, one before the bedroom door. The house lights
+    // come on with play; the windows' cold light is on all along.
+    if (!front.empty())
+        Lamp(cutscenes, "PorchLight", CellCentre(front[0], 2.3f) + Facing(out) * 0.9f, ls.color,
+             1.8f * k, 7);
+    if (y) Lamp(cutscenes, "StopLight", CellCentre(*y, 2.2f), ls.color, 1.5f * k, 6.5f);
+    if (spawn) Lamp(cutscenes, "SpawnLight", CellCentre(*spawn, 2.2f), ls.color, 1.4f * k, 7);
+    const auto spotA = plan.FindOne('a');
+    if (spotA) {
+        const GridPos wall = WallSide(plan, *spotA);
+        Lamp(cutscenes, "WallLight", CellCentre(*spotA, 2.2f) - Facing(wall) * 1.3f, ls.color,
+             1.5f * k, 6);
+    }
+    const auto bedroom = plan.Find('B');
+    GridPos bedroomSide{0, 1};
+    if (!bedroom.empty()) {
+        bedroomSide = PlayerSide(plan, bedroom[0]);
+        Lamp(cutscenes, "DoorLight", CellCentre(Step(bedroom[0], bedroomSide), 2.2f), ls.color,
+             1.4f * k, 5.5f);
     }
 
-    // The camera's places, one per segment: outside at the door, the mother, the kid coming
-    // in, where he stops, the living-room wall, the ghost's room, the bedroom door, the spawn.
-    GameObject& cam =
-        Child(cutscenes, "CutSceneCamera", spawn ? CellCentre(*spawn, 1.7f) : Vec3(0, 1.7f, 0));
-    cam.AddComponent<engine::Camera>().depth = 10;
-    struct Shot {
-        Vec3 from, at;
-    };
+    // The shots, one per segment.
+    using Shot = OpeningDirector::Shot;
     std::vector<Shot> shots;
-    auto cell = [&](char c) { return plan.FindOne(c); };
-    if (!front.empty())
-        shots.push_back(
-            {CellCentre({front[0].col, front[0].row - 2}, 1.6f), CellCentre(front[0], 1.2f)});
-    if (m && !front.empty())
-        shots.push_back({CellCentre(*m, 1.7f) + Vec3(0, 0, 1.2f), CellCentre(front[0], 1.2f)});
-    if (y && !front.empty()) shots.push_back({CellCentre(front[0], 1.8f), CellCentre(*y, 0.8f)});
-    if (y) shots.push_back({CellCentre(*y, 1.6f) + Vec3(1.2f, 0, 1.2f), CellCentre(*y, 0.8f)});
-    if (auto a = cell('a'))
-        shots.push_back({CellCentre(*a, 1.6f) + Vec3(0, 0, 2.5f), CellCentre(*a, 1.4f)});
-    if (auto g = cell('g'))
-        shots.push_back({CellCentre(*g, 1.5f) + Vec3(1.5f, 0, 1.5f), CellCentre(*g, 1.2f)});
-    if (auto b = plan.Find('B'); !b.empty())
-        shots.push_back({CellCentre(b[0], 1.6f) + Vec3(0, 0, -1.8f), CellCentre(b[0], 1.0f)});
-    if (spawn)
-        shots.push_back({CellCentre(*spawn, 1.7f), CellCentre(*spawn, 1.7f) + Vec3(0, 0, 2)});
-    if (shots.empty()) return;
-    const engine::Ref<GameObject> camera = &cam;
-    auto place = [camera](const Shot& shot) {
-        if (!camera) return;
-        camera->transform().SetPosition(shot.from);
-        camera->transform().LookAt(shot.at);
+    auto add = [&](const Framed& f, GameObject* follow = nullptr, float height = 1,
+                   bool glimpseFromHere = false) {
+        Shot s;
+        s.from = f.from;
+        s.at = f.at;
+        if (follow) s.follow = follow;
+        s.followHeight = height;
+        s.showGlimpse = glimpseFromHere;
+        shots.push_back(s);
     };
-    place(shots[0]);
-    const auto events = level.CutSceneEndEvents();
-    for (size_t k = 0; k < events.size(); ++k) {
-        const Shot next = shots[(k + 1) % shots.size()];
-        events[k]->Add([place, next] { place(next); });
+    if (!front.empty()) {
+        // Outside: the door, the kid coming up to it.
+        const ViewRequest outside = InFront(front[0], 4.0f, out, true);
+        add(Frame(plan, outside, 1.6f, 1.2f, Facing(out) * 4.0f));
+        // Inside: the mother at the door, the door opening, the kid coming through.
+        ViewRequest hall = InFront(front[0], 3.2f, in);
+        hall.avoid = m;
+        add(Frame(plan, hall, 1.65f, 1.1f, Facing(in) * 3.0f), kid, 1.0f);
     }
+    if (y) {
+        // The kid walking into the room, then where he stops.
+        add(Frame(plan, Around(*y, 3.2f), 1.7f, 0.9f), kid, 0.9f);
+        add(Frame(plan, Around(*y, 2.6f), 1.4f, 0.8f), kid, 0.85f);
+    }
+    if (spotA) {
+        const GridPos wall = WallSide(plan, *spotA);
+        const ViewRequest facing = InFront(*spotA, 3.0f, {-wall.col, -wall.row});
+        add(Frame(plan, facing, 1.6f, 1.4f, -Facing(wall) * 3.0f));
+    }
+    if (ghostCell) add(Frame(plan, Around(*ghostCell, 3.5f), 1.5f, 1.2f), nullptr, 1, true);
+    if (!bedroom.empty()) {
+        const ViewRequest door = InFront(bedroom[0], 2.6f, bedroomSide);
+        add(Frame(plan, door, 1.6f, 1.1f, Facing(bedroomSide) * 2.5f));
+    }
+    if (spawn) {
+        // The room where play begins, then the player's own first view.
+        const Vec3 facing = SpawnFacing(plan, *spawn);
+        add(Frame(plan, Around(*spawn, 3.5f), 1.9f, 1.2f));
+        add({CellCentre(*spawn, 1.6f), CellCentre(*spawn, 1.6f) + facing * 3.0f});
+    }
+    if (shots.empty()) return;
+    for (Shot& s : shots)
+        if (s.showGlimpse) s.showGlimpse = glimpse != nullptr;
+
+    GameObject& cam = Child(cutscenes, "CutSceneCamera", shots[0].from);
+    cam.AddComponent<engine::Camera>().depth = 10;
+    director.camera = &cam;
+    director.shots = shots;
+    const engine::Ref<OpeningDirector> cut = &director;
+    const auto events = level.CutSceneEndEvents();
+    for (size_t k = 0; k < events.size(); ++k)
+        events[k]->Add([cut, k] {
+            CutSceneFade::Soften(0.45f, 0.9f);
+            if (OpeningDirector* d = cut.get()) d->Cut(k + 1);
+        });
 }
 
 void BuildCutSceneSetup(const LevelPlan& plan, GameObject& root, game::LevelManager& level) {
-    // Moonlight through the windows lights the cut-scenes; play is lit by the house lights.
+    const LightSettings& ls = plan.settings.lights;
+    // The moon: the cut-scenes' cold key light; play is lit by the house lights.
     GameObject& moon = Child(root, "DirectionalLight", {0, 10, 0});
     moon.transform().SetEulerAngles({55, 30, 0});
     auto& light = moon.AddComponent<engine::Light>();
     light.type = engine::Light::Type::Directional;
-    light.color = {0.45f, 0.55f, 0.8f, 1};
+    light.color = {ls.cold[0], ls.cold[1], ls.cold[2], 1};
     light.intensity = 0.5f;
     level.DirectionalLight = &moon;
 
@@ -515,10 +717,13 @@ void BuildCutSceneSetup(const LevelPlan& plan, GameObject& root, game::LevelMana
         picture.transform().SetRotation(engine::math::LookRotation(-Facing(side)));
         Primitive(picture, "Frame", engine::MeshRenderer::Shape::Box, Vec3(0), {0.9f, 0.7f, 0.04f},
                   {0.55f, 0.4f, 0.2f, 1}, {0.12f, 0.1f, 0.08f, 1});
+        Primitive(picture, "Canvas", engine::MeshRenderer::Shape::Box, {0, 0, -0.025f},
+                  {0.76f, 0.56f, 0.01f}, {0.62f, 0.56f, 0.44f, 1}, {0.08f, 0.07f, 0.05f, 1});
         picture.SetActive(false);
-        GameObject& camera = Child(set, "Camera", wall - Facing(side) * 1.6f);
-        camera.transform().LookAt(wall);
-        camera.AddComponent<engine::Camera>().depth = 10;
+        const ViewRequest facing = InFront(spot, 1.8f, {-side.col, -side.row});
+        Framed framing = Frame(plan, facing, 1.55f, 1.5f, -Facing(side) * 1.6f);
+        framing.at = wall;
+        GameObject& camera = CutSceneCamera(set, "Camera", framing, ls.color);
         camera.SetActive(false);
         cutscene.PC = &set;
         cutscene.CutscenePicture = &picture;
@@ -529,11 +734,9 @@ void BuildCutSceneSetup(const LevelPlan& plan, GameObject& root, game::LevelMana
     }
     // The mission-two cut-scene: a camera on the room key for five seconds.
     GameObject& m2 = Child(root, "Mission2StartCutScene");
-    if (auto k = plan.FindOne('K')) {
-        GameObject& cam = Child(m2, "Camera", CellCentre(*k, 2.2f) + Vec3(0, 0, 1.6f));
-        cam.transform().LookAt(CellCentre(*k, 0.9f));
-        cam.AddComponent<engine::Camera>().depth = 10;
-    }
+    if (auto k = plan.FindOne('K'))
+        CutSceneCamera(m2, "Camera", Frame(plan, Around(*k, 2.2f), 1.7f, 0.9f, Vec3(0, 1.3f, 1.6f)),
+                       ls.color);
     m2.SetActive(false);
     level.Mission2StartCutScene = &m2;
 
@@ -559,8 +762,12 @@ GameObject& BuildPlayer(const LevelPlan& plan, GameObject& root, game::LevelMana
                         game::StartManager& registry) {
     const auto s = plan.FindOne('S');
     GameObject& spawn = Child(root, "PlayerSpawnPoint", s ? CellCentre(*s) : Vec3(0));
+    // Facing into the room, over the most open floor, not at a wall.
+    const float yaw = s ? YawTowards(SpawnFacing(plan, *s)) : 0;
+    spawn.transform().SetLocalEulerAngles({0, yaw, 0});
     level.PlayerSpawnPoint = &spawn;
     GameObject& player = Child(root, "Player", spawn.transform().localPosition());
+    player.transform().SetLocalEulerAngles({0, yaw, 0});
     kit::BuildPlayer(player);
     registry.Player = player.GetComponent<kit::Player>();
     return player;
@@ -588,6 +795,11 @@ engine::TemplateRef BuildLevelTemplate(const LevelPlan& planIn, const std::strin
 
         auto& registry = Child(root, "StartManager").AddComponent<game::StartManager>();
         BuildHouseGeometry(p, root);
+        auto& air = root.AddComponent<HouseAtmosphere>();
+        air.fill = {s.lights.fill[0], s.lights.fill[1], s.lights.fill[2], 1};
+        air.fogColor = {s.lights.fog[0], s.lights.fog[1], s.lights.fog[2], 1};
+        air.fogDensity = s.lights.fogDensity;
+        BuildWindowLights(p, root);
         std::vector<GameObject*> lights;
         BuildCeilingLights(p, root, lights);
         for (size_t i = 0; i < lights.size(); ++i) {

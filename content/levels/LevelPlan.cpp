@@ -392,7 +392,7 @@ bool IsWalkable(char symbol) {
 }
 
 const std::vector<std::string>& WallpaperNames() {
-    static const std::vector<std::string> n{"stripes", "slats",   "damask",  "tiles",   "wainscot",
+    static const std::vector<std::string> n{"stripes", "slats",   "damask",  "tiles",   "ruled",
                                             "panels",  "brocade", "nursery", "charred", "bare"};
     return n;
 }

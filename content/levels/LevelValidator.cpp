@@ -1,5 +1,6 @@
 #include "content/levels/LevelValidator.h"
 
+#include <cstdlib>
 #include <deque>
 #include <set>
 #include <string>
@@ -153,6 +154,23 @@ std::vector<LevelIssue> Validate(const LevelPlan& plan) {
     for (char s : std::string("gMYC")) check(s, allOpen, true, "at all");
     for (char w = 'm'; w <= 'v'; ++w)
         check(w, allOpen, true, "at all: the ghost girl could not walk her route");
+    // The mother opens the front door in the opening cut-scene: she stands by it, inside.
+    if (const auto m = plan.FindOne('M'); m && plan.settings.ContainsCutScene) {
+        bool near = false;
+        for (GridPos f : plan.Find('F'))
+            for (GridPos d : kSteps) {
+                const GridPos in = Add(f, d);
+                if (plan.At(in) == ',' || !IsWalkable(plan.At(in))) continue;
+                const auto room = Reach(plan, in, "DBGF,");
+                for (GridPos p : room)
+                    near = near ||
+                           (p == *m && std::abs(p.col - in.col) + std::abs(p.row - in.row) <= 2);
+            }
+        if (!near)
+            fail(plan.LineOf(*m), Describe('M') +
+                                      " must stand by the front door, inside: at most two steps "
+                                      "from the cell inside it");
+    }
     // She is released while the bedroom doors and the gate are still shut, and closed doors
     // are closed to her too: she must be able to walk her route and reach the player's side.
     if (const auto g = plan.FindOne('g'); g && !locked.contains(*g))

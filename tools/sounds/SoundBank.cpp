@@ -4,6 +4,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "Ambiences.h"
 #include "Biquad.h"
 #include "HurtSounds.h"
 #include "Reverb.h"
@@ -494,5 +495,6 @@ std::vector<SoundRecipe> SoundBank() {
         bank.push_back({"ghost_alert_" + std::to_string(i + 1), GhostAlert, i});
     for (int i = 0; i < 3; ++i)
         bank.push_back({"ghost_taunt_" + std::to_string(i + 1), GhostTaunt, i});
+    AppendAmbiences(bank);
     return bank;
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <set>
 #include <string>
 
 #include "content/levels/LevelPlan.h"
@@ -260,6 +261,31 @@ TEST(LevelValidator, EveryShippedPlanIsPlayable) {
         ++checked;
     }
     EXPECT_GT(checked, 0);
+}
+
+// No two houses share palette, wallpaper, floor and sound all at once; each has its own sound.
+TEST(LevelPlan, NoTwoHousesLookAndSoundAlike) {
+    std::vector<LevelSettings> houses;
+    for (int house = 1; house <= 10; ++house) {
+        char name[32];
+        std::snprintf(name, sizeof name, "level%02d.txt", house);
+        LevelPlan plan;
+        std::vector<LevelIssue> issues;
+        ASSERT_TRUE(LoadLevelPlan(kDataDir + name, plan, issues)) << Dump(issues);
+        houses.push_back(plan.settings);
+    }
+    std::set<std::string> sounds;
+    for (size_t a = 0; a < houses.size(); ++a) {
+        sounds.insert(houses[a].ambience);
+        for (size_t b = a + 1; b < houses.size(); ++b) {
+            const LevelSettings& x = houses[a];
+            const LevelSettings& y = houses[b];
+            EXPECT_FALSE(x.palette == y.palette && x.wallpaper == y.wallpaper &&
+                         x.floor == y.floor && x.ambience == y.ambience)
+                << "houses " << a + 1 << " and " << b + 1 << " look and sound the same";
+        }
+    }
+    EXPECT_EQ(sounds.size(), houses.size()) << "every house has a sound of its own";
 }
 
 }  // namespace

@@ -1,17 +1,21 @@
-// A shipped house built from its plan: its locked doors and its gate are closed to whoever
-// walks the navigation mesh (the ghost girl) until their blockers are gone.
+// The shipped houses built from their plans: locked doors and gates closed to whoever walks the
+// navigation mesh (the ghost girl) until their blockers are gone; the player facing into the
+// room.
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "content/levels/Framing.h"
 #include "content/levels/HouseGeometry.h"
 #include "content/levels/LevelBuilder.h"
 #include "content/levels/LevelPlan.h"
 #include "engine/core/GameObject.h"
 #include "engine/nav/NavMesh.h"
 #include "game/gameplay/LevelManager.h"
+#include "game/shell/StartManager.h"
+#include "kit/player/Player.h"
 #include "support/EngineFixture.h"
 
 namespace content {
@@ -52,6 +56,32 @@ TEST_F(LevelDoorsTest, TheGhostGirlCannotWalkThroughLockedDoorsOrTheGate) {
     engine::Destroy(level->MainEnteranceGateCollider.get());
     RunFrames(1);
     EXPECT_EQ(Walk(ghost, exit), engine::NavPathStatus::Complete);
+}
+
+// Every house starts the player looking over open floor, not into a wall an arm's length away,
+// and the player built at the spawn faces that way.
+TEST_F(LevelDoorsTest, ThePlayerStartsFacingIntoTheRoom) {
+    for (int slot = 0; slot < 10; ++slot) {
+        LevelPlan plan;
+        std::vector<LevelIssue> issues;
+        ASSERT_TRUE(LoadLevelPlan(LevelFileFor(slot), plan, issues));
+        const GridPos spawn = *plan.FindOne('S');
+        float open = 0;
+        const engine::Vec3 facing = SpawnFacing(plan, spawn, &open);
+        EXPECT_GE(open, 3.0f) << "house " << slot + 1 << " starts the player facing a wall";
+        // The first step of the view is floor.
+        const engine::Vec3 ahead = CellCentre(spawn) + facing * 1.0f;
+        EXPECT_TRUE(IsWalkable(plan.At({static_cast<int>(ahead.x), static_cast<int>(ahead.z)})))
+            << "house " << slot + 1;
+        engine::GameObject& root = engine::Instantiate(*BuildLevelTemplate(plan, "House"));
+        RunFrames(1);
+        const kit::Player* player = game::StartManager::SM->Player.get();
+        ASSERT_NE(player, nullptr);
+        const engine::Vec3 forward = player->transform().forward();
+        EXPECT_GT(glm::dot(forward, facing), 0.99f) << "house " << slot + 1;
+        engine::Destroy(&root);
+        RunFrames(1);
+    }
 }
 
 }  // namespace
