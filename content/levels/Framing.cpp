@@ -91,6 +91,7 @@ ViewRequest InFront(GridPos subject, float distance, GridPos side, bool yard) {
 }
 
 engine::Vec3 SpawnFacing(const LevelPlan& plan, GridPos spawn, float* openMetres) {
+    constexpr float kLongView = 5;  // m of open floor straight ahead: enough to keep
     engine::Vec3 best(0, 0, 1);
     float bestLength = -1;
     // The four straight ways first: on a tie the view runs square to the walls.
@@ -113,9 +114,10 @@ engine::Vec3 SpawnFacing(const LevelPlan& plan, GridPos spawn, float* openMetres
                 engine::Vec3(static_cast<float>(d.col), 0, static_cast<float>(d.row)));
         }
     }
-    // Better still the middle of the room, when the view there runs nearly as far: a corner
-    // spawn then looks across the room instead of along the wall beside it.
+    // A short straight view: better the middle of the room, when the view there runs nearly as
+    // far, so a spawn in a corner looks across the room instead of at the wall beside it.
     for (const auto& room : Rooms(plan)) {
+        if (bestLength >= kLongView) break;
         if (std::find(room.begin(), room.end(), spawn) == room.end()) continue;
         engine::Vec3 middle(0);
         for (GridPos p : room) middle += CellCentre(p);

@@ -27,8 +27,10 @@ ViewRequest InFront(GridPos subject, float distance, GridPos side, bool yard = f
 // Whether the straight line between two cell centres is clear of what blocks the view.
 bool ClearView(const LevelPlan& plan, GridPos from, GridPos to);
 
-// The way the player at the spawn should face: the direction (of eight) that looks over the
-// most open floor before a wall, as a unit vector on the floor (x, z). `openMetres`, when given,
+// The way the player at the spawn should face: the direction (of eight, the straight ones
+// first) that looks over the most open floor before a wall, or, when that view is short
+// (under 5 m), towards the middle of the room if the view there runs nearly as far; a unit
+// vector on the floor (x, z). `openMetres`, when given,
 // gets how far that view runs.
 engine::Vec3 SpawnFacing(const LevelPlan& plan, GridPos spawn, float* openMetres = nullptr);
 

@@ -135,8 +135,8 @@ void RegisterWallpapers() {
     // A burned house: soot streaks running up the wall, blistered paint.
     Grey("wallpaper_charred", S, [S](int x, int y) {
         const float streak = Smooth(x, y / 8, 6, S, 91);
-        const float blister = Noise(x / 3, y / 3, 92) > 0.96f ? 0.5f : 1.0f;
-        return (0.35f + 0.65f * streak * streak) * blister * (1.0f - 0.4f * Grime(x, y, S, 93));
+        const float blister = Noise(x / 3, y / 3, 92) > 0.97f ? 0.6f : 1.0f;
+        return (0.5f + 0.5f * streak * streak) * blister * (1.0f - 0.35f * Grime(x, y, S, 93));
     });
     // Her own house: bare bone-white plaster, cracked.
     Grey("wallpaper_bare", S, [S](int x, int y) {
