@@ -31,7 +31,7 @@ list=0
 sets=()
 extra=()
 
-SETS=(menus gameplay)
+SETS=(menus gameplay rate)
 
 # --- the sets ------------------------------------------------------------------------------
 # Helpers the sets share (they write script lines).
@@ -109,6 +109,18 @@ set_gameplay() {
   echo "until state == LevelComplete within 1"
   echo "wait 3"
   echo "shot complete"
+}
+
+# The rate prompt, as a second launch shows it (half a minute after the start).
+set_rate() {
+  boot
+  echo "restart"
+  echo "until exists RateBoxUI02 == true within 31"
+  echo "frames 10"
+  echo "shot panel"
+  echo "click Star4"
+  echo "frames 2"
+  echo "shot four-stars"
 }
 
 # --- the driver ----------------------------------------------------------------------------

@@ -196,7 +196,7 @@ engine::GameObject& BuildCharacterSelectionScreen(engine::GameObject& screen) {
     info.optional = true;  // the name says who it is when there is no room for the story
     handler.CharacterInfo = &info;
     // Where the figure stands, in the middle, seen through the stage's camera: kept free.
-    W::Size(W::Spacer(stage, "Figure"), {0, 0}, {190, 0}, 1);
+    W::Size(W::Spacer(stage, "Figure"), {190, 0}, {190, 0}, 1);
     handler.RightBtn = &W::IconButton(
         W::Fill(W::Item(stage, "RightSlot", {96, 120}, {W::kTouch, W::kTouch}), "RightBtn"),
         icons::kNext, "", W::Palette::kSoot, 48);

@@ -60,8 +60,8 @@ engine::Slider& MakeSlider(engine::GameObject& column, const char* name, const c
                            std::function<std::string(float)> format) {
     engine::GameObject& control = Control(column, name);
     auto& slider = control.AddComponent<engine::Slider>();
-    Caption(control, captionName, caption, 96);
-    engine::GameObject& number = W::Place(control, "Value", {1, 0.5f}, {-56, 0}, {96, 60});
+    Caption(control, captionName, caption, 124);
+    engine::GameObject& number = W::Place(control, "Value", {1, 0.5f}, {-62, 0}, {108, 60});
     auto& text = W::Label(number, "", kCaptionSize);
     text.alignment = engine::Text::Alignment::MiddleRight;
     slider.valueText = &text;

@@ -307,12 +307,13 @@ void UIRenderer::DrawCanvases(TextureCache& textures) {
                 const int px = static_cast<int>(std::lround(static_cast<float>(text->fontSize) *
                                                             canvasScale * UIScreen::textScale()));
                 // A tagline that has no room is left out rather than spilled.
-                if (text->optional &&
-                    !Fonts::Set(text->text(), text->font, text->style == Text::Style::Bold, px,
-                                r.width() / std::max(1e-6f, scale.x),
-                                r.height() / std::max(1e-6f, scale.y))
-                         .fits)
-                    continue;
+                if (text->optional) {
+                    const TextLayout set =
+                        Fonts::Set(text->text(), text->font, text->style == Text::Style::Bold, px,
+                                   r.width() / std::max(1e-6f, scale.x),
+                                   r.height() / std::max(1e-6f, scale.y));
+                    if (!set.fits || set.brokeWords) continue;
+                }
                 Label(text->text(), text->font, text->style == Text::Style::Bold, px, color, r,
                       text->alignment, scale);
             } else if (auto* slider = dynamic_cast<const Slider*>(c.get())) {

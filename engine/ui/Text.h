@@ -27,8 +27,9 @@ class Text : public Graphic {
     Alignment alignment = Alignment::MiddleCenter;
     Style style = Style::Normal;
     std::string font;  // file name or path of a .ttf; empty: the default font
-    // A decorative text (a tagline): left out where its rectangle cannot hold it at the
-    // smallest readable size, instead of spilling over what is next to it.
+    // A decorative text (a tagline, a label beside an icon): left out where its rectangle
+    // cannot hold it at the smallest readable size with its words whole, instead of spilling
+    // over what is next to it or breaking a word in two.
     bool optional = false;
 
     Text() { raycastTarget = false; }

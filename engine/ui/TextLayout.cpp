@@ -150,6 +150,7 @@ TextLayout TextLayout::Fit(const std::string& text, int pixelSize, int minPixelS
     // Whole words do not fit even at the floor: break them there.
     t = Set(text, minPixelSize, width, measure, lineSkip, true);
     t.fits = fits(t);
+    t.brokeWords = true;
     return t;
 }
 

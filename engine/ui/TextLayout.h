@@ -31,6 +31,7 @@ struct TextLayout {
     float lineHeight = 0;
     float width = 0, height = 0;  // the block's extent
     bool fits = true;             // within the box it was set for
+    bool brokeWords = false;      // a word had to be broken inside to fit (at the floor)
 
     // Measures a string (no tabs or breaks) at a font size: its advance width in pixels.
     using Measure = std::function<float(const std::string& text, int pixelSize)>;

@@ -284,13 +284,16 @@ class TouchLayoutTest : public ShellTest {
             const engine::Vec2 scale = e.pixelsPerUnit / k;
             if (scale.x < 0.99f || scale.y < 0.99f) continue;  // a popup still growing
             const engine::TextLayout set = engine::Fonts::SetLabel(*t, e.rect, k);
-            if (t->optional && !set.fits) continue;  // a tagline left out where it has no room
+            // A tagline left out where it has no room.
+            if (t->optional && (!set.fits || set.brokeWords)) continue;
             const std::string name = "text '" + t->text() + "' (" + PathOf(*e.object) + ")";
             const bool objective = PathOf(*e.object).find("MissionsObjective") != std::string::npos;
             const float least = (objective ? 16 : 12) * dp - 0.5f;
             if (static_cast<float>(set.pixelSize) < least)
                 Fail(where, name + " is set at " + std::to_string(set.pixelSize / dp) + " dp");
             if (!set.fits) Fail(where, name + " does not fit its place " + Describe(e.rect));
+            else if (set.brokeWords)
+                Fail(where, name + " breaks a word to fit " + Describe(e.rect));
             if (!Inside(e.rect, UIScreen::window()))
                 Fail(where, name + " is cut off by the screen's edge");
         }
