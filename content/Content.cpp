@@ -4,6 +4,7 @@
 
 #include "content/levels/HouseTextures.h"
 #include "content/objects/GhostGirlFigure.h"
+#include "content/objects/SoundCaptions.h"
 
 #include "content/scenes/LoaderScene.h"
 #include "content/scenes/MainScene.h"
@@ -44,6 +45,7 @@ void RegisterContent() {
     game::SettingsUIHandler::RegisterAutomation();
     game::PlayerOptions::RegisterAutomation();
     RegisterGhostGirlAutomation();
+    DescribeSounds();
 }
 
 }  // namespace content

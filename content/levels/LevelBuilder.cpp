@@ -124,7 +124,9 @@ void AddPicturePickUp(GameObject& o, int k) {
 
 template <class T>
 void WallTrigger(GameObject& o) {
-    o.AddComponent<T>().Cube = &o;  // the spot removes itself once it has counted
+    auto& spot = o.AddComponent<T>();
+    spot.Cube = &o;  // the spot removes itself once it has counted
+    spot.hangSound = engine::AudioClip::Load("picture_thud");
 }
 
 void AddWallTrigger(GameObject& o, int k) {
@@ -279,7 +281,10 @@ void BuildMissionPickups(const LevelPlan& plan, GameObject& root, game::LevelMan
         Primitive(key, "Key", engine::MeshRenderer::Shape::Box, Vec3(0), {0.22f, 0.05f, 0.08f},
                   {0.75f, 0.62f, 0.2f, 1}, {0.2f, 0.16f, 0.04f, 1});
         Trigger(key, {0.6f, 0.6f, 0.6f});
-        key.AddComponent<game::RoomKeyPickUp>().pickupSound = engine::AudioClip::Load("pickup");
+        auto& pickup = key.AddComponent<game::RoomKeyPickUp>();
+        pickup.pickupSound = engine::AudioClip::Load("pickup");
+        pickup.unlockSound = engine::AudioClip::Load("door_unlock");
+        pickup.doorSound = engine::AudioClip::Load("door_creak");
         key.SetActive(false);
         level.RoomKey = &key;
     }
@@ -288,7 +293,9 @@ void BuildMissionPickups(const LevelPlan& plan, GameObject& root, game::LevelMan
         Primitive(pick, "Pick", engine::MeshRenderer::Shape::Cylinder, Vec3(0),
                   {0.04f, 0.12f, 0.04f}, {0.6f, 0.6f, 0.65f, 1}, {0.1f, 0.1f, 0.12f, 1});
         Trigger(pick, {0.6f, 0.6f, 0.6f});
-        pick.AddComponent<game::LockPickPickUp>().pickupSound = engine::AudioClip::Load("pickup");
+        auto& pickup = pick.AddComponent<game::LockPickPickUp>();
+        pickup.pickupSound = engine::AudioClip::Load("pickup");
+        pickup.gateSound = engine::AudioClip::Load("gate_creak");
     }
     if (auto x = plan.FindOne('X')) {
         GameObject& exit = Child(root, "GameComplete", CellCentre(*x));
@@ -409,14 +416,6 @@ void BuildKid(const LevelPlan& plan, GameObject& root, game::LevelManager& level
     registry.KidBoyP = &freed;
 }
 
-std::vector<std::shared_ptr<engine::AudioClip>> Clips(const char* stem, int count) {
-    std::vector<std::shared_ptr<engine::AudioClip>> clips;
-    for (int i = 1; i <= count; ++i)
-        if (auto clip = engine::AudioClip::Load(std::string(stem) + std::to_string(i)))
-            clips.push_back(clip);
-    return clips;
-}
-
 void BuildGhost(const LevelPlan& plan, GameObject& root, game::LevelManager& level) {
     const auto g = plan.FindOne('g');
     if (!g) return;
@@ -463,11 +462,9 @@ void BuildGhost(const LevelPlan& plan, GameObject& root, game::LevelManager& lev
     ai.firstWaypoint = gs.firstWaypoint;
     ai.patrolRoute = group.wayPoints.empty() ? nullptr : &group;
     ai.objectWithAnims = &model;
-    ai.footSteps = Clips("footstep_wood_", 4);
     ai.walkStepTime = 0.7f;
     ai.runStepTime = 0.35f;
-    ai.alertSnds = Clips("ghost_alert_", 3);
-    ai.tauntSnds = Clips("ghost_taunt_", 3);
+    GiveGhostGirlHerSounds(ghost, ai);
     ghost.SetActive(false);  // released when the sixth picture hangs
     level.GrudgeGirl = &ghost;
 }
@@ -582,6 +579,7 @@ void BuildOpeningCutScene(const LevelPlan& plan, GameObject& cutscenes, game::Le
         GameObject& door = Child(cutscenes, "FrontDoorOpenAnimation", CellCentre(front[0]));
         Trigger(door, {1.2f, 2, 1.6f}, {0, 1, 0});
         auto& opener = door.AddComponent<game::FrontDoorOpenAnimation>();
+        opener.openSound = engine::AudioClip::Load("door_creak");
         if (mom) opener.Mom = mom;
         opener.Kid = kid;
         director.kid = kid;

@@ -7,8 +7,10 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/LayoutElement.h"
 #include "engine/ui/StackLayout.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/gameplay/LevelManager.h"
+#include "game/level/CaptionsUIHandler.h"
 
 namespace content {
 
@@ -85,6 +87,20 @@ void BuildLevelHud(const LevelPlan&, engine::GameObject& root, game::LevelManage
     W::Paint(gateHint, {0, 0, 0, 0.55f}).raycastTarget = false;
     W::Label(W::Fill(gateHint, "Text", 6), "The gate is locked. Find the lock pick.", 26);
     level.MainGatePopUp = &Hidden(gateHint);
+
+    // Captions of the sounds that matter, above the hints; the strip grows upwards a line at a
+    // time.
+    engine::GameObject& captions =
+        free(W::Place(area, "Captions", {0.5f, 0}, {0, 212}, {640, 46}));
+    captions.GetComponent<engine::RectTransform>()->Place({0.5f, 0}, {0, 212}, {640, 46},
+                                                           {0.5f, 0});
+    auto& shown = captions.AddComponent<game::CaptionsUIHandler>();
+    engine::GameObject& strip = W::Fill(captions, "CaptionPanel");
+    W::Paint(strip, {0, 0, 0, 0.55f}).raycastTarget = false;
+    engine::Text& words = W::Label(W::Fill(strip, "CaptionText", 4), "", 26);
+    words.alignment = engine::Text::Alignment::MiddleCenter;
+    shown.CaptionPanel = &Hidden(strip);
+    shown.CaptionText = &words;
 }
 
 }  // namespace content

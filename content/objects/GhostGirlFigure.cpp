@@ -7,11 +7,14 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorController.h"
+#include "engine/audio/AudioClip.h"
 #include "engine/automation/Automation.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/render/SkinnedMeshRenderer.h"
+#include "game/characters/AI.h"
 #include "game/characters/GhostGlow.h"
+#include "game/characters/GhostPresence.h"
 #include "kit/player/Player.h"
 #include "kit/player/PlayerController.h"
 
@@ -34,6 +37,26 @@ std::shared_ptr<engine::AnimatorController> GhostGirlController() {
         c->AddTransition({"", states[i], {C{"AnimState", M::Equals, static_cast<float>(i)}}});
     c->AddTransition({"", "attack", {C{"Attack", M::If, 0}}, std::nullopt, true});
     return c;
+}
+
+namespace {
+std::vector<std::shared_ptr<engine::AudioClip>> Clips(const std::string& stem, int count) {
+    std::vector<std::shared_ptr<engine::AudioClip>> clips;
+    for (int i = 1; i <= count; ++i)
+        if (auto clip = engine::AudioClip::Load(stem + std::to_string(i))) clips.push_back(clip);
+    return clips;
+}
+}  // namespace
+
+void GiveGhostGirlHerSounds(engine::GameObject& ghost, game::AI& ai) {
+    // As many clips of each kind as before: her dice pick among them as they always did.
+    ai.footSteps = Clips("ghost_step_", 4);
+    ai.alertSnds = Clips("ghost_scream_", 3);
+    ai.tauntSnds = Clips("ghost_taunt_", 3);
+    auto& presence = ghost.AddComponent<game::GhostPresence>();
+    presence.releaseSound = engine::AudioClip::Load("ghost_release");
+    presence.nearSounds = Clips("ghost_breath_", 2);
+    for (auto& whisper : Clips("ghost_whisper_", 2)) presence.nearSounds.push_back(whisper);
 }
 
 void BuildGhostGirlFigure(engine::GameObject& model) {

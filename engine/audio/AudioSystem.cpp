@@ -6,6 +6,7 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/audio/Captions.h"
 #include "engine/audio/OpenALBackend.h"
 #include "engine/audio/SilentBackend.h"
 #include "engine/automation/EventStream.h"
@@ -29,6 +30,7 @@ Vec3 ListenerPosition() {
 AudioSystem::AudioSystem(bool headless) {
     theAudio = this;
     AudioListener::SetVolume(1);  // every launch starts at the platform's default
+    Captions::Clear();            // nothing said in an earlier launch shows in this one
     if (!headless) backend_ = OpenALBackend::OpenDevice();
     if (!backend_) {
         if (!headless) Log::Info("audio: no sound device; sounds run silent");
@@ -115,6 +117,7 @@ uint32_t AudioSystem::StartVoice(AudioSource& source, const std::shared_ptr<Audi
     listenerPosition_ = ListenerPosition();
     const VoiceParams params = ParamsFor(v, source);
     v.gain = params.gain;
+    Captions::Heard(*clip, source, params.gain);
     if (const uint32_t buffer = BufferFor(*clip))
         v.backendVoice = backend_->StartVoice(buffer, params);
     voices_.push_back(std::move(v));

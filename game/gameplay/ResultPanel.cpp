@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <string>
 
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Resources.h"
 #include "engine/core/SceneManager.h"
 #include "engine/tween/Tween.h"
@@ -116,12 +118,29 @@ engine::Routine ResultPanel::CountUp() {
             t->SetText("coins earned:\t\t" + std::to_string(i));
         total = before + i;
         showTotal(total);
+        Tick(i);
     }
     for (int i = total + 1;; ++i) {
         StoreManager* wallet = StoreManager::storeManager.get();
         if (!wallet || i > wallet->GetTotalEarnedCoins()) break;
         co_await engine::WaitForSeconds(0.0001);
         showTotal(i);
+        Tick(i);
+    }
+}
+
+void ResultPanel::Tick(int coin) {
+    if (coin <= 0) return;  // the count starts at nothing
+    if (!tick_) {
+        engine::AudioSourceDef def;
+        def.clip = engine::AudioClip::Load("coin_tick");
+        def.volume = 0.5f;
+        tick_ = &gameObject().AddComponent<engine::AudioSource>(def);
+    }
+    if (engine::AudioSource* s = tick_.get()) {
+        s->pitch = 1 + std::min(0.25f, static_cast<float>(coin % 200) /
+                                           800);  // a little brighter as it climbs
+        s->PlayOneShot(s->clip);
     }
 }
 

@@ -3,6 +3,7 @@
 #include "game/gameplay/ScalingPanel.h"
 
 namespace engine {
+class AudioSource;
 class Button;
 class Text;
 }  // namespace engine
@@ -16,7 +17,7 @@ void DestroyCurrentLevel();   // the current level's scene object
 void GoThroughLoaderScene();  // loads scene 2, which acts on GameConstants::LoaderScene
 
 // A result panel: pays coins when shown, scales in, then counts the paid coins and the new
-// total up on screen, one a frame.
+// total up on screen, one a frame, each coin with a soft tick ("coin_tick").
 class ResultPanel : public ScalingPanel {
   public:
     engine::Ref<engine::Button> RestartBtn, HomeBtn;
@@ -43,6 +44,11 @@ class ResultPanel : public ScalingPanel {
     virtual void ForgetActions() {}
     void Pay();
     engine::Routine CountUp();
+
+  private:
+    // A soft tick for each coin counted, on a voice of the panel's own.
+    void Tick(int coin);
+    engine::Ref<engine::AudioSource> tick_;
 };
 
 }  // namespace game

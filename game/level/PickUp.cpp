@@ -1,6 +1,7 @@
 #include "game/level/PickUp.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
 #include "game/ads/AdsManager.h"
 #include "game/gameplay/LevelManager.h"
 #include "kit/audio/ClipAtPoint.h"
@@ -12,6 +13,19 @@ void Activate(std::vector<engine::Ref<engine::GameObject>>& list, size_t i) {
     if (i < list.size())
         if (engine::GameObject* o = list[i].get()) o->SetActive(true);
 }
+
+// Where a thing made of parts stands: the middle of its children (the gate's bars), or its own
+// place when it has none.
+engine::Vec3 Middle(engine::GameObject& o) {
+    const auto& children = o.transform().children();
+    if (children.empty()) return o.transform().position();
+    engine::Vec3 sum(0);
+    for (const engine::Transform* c : children) sum += c->position();
+    return sum / static_cast<float>(children.size());
+}
+
+// The house answering: loud enough to carry through a few rooms, as a door or a gate does.
+constexpr kit::ClipAtPointDef kHouseSound{0.9f, 1, 1, 1.5f, 25};
 }  // namespace
 
 void PickUp::Start() {
@@ -50,14 +64,21 @@ template class PicturePickUp<6>;
 
 void RoomKeyPickUp::ChangeLevel(LevelManager& level) {
     for (auto& blocker : level.MissionDoorCollider)
-        if (engine::GameObject* b = blocker.get()) engine::Destroy(b);
+        if (engine::GameObject* b = blocker.get()) {
+            kit::PlayClipAt(unlockSound, Middle(*b), kHouseSound);
+            kit::PlayClipAt(doorSound, Middle(*b), kHouseSound);
+            engine::Destroy(b);
+        }
     if (engine::GameObject* hint = level.BedRoomColliderPopUp.get()) engine::Destroy(hint);
 }
 
 void LockPickPickUp::ChangeLevel(LevelManager& level) {
     if (engine::GameObject* hint = level.MainEnteranceGateColliderPopUp.get())
         engine::Destroy(hint);
-    if (engine::GameObject* gate = level.MainEnteranceGateCollider.get()) engine::Destroy(gate);
+    if (engine::GameObject* gate = level.MainEnteranceGateCollider.get()) {
+        kit::PlayClipAt(gateSound, Middle(*gate), kHouseSound);
+        engine::Destroy(gate);
+    }
 }
 
 }  // namespace game

@@ -53,20 +53,24 @@ class PickUpPic4 : public PicturePickUp<4> {};
 class PickUpPic5 : public PicturePickUp<5> {};
 class PickUpPic6 : public PicturePickUp<6> {};
 
-// The room key: removes the bedroom doors' blockers and the key hint.
+// The room key: removes the bedroom doors' blockers and the key hint. Each door answers with
+// its lock and its hinges.
 class RoomKeyPickUp : public PickUp {
   public:
     RoomKeyPickUp() { useLabel = "ROOM KEY"; }
+    std::shared_ptr<engine::AudioClip> unlockSound;  // optional, at each door
+    std::shared_ptr<engine::AudioClip> doorSound;    // optional, at each door
 
   protected:
     void ChangeLevel(LevelManager& level) override;
     int NoticeIndex() const override { return 6; }
 };
 
-// The lock pick: removes the gate's hint and its blocker.
+// The lock pick: removes the gate's hint and its blocker; the gate creaks open.
 class LockPickPickUp : public PickUp {
   public:
     LockPickPickUp() { useLabel = "LOCK PICK"; }
+    std::shared_ptr<engine::AudioClip> gateSound;  // optional, at the gate
 
   protected:
     void ChangeLevel(LevelManager& level) override;

@@ -1,8 +1,10 @@
 #include "game/level/TriggerWallCube.h"
 
+#include "engine/core/Transform.h"
 #include "engine/physics/Collider.h"
 #include "game/gameplay/GameplayHandler.h"
 #include "game/gameplay/LevelManager.h"
+#include "kit/audio/ClipAtPoint.h"
 
 namespace game {
 
@@ -12,8 +14,10 @@ void TriggerWallCube<K>::OnTriggerEnter(engine::Collider& other) {
     GameplayHandler* session = CurrentSession();
     LevelManager* level = RunningLevel();
     if (level && static_cast<size_t>(K - 1) < level->WallPictures.size())
-        if (engine::GameObject* picture = level->WallPictures[K - 1].get())
+        if (engine::GameObject* picture = level->WallPictures[K - 1].get()) {
             picture->SetActive(true);
+            kit::PlayClipAt(hangSound, picture->transform().position(), {0.85f, 1, 1, 1, 30});
+        }
     if (session) session->Counter += 1;
     if (engine::GameObject* cube = Cube.get()) engine::Destroy(cube);
 }

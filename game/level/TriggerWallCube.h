@@ -1,18 +1,26 @@
 #pragma once
 
+#include <memory>
+
 #include "engine/core/Behaviour.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
+
+namespace engine {
+class AudioClip;
+}
 
 namespace game {
 
 // A picture's hanging spot on the wall: the player walking in hangs picture K (shows element
 // K-1 of WallPictures), adds one to the session's picture counter, and removes `Cube`, the
-// spot's own trigger, so it counts once. Other colliders are ignored.
+// spot's own trigger, so it counts once. Other colliders are ignored. The picture thuds onto
+// its nail as it appears.
 template <int K>
 class TriggerWallCube : public engine::Script {
   public:
     engine::Ref<engine::GameObject> Cube;
+    std::shared_ptr<engine::AudioClip> hangSound;  // optional
 
     void OnTriggerEnter(engine::Collider& other) override;
 };

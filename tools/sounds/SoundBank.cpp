@@ -6,6 +6,7 @@
 
 #include "Ambiences.h"
 #include "Biquad.h"
+#include "GhostSounds.h"
 #include "HurtSounds.h"
 #include "Reverb.h"
 #include "Rng.h"
@@ -496,5 +497,6 @@ std::vector<SoundRecipe> SoundBank() {
     for (int i = 0; i < 3; ++i)
         bank.push_back({"ghost_taunt_" + std::to_string(i + 1), GhostTaunt, i});
     AppendAmbiences(bank);
+    for (SoundRecipe& r : GhostSounds()) bank.push_back(std::move(r));
     return bank;
 }

@@ -1,4 +1,5 @@
-// The ads and rating scenario scripts (tests/scenarios/ads_*.script, rating_*.script) run as CTest
+// The ads, rating and sound scenario scripts (tests/scenarios/ads_*.script, rating_*.script,
+// sounds_*.script) run as CTest
 // scenarios for their exit code; here each runs once more and its event stream is held to the
 // script's own event lines:
 //   # event: {JSON}          at least one event has every field given
@@ -74,7 +75,8 @@ std::vector<std::filesystem::path> Scripts() {
     for (const auto& e :
          std::filesystem::directory_iterator(std::string(HH_SOURCE_DIR) + "/tests/scenarios"))
         if ((e.path().filename().string().rfind("ads_", 0) == 0 ||
-             e.path().filename().string().rfind("rating_", 0) == 0) &&
+             e.path().filename().string().rfind("rating_", 0) == 0 ||
+             e.path().filename().string().rfind("sounds_", 0) == 0) &&
             e.path().extension() == ".script")
             out.push_back(e.path());
     std::sort(out.begin(), out.end());

@@ -4,6 +4,7 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorController.h"
+#include "engine/audio/AudioClip.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/physics/Collider.h"
@@ -28,6 +29,17 @@ class LevelScriptingTest : public ShellTest {
             engine::CreateGameObject(name, parent ? &parent->transform() : nullptr);
         o.SetTag(tag);
         return o.AddComponent<engine::Collider>(engine::colliders::Box(engine::Vec3(0.5f)));
+    }
+    // Door creaks heard so far ("sound" events of the clip "creak").
+    int Creaks() const {
+        int n = 0;
+        for (const auto& e : EventsOf("sound"))
+            for (const auto& [k, v] : e.asObject())
+                if (k == "clip" && v.isString() && v.asString() == "creak") ++n;
+        return n;
+    }
+    static std::shared_ptr<engine::AudioClip> Creak() {
+        return engine::AudioClip::FromSamples("creak", std::vector<int16_t>(800, 1), 1, 8000);
     }
     // Counts how often each list of a relay fired.
     template <class Relay>
@@ -92,6 +104,7 @@ TEST_F(LevelScriptingTest, DoubleDoorTurnsOnceInOneSecondWhateverTheSteps) {
     engine::GameObject& left = engine::CreateGameObject("Left");
     engine::GameObject& right = engine::CreateGameObject("Right");
     door.Door = {&left, &right};
+    door.swingSound = Creak();
     engine::Collider& actor = Toucher("Actor", "CutScene");
     engine::Collider& player = Toucher("Player", "Player");
     Frames(1);
@@ -111,12 +124,14 @@ TEST_F(LevelScriptingTest, DoubleDoorTurnsOnceInOneSecondWhateverTheSteps) {
     EXPECT_NEAR(right.transform().eulerAngles().y, 180, 0.01f);
     const engine::Vec3 l = left.transform().eulerAngles();
     EXPECT_NEAR(l.z, 180, 0.01f);
+    EXPECT_EQ(Creaks(), 2);  // each leaf creaks once, not on every step it is asked
 }
 
 TEST_F(LevelScriptingTest, BedroomDoorOpensWhileInsideAndClosesOnLeaving) {
     auto& door = engine::CreateGameObject("BedRoomDoor").AddComponent<BedRoomDoor>();
     engine::GameObject& leaf = engine::CreateGameObject("Leaf");
     door.Door = {&leaf};
+    door.swingSound = Creak();
     engine::Collider& actor = Toucher("Actor", "CutScene");
     for (int pass = 0; pass < 2; ++pass) {
         for (int i = 0; i < 70; ++i) {
@@ -124,9 +139,11 @@ TEST_F(LevelScriptingTest, BedroomDoorOpensWhileInsideAndClosesOnLeaving) {
             Frames(1);
         }
         EXPECT_NEAR(leaf.transform().eulerAngles().y, 90, 0.01f) << "pass " << pass;
+        EXPECT_EQ(Creaks(), 2 * pass + 1) << "opening, pass " << pass;
         door.OnTriggerExit(actor);
         Seconds(1.1);
         EXPECT_NEAR(leaf.transform().eulerAngles().y, 180, 0.01f) << "pass " << pass;
+        EXPECT_EQ(Creaks(), 2 * pass + 2) << "closing, pass " << pass;
     }
 }
 
@@ -144,6 +161,7 @@ TEST_F(LevelScriptingTest, FrontDoorParametersHeldInsideAndClearedThreeSecondsAf
     kidAnim.SetController(controller);
     scene.Mom = &mom;
     scene.Kid = &kid;
+    scene.openSound = Creak();
     engine::Collider& actor = Toucher("Actor", "CutScene");
     for (int i = 0; i < 300; ++i) {  // five seconds inside: longer than any one wait
         Frames(1);
@@ -157,6 +175,9 @@ TEST_F(LevelScriptingTest, FrontDoorParametersHeldInsideAndClearedThreeSecondsAf
     Seconds(0.2);
     EXPECT_FALSE(momAnim.GetBool("Open"));
     EXPECT_FALSE(kidAnim.GetBool("KidIdle"));
+    EXPECT_EQ(Creaks(), 1);  // the door creaks as she opens it, once
+    scene.OnTriggerStay(actor);
+    EXPECT_EQ(Creaks(), 2);  // and again when it opens anew
 }
 
 TEST_F(LevelScriptingTest, TypeWriterShowsFortyCharactersAfterOneSecond) {
