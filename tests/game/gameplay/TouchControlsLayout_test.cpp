@@ -72,7 +72,9 @@ TEST_P(TouchControlsLayoutTest, EveryButtonIsFingerSizedOnTheLayoutAreaAndApart)
     EXPECT_GE(buttons.size(), 3u);
     // The lean buttons stay wherever there is room for them at a comfortable size.
     const bool roomy = UIScreen::height() >= 1080 && s.width > s.height;
-    if (roomy || s.dpi <= 160) EXPECT_EQ(buttons.size(), 5u);
+    if (roomy || s.dpi <= 160) {
+        EXPECT_EQ(buttons.size(), 5u);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, TouchControlsLayoutTest,
