@@ -21,10 +21,13 @@ engine::TemplateRef LoadingScreenTemplate() {
     return engine::MakeTemplate("Loading-Screen", [](engine::GameObject& root) {
         W::MakeCanvas(root, kLoadingSortingOrder);
         W::Paint(W::Fill(root, "Bg"), {0.01f, 0.01f, 0.015f, 1});  // covers and blocks the screen
-        W::Label(W::Place(root, "Title", {0.5f, 0.5f}, {0, 80}, {900, 100}), "Hollow House", 64);
-        W::Label(W::Place(root, "LoadingText", {0.5f, 0}, {0, 150}, {600, 50}), "LOADING...", 28,
+        // Across the middle of any screen, narrow or wide, off a notch.
+        engine::GameObject& area = W::Safe(root, "Layout", 32);
+        engine::GameObject& title = W::Item(area, "Title", {900, 100}, {200, 48});
+        W::Label(title, "Hollow House", 64);
+        W::Label(W::Item(area, "LoadingText", {600, 50}, {200, 30}), "LOADING...", 28,
                  W::Palette::kAsh);
-        engine::GameObject& track = W::Place(root, "LoadingTrack", {0.5f, 0}, {0, 100}, {600, 14});
+        engine::GameObject& track = W::Item(area, "LoadingTrack", {600, 14}, {200, 14});
         W::Paint(track, W::Palette::kSoot).raycastTarget = false;
         // The bar grows from the left over the shortest time a loading screen stays up.
         engine::GameObject& bar = W::Fill(track, "LoadingBar");

@@ -387,6 +387,11 @@ TEST_F(TouchLayoutTest, EveryControlOfEveryScreenFitsAFingerOnEveryPhone) {
     DestroyAll("RateBoxUI02");
     DestroyAll("Canvas");
 
+    engine::Instantiate(*engine::Resources::Load("Loading-Screen"));
+    Frames(1);
+    Check("a loading screen", {});
+    DestroyAll("Loading-Screen");
+
     AdsManager::Instance->ShowExitMenu();
     Frames(1);
     Check("the exit question", {"Yes", "No"});
