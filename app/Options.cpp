@@ -106,6 +106,10 @@ const std::vector<Option>& Options() {
             [](Args& a) -> std::string& { return a.script; }, false),
         Text("--events", "FILE", "write automation events to FILE instead of standard output",
              [](Args& a) -> std::string& { return a.eventsFile; }),
+        Text(
+            "--record", "FILE",
+            "write the session to FILE as a script that replays it (--script FILE)",
+            [](Args& a) -> std::string& { return a.recordFile; }, false),
         Text("--data-dir", "DIR", "where the preferences store lives",
              [](Args& a) -> std::string& { return a.launch.dataDir; }),
         Text("--data-root", "DIR", "the game's data folder (default: found next to the program)",
@@ -244,6 +248,17 @@ std::vector<std::string> RelaunchArgs(int argc, char** argv) {
         if (takesValue) ++i;
     }
     return out;
+}
+
+std::string ApplyOption(Args& args, const std::string& name, const std::string& value) {
+    std::string found, inlineValue;
+    bool hasInline = false;
+    const Option* option = Find(name, found, inlineValue, hasInline);
+    if (!option || hasInline) return "unknown option '" + name + "'";
+    if (option->value.empty() && !value.empty()) return name + " takes no value";
+    if (!option->value.empty() && value.empty())
+        return name + " needs a value (" + option->value + ")";
+    return option->apply(args, value);
 }
 
 int ParseArgs(int argc, char** argv, Args& args) {

@@ -15,6 +15,7 @@ struct Args {
     engine::LaunchOptions launch;
     std::string script;         // --script FILE, "-" for standard input
     std::string eventsFile;     // --events FILE
+    std::string recordFile;     // --record FILE
     std::string dataRoot;       // --data-root DIR; empty: found next to the executable
     size_t scriptStart = 0;     // internal: resume a script after a restart
     long long clockOffset = 0;  // internal: the device clock moved before a restart (ticks)
@@ -54,6 +55,10 @@ int ParseArgs(int argc, char** argv, Args& args);
 // The command line for a relaunch: every option as given, without the internal ones and
 // --script (the relaunch names them anew).
 std::vector<std::string> RelaunchArgs(int argc, char** argv);
+
+// Applies one option of the table by name ("--seed"), as if given on the command line; `value`
+// is empty for a switch. Returns "" or why it is refused.
+std::string ApplyOption(Args& args, const std::string& name, const std::string& value);
 
 // Value checks shared by the table's rows; each returns "" or the reason the text is refused.
 // A whole number from `min` to `max`, digits only (a leading '-' when min < 0).

@@ -15,12 +15,14 @@
 #include <vector>
 
 #include "app/Options.h"
+#include "app/Replay.h"
 #include "content/Content.h"
 #include "content/levels/LevelBuilder.h"
 #include "engine/automation/Automation.h"
 #include "engine/automation/EventStream.h"
 #include "engine/automation/Script.h"
 #include "engine/automation/ScriptRunner.h"
+#include "engine/automation/SessionRecorder.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 #include "engine/platform/DataRoot.h"
@@ -128,6 +130,19 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "hollowhouse: %s: %s\n", args.script.c_str(), error.c_str());
             return 2;
         }
+        // A recording's launch lines make its launch again; they win over the command line.
+        error = app::ApplyLaunchOptions(lines, args);
+        if (!error.empty()) {
+            std::fprintf(stderr, "hollowhouse: %s: %s\n", args.script.c_str(), error.c_str());
+            return 2;
+        }
+    }
+    if (!args.recordFile.empty() && app::Restarts(lines)) {
+        std::fprintf(stderr,
+                     "hollowhouse: --record covers one launch, and %s restarts; record each "
+                     "launch on its own\n",
+                     args.script.c_str());
+        return 2;
     }
 
     std::FILE* events = nullptr;
@@ -196,6 +211,15 @@ int main(int argc, char** argv) {
         if (args.launch.adsConsole)
             engine::SceneManager::Register(game::kAdsConsoleSceneIndex, "AdsConsole",
                                            game::BuildAdsConsoleScene);
+        {
+            std::string error = app::ApplyLaunchState(lines, engine.prefs(), args.scriptStart == 0);
+            if (error.empty() && !args.recordFile.empty())
+                error = app::StartRecording(args, engine.prefs());
+            if (!error.empty()) {
+                std::fprintf(stderr, "hollowhouse: %s\n", error.c_str());
+                return 2;
+            }
+        }
         engine.Boot(args.launch.adsConsole ? game::kAdsConsoleSceneIndex : 0);
 
         if (!lines.empty() || !args.script.empty()) {
@@ -217,6 +241,11 @@ int main(int argc, char** argv) {
             while (!engine::Platform::quitRequested() && !terminateRequested) engine.RunFrame();
             // The bot's verdict: 0 when it won its level.
             if (args.launch.autoplay) exitCode = game::AutoplayBot::exitCode();
+        }
+        if (!engine::SessionRecorder::Close()) {
+            std::fprintf(stderr, "hollowhouse: the recording '%s' could not be written whole\n",
+                         args.recordFile.c_str());
+            if (exitCode == 0) exitCode = 2;
         }
     }  // normal exit: the engine saves the preferences store
 

@@ -5,6 +5,7 @@
 #include <typeindex>
 #include <unordered_map>
 
+#include "engine/automation/ReplayFeeds.h"
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
@@ -146,6 +147,7 @@ GameObject* Automation::Resolve(const std::string& path, std::string& error) {
 
 void Automation::RegisterEngineCommands() {
     UIAutomation::Register();
+    ReplayFeeds::Register();
     InputAutomation::Register();
     AppLifecycle::RegisterAutomation();
     Display::RegisterAutomation();

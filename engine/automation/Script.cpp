@@ -1,6 +1,7 @@
 #include "engine/automation/Script.h"
 
 #include <cctype>
+#include <cerrno>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -228,6 +229,100 @@ bool NeedSeconds(const std::string& s, std::string& error) {
     return false;
 }
 
+// A whole number from `min` to `max`.
+bool NeedWhole(const std::string& s, long long min, long long max, const std::string& what,
+               std::string& error) {
+    const size_t start = !s.empty() && s[0] == '-' ? 1 : 0;
+    bool digits = s.size() > start && s.size() - start <= 19;
+    for (size_t i = start; digits && i < s.size(); ++i) digits = s[i] >= '0' && s[i] <= '9';
+    if (digits) {
+        errno = 0;
+        const long long v = std::strtoll(s.c_str(), nullptr, 10);
+        if (errno != ERANGE && v >= min && v <= max) return true;
+    }
+    error = what + " must be a whole number from " + std::to_string(min) + " to " +
+            std::to_string(max) + ", not '" + s + "'";
+    return false;
+}
+
+// What a recording (--record) writes: `step`, the feeds of `input` and `device`, and the
+// `launch` lines at the top.
+bool ValidateReplayLine(const ScriptLine& l, std::string& error) {
+    const std::string& c = l.command;
+    const auto& a = l.args;
+    if (c == "step") {
+        if (!CheckArity(l, 1, 2, error)) return false;
+        return NeedWhole(a[0], 1, 600, "a frame's ticks", error) &&
+               (a.size() < 2 || NeedWhole(a[1], 0, 999999999999, "a frame count", error));
+    }
+    if (c == "launch") {
+        if (a.empty()) {
+            error = "'launch' needs an option (seed N, app-id ID, store KEY TYPE VALUE, ...)";
+            return false;
+        }
+        if (a[0] == "store") {
+            if (!CheckArity(l, 4, 4, error)) return false;
+            if (a[2] == "int") return NeedWhole(a[3], INT32_MIN, INT32_MAX, "an int value", error);
+            if (a[2] == "float") {
+                constexpr double kFloatMax = std::numeric_limits<float>::max();
+                return NeedNumberIn(a[3], -kFloatMax, kFloatMax, "a float value", error);
+            }
+            if (a[2] == "string") return true;
+            error = "a stored type must be int, float or string, not '" + a[2] + "'";
+            return false;
+        }
+        if (a[0] == "device-clock")
+            return CheckArity(l, 2, 2, error) &&
+                   NeedWhole(a[1], 0, 3155378975999999999LL, "the device clock's ticks", error);
+        return CheckArity(l, 1, 2, error);  // an option of the command line; main checks it
+    }
+    // input / device: one feeding call each.
+    if (a.empty()) {
+        error = "'" + c + "' takes key, axis, look, touch, pad, window, screen, app or quit";
+        return false;
+    }
+    const std::string& what = a[0];
+    auto words = [&](size_t n) { return CheckArity(l, n, n, error); };
+    if (what == "key") {
+        if (!words(3)) return false;
+        if (a[2] == "press" || a[2] == "hold" || a[2] == "release") return true;
+        error = "'" + c + " key NAME' ends with press, hold or release";
+        return false;
+    }
+    if (what == "axis") return words(3) && NeedNumber(a[2], "axis value", error);
+    if (what == "look")
+        return words(3) && NeedNumber(a[1], "look x", error) && NeedNumber(a[2], "look y", error);
+    if (what == "touch") {
+        if (!words(5)) return false;
+        if (a[1] != "down" && a[1] != "move" && a[1] != "up") {
+            error = "'" + c + " touch' takes down, move or up";
+            return false;
+        }
+        return NeedWhole(a[2], 0, 1000000, "a pointer ID", error) &&
+               NeedNumber(a[3], "touch X", error) && NeedNumber(a[4], "touch Y", error);
+    }
+    if (what == "pad") {
+        if (!words(4)) return false;
+        if (a[1] == "axis") return NeedNumber(a[3], "axis value", error);
+        if (a[1] == "button" && (a[3] == "down" || a[3] == "up")) return true;
+        error = "'" + c + " pad' takes button NAME down|up or axis NAME V";
+        return false;
+    }
+    if (what == "window" || what == "screen")
+        return words(3) && NeedWhole(a[1], what == "window" ? 0 : 1, 16384, "a width", error) &&
+               NeedWhole(a[2], what == "window" ? 0 : 1, 16384, "a height", error);
+    if (what == "app") {
+        if (!words(3)) return false;
+        if ((a[1] == "background" || a[1] == "focus") && (a[2] == "on" || a[2] == "off"))
+            return true;
+        error = "'" + c + " app' takes background or focus, then on or off";
+        return false;
+    }
+    if (what == "quit") return words(1);
+    error = "unknown feed '" + what + "' for '" + c + "'";
+    return false;
+}
+
 bool ValidateLine(const ScriptLine& l, std::string& error) {
     const std::string& c = l.command;
     const auto& a = l.args;
@@ -379,6 +474,8 @@ bool ValidateLine(const ScriptLine& l, std::string& error) {
     }
     if (c == "screenshot") return CheckArity(l, 1, 1, error);
     if (c == "restart" || c == "quit") return CheckArity(l, 0, 0, error);
+    if (c == "step" || c == "input" || c == "device" || c == "launch")
+        return ValidateReplayLine(l, error);
     error = "unknown command '" + c + "'";
     return false;
 }
@@ -477,7 +574,12 @@ bool ParseScript(const std::string& text, std::vector<ScriptLine>& lines, std::s
         l.args.assign(words.begin() + 1, words.end());
         l.quoted.assign(quoted.begin() + 1, quoted.end());
         l.text = raw;
-        if (!ValidateLine(l, why)) {
+        // A launch is made before the first frame: its lines come first.
+        if (l.command == "launch" && !lines.empty() && lines.back().command != "launch")
+            why = "'launch' lines come before every other command";
+        else if (!ValidateLine(l, why) && why.empty())
+            why = "malformed";
+        if (!why.empty()) {
             error = "line " + std::to_string(number) + ": " + why + ": " + raw;
             return false;
         }

@@ -3,9 +3,12 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <set>
 
 #include "engine/automation/Automation.h"
 #include "engine/automation/EventStream.h"
+#include "engine/automation/SessionRecorder.h"
+#include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Platform.h"
@@ -76,6 +79,16 @@ void EmitPrint(const ScriptCheck& check, const EventValue& value) {
     EventStream::Emit("print", std::move(f));
 }
 
+// Commands a recording writes as they are: all but those that run frames (written as frames),
+// those that feed engine::Input or the lifecycle (written as their feeds), and a screenshot,
+// which changes nothing.
+bool WrittenAsIs(const std::string& c) {
+    static const std::set<std::string> notAsIs{"wait", "frames", "step",   "until",   "launch",
+                                               "key",  "hold",   "axis",   "touch",   "pad",
+                                               "app",  "input",  "device", "restart", "screenshot"};
+    return !notAsIs.contains(c);
+}
+
 // Commands that touch a control on the screen as a finger would.
 bool IsTap(const std::string& command) {
     return command == "click" || command == "toggle" || command == "dropdown" ||
@@ -131,10 +144,21 @@ ScriptRunner::Result ScriptRunner::Run(Engine& engine) {
         const ScriptLine& line = lines_[next_++];
         const std::string& c = line.command;
         const auto& a = line.args;
+        // What a recording writes as it was written (the frames a command runs are written as
+        // frames, and what goes through Input by the Input's own account).
+        if (SessionRecorder::active() && WrittenAsIs(c)) SessionRecorder::Command(line);
         if (c == "wait" || c == "frames") {
             const long n = c == "wait" ? FramesFor(std::strtod(a[0].c_str(), nullptr))
                                        : std::strtol(a[0].c_str(), nullptr, 10);
             if (!runFrames(n)) return StoppedResult();
+        } else if (c == "step") {
+            // Frames of a recorded length (ticks of 1/6000 s), as a recording replays them.
+            engine.SetFixedFrameTicks(std::strtoll(a[0].c_str(), nullptr, 10));
+            const bool ran = runFrames(a.size() > 1 ? std::strtol(a[1].c_str(), nullptr, 10) : 1);
+            engine.SetFixedFrameTicks(Time::kHeadlessFrameTicks);
+            if (!ran) return StoppedResult();
+        } else if (c == "launch") {
+            // Made before the first frame, by the program that read the script.
         } else if (c == "print" || c == "expect" || c == "until") {
             ScriptCheck check;
             std::string error;
@@ -174,6 +198,10 @@ ScriptRunner::Result ScriptRunner::Run(Engine& engine) {
             Input::SetKeyHeld(*k, true);
             holds.push_back({*k, std::max(1L, FramesFor(std::strtod(a[1].c_str(), nullptr)))});
         } else if (c == "restart") {
+            if (SessionRecorder::active())
+                return Fail(2, line,
+                            "a recording covers one launch: a script that restarts cannot be "
+                            "recorded (record each launch on its own)");
             Result r;
             r.outcome = Outcome::Restart;
             r.resumeLine = static_cast<int>(next_);
@@ -191,7 +219,10 @@ ScriptRunner::Result ScriptRunner::Run(Engine& engine) {
                 // one, which costs the script that frame.
                 r = CommandResult::Fail("the frame that was to deliver it did not run");
                 engine.QueueInput([&] { r = (*handler)(a); });
-                if (!runFrames(1)) return StoppedResult();
+                SessionRecorder::SuspendFrames(true);  // replayed, the command runs it again
+                const bool ran = runFrames(1);
+                SessionRecorder::SuspendFrames(false);
+                if (!ran) return StoppedResult();
             } else {
                 r = (*handler)(a);
             }

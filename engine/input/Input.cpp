@@ -64,6 +64,7 @@ struct State {
     int windowW = 0, windowH = 0;
 };
 State s;
+InputObserver* observer = nullptr;  // outside State: Reset() keeps it
 size_t Index(Key k) { return static_cast<size_t>(k); }
 
 template <class E, size_t N>
@@ -183,18 +184,31 @@ bool Input::padInUse() {
     return s.padInUse;
 }
 
-void Input::PressKey(Key k) { s.pressQueued[Index(k)] = true; }
-void Input::SetKeyHeld(Key k, bool held) { s.holdRequest[Index(k)] = held; }
+void Input::SetObserver(InputObserver* o) {
+    observer = o;
+}
+
+void Input::PressKey(Key k) {
+    if (observer) observer->OnPressKey(k);
+    s.pressQueued[Index(k)] = true;
+}
+void Input::SetKeyHeld(Key k, bool held) {
+    if (observer) observer->OnSetKeyHeld(k, held);
+    s.holdRequest[Index(k)] = held;
+}
 void Input::SetAxis(std::string_view name, float value) {
+    if (observer) observer->OnSetAxis(name, value);
     s.axes.insert_or_assign(std::string(name), value);
 }
 void Input::AddLookDelta(float dx, float dy) {
+    if (observer) observer->OnAddLookDelta(dx, dy);
     s.pendingLookX += dx;
     s.pendingLookY += dy;
 }
 
 void Input::FeedTouch(TouchPhase phase, int id, Vec2 windowPoint) {
     if (id < 0) return;
+    if (observer) observer->OnFeedTouch(phase, id, windowPoint);
     if (phase == TouchPhase::Up)
         s.fedDown.erase(id);
     else
@@ -212,10 +226,12 @@ std::optional<Vec2> Input::TouchPosition(int id) {
 void Input::FeedPadButton(PadButton b, bool down) {
     const size_t i = static_cast<size_t>(b);
     if (i >= kPadButtons) return;
+    if (observer) observer->OnFeedPadButton(b, down);
     if (down && !s.padDown[i]) {
         s.padInUse = true;
+        // A tap shorter than a frame still counts.
         for (const PadKey& m : kPadKeys)
-            if (m.button == b) PressKey(m.key);  // a tap shorter than a frame still counts
+            if (m.button == b) s.pressQueued[Index(m.key)] = true;
     }
     s.padDown[i] = down;
 }
@@ -223,10 +239,11 @@ void Input::FeedPadButton(PadButton b, bool down) {
 void Input::FeedPadAxis(PadAxis a, float value) {
     const size_t i = static_cast<size_t>(a);
     if (i >= kPadAxes || !std::isfinite(value)) return;
+    if (observer) observer->OnFeedPadAxis(a, value);
     const bool trigger = a == PadAxis::LeftTrigger || a == PadAxis::RightTrigger;
     value = std::clamp(value, trigger ? 0.0f : -1.0f, 1.0f);
     if (trigger && value > kTriggerPressed && s.padRaw[i] <= kTriggerPressed) {
-        PressKey(Key::LeftShift);
+        s.pressQueued[Index(Key::LeftShift)] = true;
         s.padInUse = true;
     }
     if (!trigger && std::abs(value) > 0.5f) s.padInUse = true;  // not mere drift
@@ -234,6 +251,7 @@ void Input::FeedPadAxis(PadAxis a, float value) {
 }
 
 void Input::SetWindowSize(int width, int height) {
+    if (observer) observer->OnSetWindowSize(width, height);
     s.windowW = std::max(0, width);
     s.windowH = std::max(0, height);
 }

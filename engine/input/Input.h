@@ -48,6 +48,23 @@ const char* PadButtonName(PadButton button);
 std::optional<PadAxis> PadAxisFromName(std::string_view name);
 const char* PadAxisName(PadAxis axis);
 
+// Sees every feeding call as it is made: what a session recorder writes down. The calls
+// Input makes on its own behalf (a controller button pressing its key) are not reported again;
+// telling a device's feeds from those the frame's own logic makes (an on-screen button
+// pressing its key) is the observer's business.
+class InputObserver {
+  public:
+    virtual ~InputObserver() = default;
+    virtual void OnPressKey(Key key) = 0;
+    virtual void OnSetKeyHeld(Key key, bool held) = 0;
+    virtual void OnSetAxis(std::string_view name, float value) = 0;
+    virtual void OnAddLookDelta(float dx, float dy) = 0;
+    virtual void OnFeedTouch(TouchPhase phase, int id, Vec2 windowPoint) = 0;
+    virtual void OnFeedPadButton(PadButton button, bool down) = 0;
+    virtual void OnFeedPadAxis(PadAxis axis, float value) = 0;
+    virtual void OnSetWindowSize(int width, int height) = 0;
+};
+
 // Per-frame input state. Devices (SDL in a window, the on-screen touch controls, automation)
 // feed it between frames; game code reads it during the frame. A key that went down is
 // reported by GetKeyDown in exactly one frame.
@@ -107,6 +124,9 @@ class Input {
     static constexpr float kPadDeadZone = 0.15f;       // of a stick's travel
     static constexpr float kPadLookSpeed = 150;        // degrees a second at full tilt
     static constexpr float kTouchLookPerScreen = 180;  // degrees per drag across the height
+
+    // The one observer of the feeding calls (null: none); it must outlive its registration.
+    static void SetObserver(InputObserver* observer);
 
     // Frame loop: routes the pointers, then applies what was fed since the last frame.
     static void BeginFrame();

@@ -8,6 +8,7 @@
 
 #include "engine/automation/EventStream.h"
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
 
 namespace engine {
 
@@ -21,6 +22,8 @@ struct State {
     bool neverSleeps = false;
     int quality = 3;
     int64_t clockOffsetTicks = 0;
+    bool clockPinned = false;
+    int64_t pinnedTicks = 0;  // the device clock at launch when pinned
 };
 State state;
 
@@ -84,6 +87,11 @@ const std::vector<std::string>& Platform::qualityNames() {
 }
 
 int64_t Platform::LocalDateTimeTicks() {
+    if (state.clockPinned) {
+        // Game ticks (1/6000 s) to 100 ns ticks.
+        const int64_t ran = static_cast<int64_t>(Time::realtimeSinceStartup() * 1e7 + 0.5);
+        return state.pinnedTicks + ran + state.clockOffsetTicks;
+    }
     using namespace std::chrono;
     const auto now = system_clock::now();
     const int64_t unixTicks = duration_cast<microseconds>(now.time_since_epoch()).count() * 10;
@@ -107,6 +115,13 @@ bool Platform::AdvanceDeviceClock(double seconds) {
 
 int64_t Platform::deviceClockOffsetTicks() { return state.clockOffsetTicks; }
 void Platform::SetDeviceClockOffsetTicks(int64_t ticks) { state.clockOffsetTicks = ticks; }
+void Platform::PinDeviceClock(int64_t ticks) {
+    state.clockPinned = true;
+    state.pinnedTicks = ticks;
+}
+bool Platform::deviceClockPinned() {
+    return state.clockPinned;
+}
 
 void Platform::UnloadUnusedAssets() {}
 

@@ -47,6 +47,11 @@ public:
     // the game does not put the device's clock back.
     static int64_t deviceClockOffsetTicks();
     static void SetDeviceClockOffsetTicks(int64_t ticks);
+    // From now on the device's clock starts at `ticks` and runs with the game's unscaled clock
+    // (Time::realtimeSinceStartup), not the wall clock: a recorded session and its replay read
+    // the same date-times. `clock advance` still moves it.
+    static void PinDeviceClock(int64_t ticks);
+    static bool deviceClockPinned();
 
     // Drops assets nothing refers to any more (after a loading screen).
     static void UnloadUnusedAssets();

@@ -418,6 +418,13 @@ std::optional<std::string> PreferenceStore::TypeOf(std::string_view key) const {
     return std::nullopt;
 }
 
+std::vector<std::string> PreferenceStore::Keys() const {
+    std::vector<std::string> keys;
+    keys.reserve(impl_->cache.size());
+    for (const auto& [key, value] : impl_->cache) keys.push_back(key);
+    return keys;
+}
+
 void PreferenceStore::SetInt(std::string_view key, int32_t value) {
     impl_->cache.insert_or_assign(std::string(key), Value(value));
     impl_->pending.insert_or_assign(std::string(key), Value(value));

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace engine {
 
@@ -46,6 +47,8 @@ class PreferenceStore {
     bool HasKey(std::string_view key) const;
     // The kind of a stored key, if any: "int", "float" or "string".
     std::optional<std::string> TypeOf(std::string_view key) const;
+    // Every stored key, in order.
+    std::vector<std::string> Keys() const;
 
     void SetInt(std::string_view key, int32_t value);
     void SetFloat(std::string_view key, float value);

@@ -21,11 +21,20 @@ State& S() {
     static State s;
     return s;
 }
+AppLifecycle::Observer& TheObserver() {
+    static AppLifecycle::Observer o;
+    return o;
+}
 }  // namespace
+
+void AppLifecycle::SetObserver(Observer observer) {
+    TheObserver() = std::move(observer);
+}
 
 void AppLifecycle::SetInBackground(bool background) {
     State& s = S();
     if (background == s.background.has_value()) return;
+    if (TheObserver()) TheObserver()("background", background);
     if (background) {
         // The system may end a background app without a word: commit everything now.
         if (Engine* engine = Engine::instance()) engine->OnSuspend();
@@ -40,6 +49,7 @@ void AppLifecycle::SetInBackground(bool background) {
 void AppLifecycle::SetFocused(bool focused) {
     State& s = S();
     if (focused == s.focused) return;
+    if (TheObserver()) TheObserver()("focus", focused);
     s.focused = focused;
     if (!focused) ++s.focusLosses;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 namespace engine {
 
 // Where the application stands with the player, as the window (on a phone, the system) tells
@@ -18,6 +20,11 @@ class AppLifecycle {
     static bool focused();
     // Times the focus was lost since launch.
     static int focusLosses();
+
+    // Told of every change as it is made ("background" or "focus", and the new value): what a
+    // session recorder writes down. Empty: none.
+    using Observer = std::function<void(const char* what, bool on)>;
+    static void SetObserver(Observer observer);
 
     // The automation's `app background|foreground|focus|unfocus`: background also takes the
     // focus and foreground gives it back, as a phone does.

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/automation/EventStream.h"
+#include "engine/automation/SessionRecorder.h"
 #include "engine/core/Assert.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -81,7 +82,7 @@ void Engine::Boot(int firstScene) {
 }
 
 int64_t Engine::NextFrameTicks() {
-    if (fixedFrameTime_) return Time::kHeadlessFrameTicks;
+    if (fixedFrameTime_) return fixedFrameTicks_;
     const int64_t now = NowNanos();
     const double seconds = static_cast<double>(now - lastFrameNanos_) * 1e-9;
     lastFrameNanos_ = now;
@@ -98,14 +99,17 @@ void Engine::RunFrame() {
     // In the background a player's run sleeps until the window has news, instead of spinning
     // through frames nobody sees (a script's frames go on).
     if (display_ && !fixedFrameTime_ && AppLifecycle::inBackground()) display_->WaitForEvent(250);
-    Time::BeginFrame(NextFrameTicks(), !paused);
+    const int64_t frameTicks = NextFrameTicks();
+    Time::BeginFrame(frameTicks, !paused);
     // Objects created since the last frame start before any of their per-frame calls, and
     // before input: a tap on a screen that appeared in the last frame reaches the buttons its
     // Start wired, as the player saw them.
     w.RunStartPass(scope);
+    SessionRecorder::FrameBegins(frameTicks);  // what the devices feed now is the player's
     if (display_) display_->PollEvents();
-    Input::BeginFrame();  // what devices and automation fed since the last frame
+    SessionRecorder::DevicesRead();  // from here on, feeds are the frame's own doing
     RunQueuedInput();
+    Input::BeginFrame();  // what devices and automation fed since the last frame
     // Zero or more fixed steps of 0.02 s of scaled time; trigger callbacks follow each step.
     while (!paused && Time::TakeFixedStep()) {
         w.RunFixedUpdate();
@@ -126,6 +130,7 @@ void Engine::RunFrame() {
     prefs_->CommitPending();                 // this frame's preference writes
     if (display_ && !AppLifecycle::inBackground()) display_->Render(w);  // nobody sees it
     EventStream::Flush();
+    SessionRecorder::FrameEnds();
 }
 
 void Engine::QueueInput(std::function<void()> action) {

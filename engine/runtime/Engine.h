@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/audio/AudioSystem.h"
+#include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/prefs/PreferenceStore.h"
@@ -41,10 +42,13 @@ public:
     void RunFrame();
     // The frame length the next RunFrame uses; a script in a window fixes it at 1/60 s too.
     void SetFixedFrameTime(bool fixed) { fixedFrameTime_ = fixed; }
+    // The length of a fixed frame in ticks (1/6000 s) [Limit: 1 .. 600]; 100 (1/60 s) unless a
+    // replay's `step` sets another.
+    void SetFixedFrameTicks(int64_t ticks) { fixedFrameTicks_ = ticks; }
 
     // Runs `action` in the next frame's input phase, after the Start of what was created since
-    // this frame and after what the devices fed: how automation delivers a tap that must land
-    // as a real one would.
+    // this frame and after the window's events were read: how automation delivers a tap that
+    // must land as a real one would, and how a replay feeds what a device fed.
     void QueueInput(std::function<void()> action);
 
     // The application is going to the background: commit everything durably.
@@ -93,6 +97,7 @@ private:
     std::unique_ptr<World> world_;  // after the systems: its objects unregister from them first
     std::unique_ptr<Display> display_;
     bool fixedFrameTime_ = true;
+    int64_t fixedFrameTicks_ = Time::kHeadlessFrameTicks;
     std::vector<std::function<void()>> queuedInput_;  // QueueInput, for the next frame
     int64_t lastFrameNanos_ = 0;
     int pauses_[kPauseReasonCount] = {};  // holds per PauseReason

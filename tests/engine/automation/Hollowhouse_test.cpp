@@ -173,4 +173,86 @@ TEST_F(HollowhouseTest, SameSeedAndScriptGiveByteIdenticalEventStreams) {
     }
 }
 
+// --record writes a session down as a script; replayed on a fresh data directory it gives the
+// same event stream, byte for byte: the store's values at launch, the seed, every feed of
+// engine::Input (the on-screen stick and use button by touch, keys, a held key, the
+// controller), the script's other commands and a click on a screen opened that same frame.
+TEST_F(HollowhouseTest, ARecordedSessionReplaysToTheSameEventStream) {
+    // A first session leaves progress in the store, as a player's would.
+    ASSERT_EQ(Play({"--script", "-"},
+                   "prefs set Coins int 275\nprefs set Look float 1.75\n"
+                   "prefs set Name string \"a \\\"b\\\"\"\n")
+                  .exitCode,
+              0);
+    const std::string session = WriteScript("session.script", R"(ads all interstitial empty
+dialog Ok
+until scene == 1 within 10
+until exists Loading-Screen == false within 3.6
+click "Main Menu/SettingsBtn"
+click Settings/BackBtn
+click "Main Menu/PlayBtn"
+until popups contains "Game Objective" within 15
+wait 0.3
+click "Dialoug Popup/OkBtn"
+player goto PickUpPic1
+touch down 1 250 500
+touch move 1 250 455
+wait 1
+touch up 1
+player look PickUpPic1
+touch down 2 1130 530
+touch up 2
+hold LeftShift 0.25
+pad button north
+pad axis righty 0.5
+wait 0.5
+pad axis righty 0
+key Escape
+frames 2
+print state
+print player
+)");
+    const std::string recording = dir / "session.replay";
+    const std::string recorded = dir / "recorded.jsonl", replayed = dir / "replayed.jsonl";
+    const auto r =
+        Play({"--seed", "31", "--script", session, "--events", recorded, "--record", recording});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    std::ifstream in(recording);
+    const std::string script(std::istreambuf_iterator<char>(in), {});
+    EXPECT_THAT(script, HasSubstr("launch seed 31\n"));
+    EXPECT_THAT(script, HasSubstr("launch store \"Coins\" int 275\n"));
+    EXPECT_THAT(script, HasSubstr("launch store \"Look\" float 1.75\n"));
+    EXPECT_THAT(script, HasSubstr("input touch down 2 1130 530\n"));
+    // What the stick and the use button fed from the touches is theirs, not the player's.
+    EXPECT_EQ(Count(script, "input axis"), 0) << script;
+    EXPECT_EQ(Count(script, "key Space"), 0) << script;
+    EXPECT_EQ(Count(script, "input key LeftShift"), 2);  // held, let go
+
+    // Another seed on the command line: the recording's own launch wins.
+    const auto replay =
+        Subprocess::Run({HH_HOLLOWHOUSE_BIN, "--headless", "--seed", "1", "--data-dir",
+                         dir / "fresh", "--script", recording, "--events", replayed});
+    ASSERT_EQ(replay.exitCode, 0) << replay.err;
+    std::ifstream a(recorded), b(replayed);
+    const std::string first(std::istreambuf_iterator<char>(a), {});
+    const std::string second(std::istreambuf_iterator<char>(b), {});
+    EXPECT_GT(Count(first, "\n"), 40);
+    EXPECT_EQ(second, first);
+
+    // Never over a player's progress.
+    const auto used = Play({"--script", recording});
+    EXPECT_EQ(used.exitCode, 2);
+    EXPECT_THAT(used.err, HasSubstr("fresh --data-dir"));
+}
+
+TEST_F(HollowhouseTest, ARecordingCoversOneLaunch) {
+    const auto r = Play({"--script", WriteScript("r.script", "wait 1\nrestart\nwait 1\n"),
+                         "--record", dir / "r.replay"});
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_THAT(r.err, HasSubstr("one launch"));
+    const auto late = Play({"--script", WriteScript("l.script", "wait 1\nlaunch seed 4\n")});
+    EXPECT_EQ(late.exitCode, 2);
+    EXPECT_THAT(late.err, HasSubstr("'launch' lines come before every other command"));
+}
+
 }  // namespace
