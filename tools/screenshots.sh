@@ -31,7 +31,7 @@ list=0
 sets=()
 extra=()
 
-SETS=(menus gameplay rate)
+SETS=(menus gameplay rate house1 house2 house3 house4 house5 house6 house7 house8 house9 house10)
 
 # --- the sets ------------------------------------------------------------------------------
 # Helpers the sets share (they write script lines).
@@ -122,6 +122,34 @@ set_rate() {
   echo "frames 2"
   echo "shot four-stars"
 }
+
+# A house (1 to 10): its opening cut-scene at 2, 5 and 9 s after play is pressed, the first
+# view of play after it, and the ghost girl 3 m ahead in the flashlight's beam. The README's
+# house contact sheet is made from these (tools/shots/contact_sheet).
+house() {
+  boot
+  echo "click PosterAdDialoug/CrossButton"
+  echo "prefs set UnlockedLevel int 10"
+  echo 'click "Main Menu/LevelSelectionBtn"'
+  echo "frames 3"
+  echo "click Levels$(($1 - 1))"
+  echo "wait 2"
+  echo "shot opening-2s"
+  echo "wait 3"
+  echo "shot opening-5s"
+  echo "wait 4"
+  echo "shot opening-9s"
+  echo 'until popups contains "Game Objective" within 8'
+  echo "wait 0.3"
+  echo 'click "Dialoug Popup/OkBtn"'
+  echo "wait 0.5"
+  echo "shot first-view"
+  echo "key F"
+  echo "ghost show 3"
+  echo "frames 10"
+  echo "shot ghost"
+}
+for n in 1 2 3 4 5 6 7 8 9 10; do eval "set_house$n() { house $n; }"; done
 
 # --- the driver ----------------------------------------------------------------------------
 while [ $# -gt 0 ]; do

@@ -91,17 +91,21 @@ bool IsYardCell(const LevelPlan& plan, GridPos p) {
     return false;
 }
 
-// Walls that face the yard on some side are fence, the others house walls.
+// Walls that face the yard on some side and touch nothing of the house (no floor, no furniture,
+// not even at a corner) are fence; the others are house walls.
 bool IsFence(const LevelPlan& plan, GridPos p) {
-    int yard = 0, inside = 0;
-    for (GridPos d : {GridPos{1, 0}, GridPos{-1, 0}, GridPos{0, 1}, GridPos{0, -1}}) {
-        const GridPos n{p.col + d.col, p.row + d.row};
-        if (IsYardCell(plan, n))
-            ++yard;
-        else if (IsInterior(plan.At(n)))
-            ++inside;
-    }
-    return yard > 0 && inside == 0;
+    int yard = 0;
+    for (GridPos d : {GridPos{1, 0}, GridPos{-1, 0}, GridPos{0, 1}, GridPos{0, -1}})
+        if (IsYardCell(plan, {p.col + d.col, p.row + d.row})) ++yard;
+    if (yard == 0) return false;
+    for (int dr = -1; dr <= 1; ++dr)
+        for (int dc = -1; dc <= 1; ++dc) {
+            const GridPos n{p.col + dc, p.row + dr};
+            const SymbolInfo* info = LookUpSymbol(plan.At(n));
+            const bool furniture = info && info->kind == CellKind::Furniture;
+            if ((IsInterior(plan.At(n)) && !IsYardCell(plan, n)) || furniture) return false;
+        }
+    return true;
 }
 
 // Calls `emit(firstCol, length)` for each run of consecutive cells of one row that `pick`

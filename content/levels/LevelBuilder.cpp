@@ -525,7 +525,7 @@ void BuildOpeningCutScene(const LevelPlan& plan, GameObject& cutscenes, game::Le
         // Her lamp, in her hand, lit.
         Primitive(*mom, "Lamp", engine::MeshRenderer::Shape::Sphere, {0.28f, 1.0f, 0.25f},
                   Vec3(0.12f), {1, 0.9f, 0.6f, 1}, {1.0f, 0.75f, 0.4f, 1});
-        Lamp(*mom, "HallLamp", {0.3f, 1.3f, 0.4f}, ls.color, 1.6f * k, 6);
+        Lamp(*mom, "HallLamp", {0.3f, 1.3f, 0.4f}, ls.color, 1.25f * k, 6);
         mom->AddComponent<engine::Animator>().SetController(
             FigureController("Mom", {"Open", "MOMIdle"}));
     }
@@ -609,7 +609,7 @@ void BuildOpeningCutScene(const LevelPlan& plan, GameObject& cutscenes, game::Le
     if (!front.empty())
         Lamp(cutscenes, "PorchLight", CellCentre(front[0], 2.3f) + Facing(out) * 0.9f, ls.color,
              1.8f * k, 7);
-    if (y) Lamp(cutscenes, "StopLight", CellCentre(*y, 2.2f), ls.color, 1.5f * k, 6.5f);
+    if (y) Lamp(cutscenes, "StopLight", CellCentre(*y, 2.2f), ls.color, 1.15f * k, 6.5f);
     if (spawn) Lamp(cutscenes, "SpawnLight", CellCentre(*spawn, 2.2f), ls.color, 1.4f * k, 7);
     const auto spotA = plan.FindOne('a');
     if (spotA) {

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "content/levels/FlashlightHint.h"
 #include "content/ui/WidgetBuilder.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Image.h"
@@ -36,8 +37,9 @@ engine::GameObject& Hidden(engine::GameObject& o) {
 }  // namespace
 
 // The objective and the pictures found at the top left, off a notch; what was just found in
-// the middle; a locked door's hint low in the middle. The top right stays free for the
-// gameplay screen's pause and video buttons, the bottom for the controls.
+// the middle; a locked door's hint low in the middle, the captions above it; the flashlight's
+// hint at the top in the middle. The top right
+// stays free for the gameplay screen's pause and video buttons, the bottom for the controls.
 void BuildLevelHud(const LevelPlan&, engine::GameObject& root, game::LevelManager& level) {
     engine::GameObject& hud = engine::CreateGameObject("LevelHud", &root.transform());
     W::MakeCanvas(hud, kHudSortingOrder);
@@ -101,6 +103,13 @@ void BuildLevelHud(const LevelPlan&, engine::GameObject& root, game::LevelManage
     words.alignment = engine::Text::Alignment::MiddleCenter;
     shown.CaptionPanel = &Hidden(strip);
     shown.CaptionText = &words;
+    // The flashlight's hint, once, the first time the dark would call for it: at the top in the
+    // middle, clear of the captions and the locked doors' hints below.
+    engine::GameObject& lightHint =
+        free(W::Place(area, "FlashlightHint", {0.5f, 1}, {0, -110}, {640, 60}));
+    W::Paint(lightHint, {0, 0, 0, 0.55f}).raycastTarget = false;
+    W::Label(W::Fill(lightHint, "Text", 6), "Too dark to see? Switch on your flashlight.", 26);
+    hud.AddComponent<FlashlightHint>().Hint = &Hidden(lightHint);
 }
 
 }  // namespace content

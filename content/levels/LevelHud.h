@@ -12,9 +12,9 @@ class LevelManager;
 namespace content {
 
 // The level's own HUD, a canvas under the level that goes with it: the three mission markers,
-// the six collected-picture indicators, the nine task-complete notices and the two hints at
-// the locked doors, all wired into the level controller and switched off until the level's
-// scripts show them.
+// the six collected-picture indicators, the nine task-complete notices, the two hints at
+// the locked doors and the flashlight's hint (FlashlightHint), all wired into the level controller
+// and switched off until the level's scripts show them.
 void BuildLevelHud(const LevelPlan& plan, engine::GameObject& root, game::LevelManager& level);
 
 }  // namespace content
