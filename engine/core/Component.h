@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <type_traits>
 
 #include "engine/core/Object.h"
 
@@ -58,6 +59,7 @@ class Component : public Object {
     friend class World;
 
     GameObject* owner_ = nullptr;  // set by GameObject::AddComponent, never changes
+    unsigned char frameHooks_ = 0;  // FrameHook bits of its class, set by AddComponent
     bool enabled_ = true;
     bool awoken_ = false;          // Awake has run
     bool enableNotified_ = false;  // OnEnable ran without a matching OnDisable yet
@@ -65,5 +67,38 @@ class Component : public Object {
     bool destroyPending_ = false;
     bool destroyed_ = false;  // its destroy hooks have run; freed at the end of the flush round
 };
+
+// The per-frame hooks a component class overrides. The world's passes visit only the
+// components whose class has the pass's hook, so a house full of colliders and renderers costs
+// nothing per frame for them.
+enum FrameHook : unsigned char {
+    kFixedUpdateHook = 1,
+    kUpdateHook = 2,
+    kLateUpdateHook = 4,
+};
+
+namespace detail {
+// True when T has the hook only from Component. A hook T declares itself, one it cannot be
+// asked about from here (declared private), or an overload set counts as overridden.
+template <class T>
+constexpr bool kInheritsFixedUpdate = requires {
+    requires std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>;
+};
+template <class T>
+constexpr bool kInheritsUpdate = requires {
+    requires std::is_same_v<decltype(&T::Update), void (Component::*)()>;
+};
+template <class T>
+constexpr bool kInheritsLateUpdate = requires {
+    requires std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>;
+};
+}  // namespace detail
+
+template <class T>
+constexpr unsigned char FrameHooksOf() {
+    return static_cast<unsigned char>((detail::kInheritsFixedUpdate<T> ? 0 : kFixedUpdateHook) |
+                                      (detail::kInheritsUpdate<T> ? 0 : kUpdateHook) |
+                                      (detail::kInheritsLateUpdate<T> ? 0 : kLateUpdateHook));
+}
 
 }  // namespace engine

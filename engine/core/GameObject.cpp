@@ -59,9 +59,10 @@ Component* GameObject::FirstScript() const {
     return nullptr;
 }
 
-void GameObject::AttachComponent(std::unique_ptr<Component> component) {
+void GameObject::AttachComponent(std::unique_ptr<Component> component, unsigned char frameHooks) {
     Component& c = *component;
     c.owner_ = this;
+    c.frameHooks_ = frameHooks;
     components_.push_back(std::move(component));
     World::Current().OnComponentAttached(c);
 }

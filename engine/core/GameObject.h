@@ -52,7 +52,7 @@ class GameObject : public Object {
         static_assert(std::is_base_of_v<Component, T>);
         auto owned = std::make_unique<T>(std::forward<Args>(args)...);
         T& ref = *owned;
-        AttachComponent(std::move(owned));
+        AttachComponent(std::move(owned), FrameHooksOf<T>());
         return ref;
     }
 
@@ -110,7 +110,7 @@ class GameObject : public Object {
         for (Transform* c : transform_.children())
             c->gameObject().CollectInChildren<T>(out, includeInactive);
     }
-    void AttachComponent(std::unique_ptr<Component> component);
+    void AttachComponent(std::unique_ptr<Component> component, unsigned char frameHooks);
     void RefreshActiveInHierarchy();
 
     std::string name_;

@@ -73,7 +73,9 @@ GameObject* World::Find(const std::string& name, bool includeInactive) const {
 }
 
 void World::OnComponentAttached(Component& c) {
-    components_.push_back(&c);
+    if (c.frameHooks_ & kFixedUpdateHook) fixedUpdates_.push_back(&c);
+    if (c.frameHooks_ & kUpdateHook) updates_.push_back(&c);
+    if (c.frameHooks_ & kLateUpdateHook) lateUpdates_.push_back(&c);
     GameObject& obj = c.gameObject();
     if (obj.awaitingAwake_ || constructing()) return;  // woken when the build ends
     if (obj.activeInHierarchy()) {
@@ -198,30 +200,30 @@ bool World::hasStartsDue() const {
     return false;
 }
 
-namespace {
 template <class Fn>
-void RunPass(World& w, const std::vector<Component*>& list, World::PassScope scope,
-             const char* hook, Fn fn) {
+void World::RunPass(const std::vector<Component*>& list, PassScope scope, const char* hook, Fn fn) {
     // Components attached during the pass are appended and skipped until the next frame;
     // nothing is removed before FlushDestroyed.
     const size_t count = list.size();
     for (size_t i = 0; i < count; ++i) {
         Component* c = list[i];
-        if (!c->started() || !c->isActiveAndEnabled() || !InScope(*c, scope)) continue;
-        w.Guarded(*c, hook, [&] { fn(*c); });
+        // Component::isActiveAndEnabled, inline: this is the hottest test of the frame.
+        if (!c->started_ || !c->enabled_ || !c->owner_->activeInHierarchy_ || c->destroyPending_ ||
+            !InScope(*c, scope))
+            continue;
+        Guarded(*c, hook, [&] { fn(*c); });
     }
 }
-}  // namespace
 
 void World::RunFixedUpdate() {
-    RunPass(*this, components_, PassScope::Everything, "FixedUpdate",
+    RunPass(fixedUpdates_, PassScope::Everything, "FixedUpdate",
             [](Component& c) { c.FixedUpdate(); });
 }
 void World::RunUpdate(PassScope scope) {
-    RunPass(*this, components_, scope, "Update", [](Component& c) { c.Update(); });
+    RunPass(updates_, scope, "Update", [](Component& c) { c.Update(); });
 }
 void World::RunLateUpdate(PassScope scope) {
-    RunPass(*this, components_, scope, "LateUpdate", [](Component& c) { c.LateUpdate(); });
+    RunPass(lateUpdates_, scope, "LateUpdate", [](Component& c) { c.LateUpdate(); });
 }
 
 // --- destruction ---------------------------------------------------------------------------
@@ -312,7 +314,9 @@ void World::FlushDestroyed() {
             root->transform_.DetachFromParent();
         }
         auto gone = [](Component* c) { return c->destroyed_ || c->gameObject().destroyed_; };
-        std::erase_if(components_, gone);
+        std::erase_if(fixedUpdates_, gone);
+        std::erase_if(updates_, gone);
+        std::erase_if(lateUpdates_, gone);
         std::erase_if(pendingStart_, gone);
         for (auto& o : objects_) {
             if (o->destroyed_) continue;

@@ -99,9 +99,15 @@ class World {
   private:
     void AwakenAndEnable(GameObject& object);
     void CollectSubtree(GameObject& root, std::vector<GameObject*>& out);
+    template <class Fn>
+    void RunPass(const std::vector<Component*>& list, PassScope scope, const char* hook, Fn fn);
 
     std::vector<std::unique_ptr<GameObject>> objects_;
-    std::vector<Component*> components_;     // every attached component, attach order
+    // The components whose class has FixedUpdate, Update or LateUpdate, each in attach order:
+    // a pass walks only its own list.
+    std::vector<Component*> fixedUpdates_;
+    std::vector<Component*> updates_;
+    std::vector<Component*> lateUpdates_;
     std::vector<Component*> pendingStart_;   // awoken, Start not yet run
     std::vector<GameObject*> pendingAwake_;  // created during a template build
     std::vector<GameObject*> destroyQueue_;
