@@ -31,7 +31,7 @@ list=0
 sets=()
 extra=()
 
-SETS=(menus gameplay rate house1 house2 house3 house4 house5 house6 house7 house8 house9 house10)
+SETS=(menus gameplay rate house1 house2 house3 house4 house5 house6 house7 house8 house9 house10 ghost)
 
 # --- the sets ------------------------------------------------------------------------------
 # Helpers the sets share (they write script lines).
@@ -150,6 +150,42 @@ house() {
   echo "shot ghost"
 }
 for n in 1 2 3 4 5 6 7 8 9 10; do eval "set_house$n() { house $n; }"; done
+
+# The ghost girl 3 m in front of the player in every house, in the dark and then in the
+# flashlight's beam, one launch for all ten; in the first house also close (2 m, her lunge) and
+# further off (6 m, running). Each house is won on the spot to go on to the next.
+set_ghost() {
+  boot
+  echo "click PosterAdDialoug/CrossButton"
+  into_house
+  for house in 1 2 3 4 5 6 7 8 9 10; do
+    echo 'click "Dialoug Popup/OkBtn"'
+    echo "wait 0.5"
+    echo "ghost show 3"
+    echo "frames 3"
+    echo "shot house$house-dark"
+    echo "key F"
+    echo "frames 3"
+    echo "shot house$house-lit"
+    if [ $house = 1 ]; then
+      echo "ghost show 2 attack"
+      echo "wait 0.4"
+      echo "shot close-attack"
+      echo "ghost show 6 run"
+      echo "wait 0.2"
+      echo "shot far-run"
+    fi
+    echo "key F"
+    echo "ghost hide"
+    [ $house = 10 ] && break
+    echo "player goto GameComplete"
+    echo "until state == LevelComplete within 1"
+    echo "wait 1"
+    echo "click LevelCompleteMenu/NextBtn"
+    echo 'until popups contains "Game Objective" within 30'
+    echo "wait 0.5"
+  done
+}
 
 # --- the driver ----------------------------------------------------------------------------
 while [ $# -gt 0 ]; do

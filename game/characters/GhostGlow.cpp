@@ -47,7 +47,9 @@ void GhostGlow::LateUpdate() {
     const engine::Vec3 head = transform().position() + transform().up() * headHeight;
     const engine::Camera* cam = engine::Camera::main();
     const float glow = cam ? GlowAt(engine::math::Distance(cam->transform().position(), head)) : 0;
-    const engine::Color cold = coldGlow * glow;
+    // A beam on her shows her as she is: the glow gives way to the light on her skin and dress.
+    const float lit = BeamOn(transform().position() + transform().up() * (headHeight * 0.6f));
+    const engine::Color cold = coldGlow * (glow * (1 - lit));
     figure->SetEmissive(skinMaterial, cold);
     figure->SetEmissive(dressMaterial, cold * 0.7f);
     const float eyes = eyeDark + (eyeInBeam - eyeDark) * BeamOn(head);
