@@ -57,8 +57,19 @@ click "Main Menu/PlayBtn"
 until exists Level01 == true within 10
 wait 1
 SCRIPT
-"$bin" --headless --seed 1 --data-dir "$work/data" --script "$work/play.script" \
-  --events "$work/events.jsonl" || fail "the installed game's run failed (exit $?)"
+play=("$bin" --headless --seed 1 --data-dir "$work/data" --script "$work/play.script"
+  --events "$work/events.jsonl")
+src=$(cd "$(dirname "$0")/.." && pwd)
+build=$(cd "$build" && pwd)
+if unshare -m true 2> /dev/null; then
+  # The build and source trees hidden under empty folders (the build first: it may lie in
+  # the sources), as if they were gone.
+  unshare -m sh -c 'mount -t tmpfs none "$2" && mount -t tmpfs none "$1" && shift 2 && exec "$@"' \
+    sh "$src" "$build" "${play[@]}" || fail "the installed game's run without the sources failed"
+else
+  echo "run_installed: cannot hide the source tree here (no unshare); playing beside it"
+  "${play[@]}" || fail "the installed game's run failed (exit $?)"
+fi
 grep -q '"ev":"video","file":"vantoro.mp4"' "$work/events.jsonl" || fail "no splash video"
 grep -q '"ev":"sound"' "$work/events.jsonl" || fail "no sound played"
 if grep -E '"level":"(warning|error)"' "$work/events.jsonl" > "$work/problems"; then
