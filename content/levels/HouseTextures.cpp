@@ -79,7 +79,7 @@ float Centred(int v, int period) {
 void RegisterWallpapers() {
     const int S = kLarge;
     // A rented cottage: cream stripes and a small sprig between them, water stains.
-    Grey("wallpaper_stripes", S, [S](int x, int y) {
+    Grey("wallpaper_stripes", S, [](int x, int y) {
         const float stripe = (x % 32 < 3) ? 0.8f : 1.0f;
         const float sprig =
             (std::hypot(Centred(x + 16, 32), Centred(y + (x / 32 % 2) * 16, 32)) < 0.1f) ? 0.86f
@@ -88,11 +88,11 @@ void RegisterWallpapers() {
                (0.95f + 0.05f * Noise(x, y, 12));
     });
     // A farmhouse: upright slats with dark gaps; the low sun comes through them.
-    Grey("wallpaper_slats", S, [S](int x, int y) {
+    Grey("wallpaper_slats", S, [](int x, int y) {
         return Boards(y, x, S, 16, 0.35f, 21) * (1.0f - 0.25f * Grime(x, y, S, 22));
     });
     // A town house: damask, a medallion on a lattice, darker ground.
-    Grey("wallpaper_damask", S, [S](int x, int y) {
+    Grey("wallpaper_damask", S, [](int x, int y) {
         const float u = Centred(x, 64), v = Centred(y + (x / 64 % 2) * 32, 64);
         const float r = std::hypot(u * 1.4f, v);
         const float petals = 0.5f + 0.5f * std::cos(std::atan2(v, u) * 6);
@@ -101,24 +101,24 @@ void RegisterWallpapers() {
         return (medallion || lattice ? 1.0f : 0.72f) * (1.0f - 0.2f * Grime(x, y, S, 31));
     });
     // A doctor's house: pale square tiles with grout.
-    Grey("wallpaper_tiles", S, [S](int x, int y) {
+    Grey("wallpaper_tiles", S, [](int x, int y) {
         if (x % 32 < 2 || y % 32 < 2) return 0.62f;
         return (0.9f + 0.1f * Noise(x / 32, y / 32, 41)) * (1.0f - 0.12f * Grime(x, y, S, 42));
     });
     // A schoolmaster's house: chalky wash with ruled lines and smudges.
-    Grey("wallpaper_ruled", S, [S](int x, int y) {
+    Grey("wallpaper_ruled", S, [](int x, int y) {
         const float line = (y % 16 == 0) ? 0.82f : 1.0f;
         const float margin = (x % 128 == 20) ? 0.8f : 1.0f;
         return line * margin * (0.92f + 0.08f * Smooth(x, y, 4, S, 51)) *
                (1.0f - 0.3f * Grime(x, y, S, 52));
     });
     // A lake house: wide upright planks, rotten in places.
-    Grey("wallpaper_panels", S, [S](int x, int y) {
+    Grey("wallpaper_panels", S, [](int x, int y) {
         const float rot = Grime(x, y, S, 61);
         return Boards(y, x, S, 32, 0.3f, 62) * (rot > 0.62f ? 0.55f : 1.0f - 0.3f * rot);
     });
     // A mansion: dense brocade, bright threads on a dark ground.
-    Grey("wallpaper_brocade", S, [S](int x, int y) {
+    Grey("wallpaper_brocade", S, [](int x, int y) {
         const float u = Centred(x, 32), v = Centred(y, 32);
         const float swirl = std::sin((u * u + v * v) * 60.0f + std::atan2(v, u) * 2.0f);
         const float thread = std::abs(swirl) < 0.35f ? 1.0f : 0.55f;
@@ -126,20 +126,20 @@ void RegisterWallpapers() {
         return thread * rib * (1.0f - 0.15f * Grime(x, y, S, 71));
     });
     // An orphanage wing: washed pastel with rows of small stars.
-    Grey("wallpaper_nursery", S, [S](int x, int y) {
+    Grey("wallpaper_nursery", S, [](int x, int y) {
         const float u = Centred(x + (y / 32 % 2) * 16, 32), v = Centred(y, 32);
         const float a = std::atan2(v, u), r = std::hypot(u, v);
         const bool star = r < 0.08f + 0.06f * std::cos(a * 5);
         return (star ? 0.78f : 1.0f) * (1.0f - 0.25f * Grime(x, y, S, 81));
     });
     // A burned house: soot streaks running up the wall, blistered paint.
-    Grey("wallpaper_charred", S, [S](int x, int y) {
+    Grey("wallpaper_charred", S, [](int x, int y) {
         const float streak = Smooth(x, y / 8, 6, S, 91);
         const float blister = Noise(x / 3, y / 3, 92) > 0.97f ? 0.6f : 1.0f;
         return (0.5f + 0.5f * streak * streak) * blister * (1.0f - 0.35f * Grime(x, y, S, 93));
     });
     // Her own house: bare bone-white plaster, cracked.
-    Grey("wallpaper_bare", S, [S](int x, int y) {
+    Grey("wallpaper_bare", S, [](int x, int y) {
         const float crack = std::abs(Smooth(x, y, 16, S, 101) - 0.5f) < 0.012f ? 0.55f : 1.0f;
         return crack * (0.9f + 0.1f * Smooth(x, y, 2, S, 102)) *
                (1.0f - 0.25f * Grime(x, y, S, 103));
@@ -148,30 +148,30 @@ void RegisterWallpapers() {
 
 void RegisterFloors() {
     const int S = kLarge;
-    Grey("floor_pine", S, [S](int x, int y) {
+    Grey("floor_pine", S, [](int x, int y) {
         return 0.15f +
                0.85f * Boards(x, y, S, 16, 0.4f, 111) * (1.0f - 0.15f * Grime(x, y, S, 112));
     });
-    Grey("floor_planks", S, [S](int x, int y) {  // wide, weathered grey
+    Grey("floor_planks", S, [](int x, int y) {  // wide, weathered grey
         return Boards(x, y, S, 32, 0.35f, 121) * (0.85f + 0.15f * Smooth(x, y, 2, S, 122));
     });
-    Grey("floor_oak", S, [S](int x, int y) {  // dark narrow boards, polished once
+    Grey("floor_oak", S, [](int x, int y) {  // dark narrow boards, polished once
         return Boards(x, y, S, 11, 0.45f, 131) * (1.0f - 0.2f * Grime(x, y, S, 132));
     });
-    Grey("floor_checker", S, [S](int x, int y) {  // a surgery's tiles
+    Grey("floor_checker", S, [](int x, int y) {  // a surgery's tiles
         const bool dark = ((x / 32) + (y / 32)) % 2 == 1;
         return (dark ? 0.32f : 0.95f) * (0.93f + 0.07f * Noise(x, y, 141)) *
                (1.0f - 0.15f * Grime(x, y, S, 142));
     });
-    Grey("floor_boards", S, [S](int x, int y) {  // worn school boards
+    Grey("floor_boards", S, [](int x, int y) {  // worn school boards
         const float worn = Smooth(x, y, 32, S, 152);
         return Boards(x, y, S, 13, 0.42f, 151) * (0.8f + 0.3f * worn);
     });
-    Grey("floor_rotten", S, [S](int x, int y) {  // warped, gaps between boards
+    Grey("floor_rotten", S, [](int x, int y) {  // warped, gaps between boards
         const float b = Boards(x, y, S, 24, 0.15f, 161);
         return Grime(x, y, S, 162) > 0.7f ? 0.3f : b * (0.75f + 0.25f * Smooth(x, y, 4, S, 163));
     });
-    Grey("floor_parquet", S, [S](int x, int y) {  // herringbone
+    Grey("floor_parquet", S, [](int x, int y) {  // herringbone
         const int cell = 16;
         const int bx = x / cell, by = y / cell;
         const bool flip = (bx + by) % 2 == 0;
@@ -181,17 +181,17 @@ void RegisterFloors() {
                     : (0.78f + 0.22f * Noise(bx, by, 171)) *
                           (0.92f + 0.08f * std::sin(static_cast<float>(along)));
     });
-    Grey("floor_lino", S, [S](int x, int y) {  // speckled linoleum, scuffed
+    Grey("floor_lino", S, [](int x, int y) {  // speckled linoleum, scuffed
         const float speck = Noise(x, y, 181) > 0.9f ? 0.8f : 1.0f;
         return speck * (0.85f + 0.15f * Smooth(x, y, 8, S, 182)) *
                (1.0f - 0.25f * Grime(x, y, S, 183));
     });
-    Grey("floor_ash", S, [S](int x, int y) {  // charred boards, cracked, ash in the seams
+    Grey("floor_ash", S, [](int x, int y) {  // charred boards, cracked, ash in the seams
         const float b = Boards(x, y, S, 20, 0.7f, 191);
         const float crack = Noise(x / 2, y, 192) > 0.97f ? 0.2f : 1.0f;
         return 0.25f + 0.6f * b * crack * (1.0f - 0.5f * Grime(x, y, S, 193));
     });
-    Grey("floor_stone", S, [S](int x, int y) {  // flagstones
+    Grey("floor_stone", S, [](int x, int y) {  // flagstones
         const int row = y / 42;
         const int w = 48 + 16 * (row % 2);
         const int shift = row * 23;
@@ -214,7 +214,7 @@ void RegisterHouseTextures() {
         const float stain = 1.0f - 0.25f * Noise(x / 8, y / 8, 1) * Noise(x / 3, y / 3, 2);
         return stripe * stain * (0.92f + 0.08f * Noise(x, y, 3));
     });
-    Grey("wood_floor", S, [S](int x, int y) { return Boards(x, y, S, 16, 0.45f, 5); });
+    Grey("wood_floor", S, [](int x, int y) { return Boards(x, y, S, 16, 0.45f, 5); });
     // Bricks in running bond.
     Grey("bricks", S, [](int x, int y) {
         const int row = y / 8;
@@ -235,7 +235,7 @@ void RegisterHouseTextures() {
     });
     Grey("linen", S, [](int x, int y) { return ((x + y) % 4 < 2) ? 0.95f : 0.88f; });
     Grey("fabric", S, [](int x, int y) { return 0.85f + 0.15f * ((x / 4 + y / 4) % 2); });
-    Grey("metal", S, [S](int x, int y) {
+    Grey("metal", S, [](int x, int y) {
         return 0.8f + 0.2f * Smooth(x, y / 8, 4, S, 13) - (Noise(x, y, 14) > 0.98f ? 0.2f : 0);
     });
 }
