@@ -396,8 +396,8 @@ def make_hair():
     for k in range(n):
         az = -math.pi + (k + rnd.uniform(0.1, 0.9)) * 2 * math.pi / n
         front = math.cos(az)
-        # A narrow parting of the curtain, just off the middle, that one eye looks through.
-        if -0.03 < az < 0.11:
+        # A narrow parting of the curtain that her left eye looks through.
+        if 0.24 < az < 0.42:
             continue
         crown = scalp_point(az * 0.35, math.radians(80), 0.004)
         top = scalp_point(az, math.radians(42 + 8 * front))
@@ -448,8 +448,8 @@ def make_eyes():
     """Two small eyes that catch the light; the hair hides all but the left one."""
     bm = bmesh.new()
     for s in (1, -1):
-        bmesh.ops.create_uvsphere(bm, u_segments=8, v_segments=6, radius=0.0085,
-                                  matrix=Matrix.Translation((0.029 * s, -0.069, 1.447)))
+        bmesh.ops.create_uvsphere(bm, u_segments=8, v_segments=6, radius=0.0095,
+                                  matrix=Matrix.Translation((0.029 * s, -0.079, 1.447)))
     bmesh.ops.triangulate(bm, faces=bm.faces[:], quad_method="FIXED")
     mesh = bpy.data.meshes.new("Eyes")
     bm.to_mesh(mesh)
