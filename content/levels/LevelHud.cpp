@@ -7,8 +7,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/LayoutElement.h"
-#include "engine/ui/StackLayout.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/StackLayout.h"
 #include "engine/ui/Text.h"
 #include "game/gameplay/LevelManager.h"
 #include "game/level/CaptionsUIHandler.h"
@@ -92,10 +92,9 @@ void BuildLevelHud(const LevelPlan&, engine::GameObject& root, game::LevelManage
 
     // Captions of the sounds that matter, above the hints; the strip grows upwards a line at a
     // time.
-    engine::GameObject& captions =
-        free(W::Place(area, "Captions", {0.5f, 0}, {0, 212}, {640, 46}));
+    engine::GameObject& captions = free(W::Place(area, "Captions", {0.5f, 0}, {0, 212}, {640, 46}));
     captions.GetComponent<engine::RectTransform>()->Place({0.5f, 0}, {0, 212}, {640, 46},
-                                                           {0.5f, 0});
+                                                          {0.5f, 0});
     auto& shown = captions.AddComponent<game::CaptionsUIHandler>();
     engine::GameObject& strip = W::Fill(captions, "CaptionPanel");
     W::Paint(strip, {0, 0, 0, 0.55f}).raycastTarget = false;

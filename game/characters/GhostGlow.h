@@ -9,8 +9,9 @@ namespace game {
 
 // How the ghost girl shows in the dark: a faint cold glow on her skin and dress that only a
 // player close to her sees (and that gives way when a beam falls on her), and eyes that catch
-// a beam of light pointed at her face and shine it back. Drives the emissive colours of the SkinnedMeshRenderer on its object; the light
-// itself (the flashlight on her skin, the stains on the dress) is the renderer's.
+// a beam of light pointed at her face and shine it back. Drives the emissive colours of the
+// SkinnedMeshRenderer on its object; the light itself (the flashlight on her skin, the stains on
+// the dress) is the renderer's.
 class GhostGlow : public engine::Script {
   public:
     std::string skinMaterial = "Skin";
