@@ -143,6 +143,7 @@ void BuildPanel(engine::GameObject& root, game::RateBoxes style) {
 
     ui.Animator =
         &root.AddComponent<engine::Animator>(game::RateBoxUI::ClosingController(kCloseSeconds));
+    ui.Animator->uiClock = true;  // it may close over a level slowed by the game speed
 }
 
 }  // namespace

@@ -201,7 +201,7 @@ bool Animator::ConditionsHold(const AnimatorTransition& t) const {
 }
 
 void Animator::LateUpdate() {
-    Step(Time::deltaTime());
+    Step(uiClock ? Time::uiDeltaTime() : Time::deltaTime());
 }
 
 void Animator::Step(float seconds) {

@@ -52,6 +52,9 @@ class Animator : public Component {
         return static_cast<float>(stateTime_);
     }                 // seconds in the current state
     float speed = 1;  // playback rate of every state [>= 0]
+    // Steps with the UI clock (Time::uiDeltaTime) instead of the game clock: the animation of a
+    // panel that may come up over a level the player's game speed slows.
+    bool uiClock = false;
 
     // The function an AnimationEvent names; called after the frame's transitions.
     void BindEvent(const std::string& function, std::function<void()> handler);

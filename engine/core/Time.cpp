@@ -19,6 +19,7 @@ struct Clock {
     float speed = 1.0f;
     double scaleRemainder = 0;  // fractional ticks carried between frames at odd scales
     int64_t uiTicks = 0;        // scaled by the time scale only
+    int64_t uiDeltaTicks = 0;
     double uiRemainder = 0;
 };
 
@@ -53,6 +54,9 @@ double Time::uiTime() {
 int64_t Time::uiTicks() {
     return clock.uiTicks;
 }
+float Time::uiDeltaTime() {
+    return static_cast<float>(static_cast<double>(clock.uiDeltaTicks) * kTick);
+}
 int64_t Time::frameCount() { return clock.frame; }
 double Time::timeSinceLevelLoad() {
     return static_cast<double>(clock.ticks - clock.levelLoadTicks) * kTick;
@@ -71,10 +75,12 @@ void Time::BeginFrame(int64_t unscaledTicks, bool gameClockRuns) {
     clock.unscaledDeltaTicks = unscaledTicks;
     clock.unscaledTicks += unscaledTicks;
     int64_t scaled = 0;
+    clock.uiDeltaTicks = 0;
     if (gameClockRuns) {
         scaled = Scaled(unscaledTicks, static_cast<double>(clock.scale) * clock.speed,
                         clock.scaleRemainder);
-        clock.uiTicks += Scaled(unscaledTicks, clock.scale, clock.uiRemainder);
+        clock.uiDeltaTicks = Scaled(unscaledTicks, clock.scale, clock.uiRemainder);
+        clock.uiTicks += clock.uiDeltaTicks;
     }
     clock.deltaTicks = scaled;
     clock.ticks += scaled;

@@ -29,6 +29,7 @@ public:
     static void SetGameSpeed(float speed);  // clamped to [0.1, 1]; 1 at launch
     static double uiTime();                 // seconds of the UI clock since launch
     static int64_t uiTicks();               // the UI clock in ticks
+    static float uiDeltaTime();             // seconds of the UI clock this frame
     static int64_t frameCount();            // frames begun since launch
     static double timeSinceLevelLoad();     // scaled seconds since the last scene load
     static double realtimeSinceStartup();   // unscaled seconds since launch

@@ -146,7 +146,9 @@ float RateBox::SecondsSincePostpone() const {
 }
 
 engine::Routine RateBox::ShowAfterDelay() {
-    co_await engine::WaitForSeconds(static_cast<double>(delayAfterLaunch) * 60.0);
+    // Minutes the player has spent, on the UI clock: a level slowed by the game speed does not
+    // hold the prompt back.
+    co_await engine::WaitForUISeconds(static_cast<double>(delayAfterLaunch) * 60.0);
     Show();
 }
 

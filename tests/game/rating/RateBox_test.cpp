@@ -11,9 +11,11 @@
 
 #include "content/templates/RateBoxTemplates.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/platform/Platform.h"
 #include "engine/prefs/PreferenceStore.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "game/rating/Prefs.h"
 #include "game/rating/RateBoxUI.h"
@@ -96,24 +98,38 @@ TEST_F(RateBoxTest, AnAlternateCountBelowOneCountsEveryLaunch) {
     EXPECT_EQ(Int(Prefs::SESSION_COUNT), 1);
 }
 
-TEST_F(RateBoxTest, TheLaunchPanelComesAfterTheDelayAndOnlyOnce) {
-    Launch([](RateBox& b) {
-        b.displayOnLaunch = true;
-        b.delayAfterLaunch = 0.5f;
-    });
-    RunSeconds(29.9);
-    EXPECT_EQ(Panels(), 0);
-    RunSeconds(0.2);
-    EXPECT_EQ(Panels(), 1);
-    engine::GameObject* panel = world().Find("RateBoxUI02");
-    ASSERT_NE(panel, nullptr);
-    ASSERT_NE(panel->transform().parent(), nullptr);
-    auto* canvas = panel->transform().parent()->gameObject().GetComponent<engine::Canvas>();
-    ASSERT_NE(canvas, nullptr);
-    EXPECT_EQ(canvas->sortingOrder, 100);
-    EXPECT_EQ(panel->transform().parent()->gameObject().name(), "Canvas");
-    RunSeconds(120);
-    EXPECT_EQ(Panels(), 1);
+// The player's minutes, whatever speed a level runs at: the prompt is no part of the level's
+// world, so a level slowed to half speed neither holds it back nor slows its closing.
+TEST_F(RateBoxTest, TheLaunchPanelComesAfterTheDelayAndOnlyOnceAtEveryGameSpeed) {
+    for (float speed : {1.0f, 0.5f}) {
+        SCOPED_TRACE("game speed " + std::to_string(speed));
+        if (speed != 1.0f) {
+            Relaunch();
+            prefs().SetInt(Prefs::POSTPONED, 0);  // the first round's "later" forgotten
+        }
+        Launch([](RateBox& b) {
+            b.displayOnLaunch = true;
+            b.delayAfterLaunch = 0.5f;
+        });
+        engine::Time::SetGameSpeed(speed);  // as a level played at that speed sets it
+        RunSeconds(29.9);
+        EXPECT_EQ(Panels(), 0);
+        RunSeconds(0.2);
+        ASSERT_EQ(Panels(), 1);
+        engine::GameObject* panel = world().Find("RateBoxUI02");
+        ASSERT_NE(panel, nullptr);
+        ASSERT_NE(panel->transform().parent(), nullptr);
+        auto* canvas = panel->transform().parent()->gameObject().GetComponent<engine::Canvas>();
+        ASSERT_NE(canvas, nullptr);
+        EXPECT_EQ(canvas->sortingOrder, 100);
+        EXPECT_EQ(panel->transform().parent()->gameObject().name(), "Canvas");
+        RunSeconds(120);
+        EXPECT_EQ(Panels(), 1);
+        panel->GetComponent<RateBoxUI>()->LaterButton->onClick.Invoke();
+        RunSeconds(0.3);  // the closing animation takes 0.25 s
+        EXPECT_EQ(Panels(), 0);
+        engine::Time::SetGameSpeed(1);
+    }
 }
 
 TEST_F(RateBoxTest, IncreaseEventCountShowsOnEveryNthEventOfAQualifyingLaunch) {
