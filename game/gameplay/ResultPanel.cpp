@@ -47,8 +47,7 @@ void ResultPanel::Open() {
     // and the balance as it was (never a total of 0 next to a balance of 100).
     if (engine::Text* t = CoinsEarned.get()) t->SetText("coins earned:\t\t0");
     if (engine::Text* t = TotalCoinEarned.get())
-        t->SetText("total coins:\t\t\t" +
-                   std::to_string(std::max(0, CurrentEarnedCoins - Payment())));
+        t->SetText("total coins:\t\t\t" + std::to_string(BalanceBeforePayment));
     Bind(RestartBtn, [this] {
         ClickSound();
         ClearOutcomeFlags();
@@ -95,37 +94,58 @@ void ResultPanel::Dismiss() {
     gameObject().SetActive(false);  // ends the count-up with it
 }
 
+int CoinCount::Next(int target) {
+    if (target <= shown_) return shown_ = from_ = to_ = target;
+    if (target != to_) {  // a new way, measured once so that the strides stay even
+        from_ = shown_;
+        to_ = target;
+        steps_ = std::min<int64_t>(static_cast<int64_t>(to_) - from_, kMaxSteps);
+        taken_ = 0;
+    }
+    ++taken_;
+    shown_ = static_cast<int>(from_ + (static_cast<int64_t>(to_) - from_) * taken_ / steps_);
+    return shown_;
+}
+
 void ResultPanel::Pay() {
     StoreManager* wallet = StoreManager::storeManager.get();
     if (!wallet) return;
-    CurrentEarnedCoins = StoreManager::SumOfCoins(wallet->GetTotalEarnedCoins(), Payment());
+    BalanceBeforePayment = wallet->GetTotalEarnedCoins();
+    CurrentEarnedCoins = StoreManager::SumOfCoins(BalanceBeforePayment, Payment());
     wallet->SetTotalEarnedCoins(CurrentEarnedCoins);
 }
 
 engine::Routine ResultPanel::CountUp() {
-    // One coin a frame (the waits are shorter than a frame), so the texts end exactly at the
-    // payment and at the new total. The total shows the balance from the first frame and
-    // counts up with the earned coins; then on to a balance that grew meanwhile (a video).
-    const int before = std::max(0, CurrentEarnedCoins - Payment());
+    // A step a frame (the waits are shorter than a frame, on the UI clock: the panel is no part
+    // of a level slowed by the game speed), so the texts end exactly at the payment and at the
+    // new total. The total starts at the balance before the payment and climbs with the earned
+    // coins (held at the top of the int range, as the wallet is); then on to a balance that grew
+    // meanwhile (a video).
     auto showTotal = [this](int coins) {
         if (engine::Text* t = TotalCoinEarned.get())
             t->SetText("total coins:\t\t\t" + std::to_string(coins));
     };
-    int total = before;
-    for (int i = 0; i <= Payment(); ++i) {
-        co_await engine::WaitForSeconds(0.001);
+    const int64_t before = BalanceBeforePayment;
+    int total = BalanceBeforePayment;
+    CoinCount earned(0);
+    for (bool first = true; first || earned.shown() < Payment(); first = false) {
+        co_await engine::WaitForUISeconds(0.001);
+        const int coins = first ? 0 : earned.Next(Payment());
         if (engine::Text* t = CoinsEarned.get())
-            t->SetText("coins earned:\t\t" + std::to_string(i));
-        total = before + i;
+            t->SetText("coins earned:\t\t" + std::to_string(coins));
+        total = static_cast<int>(std::min<int64_t>(before + coins, CurrentEarnedCoins));
         showTotal(total);
-        Tick(i);
+        Tick(coins);
     }
-    for (int i = total + 1;; ++i) {
+    CoinCount shown(total);
+    for (;;) {
         StoreManager* wallet = StoreManager::storeManager.get();
-        if (!wallet || i > wallet->GetTotalEarnedCoins()) break;
-        co_await engine::WaitForSeconds(0.0001);
-        showTotal(i);
-        Tick(i);
+        if (!wallet || shown.shown() == wallet->GetTotalEarnedCoins()) break;
+        co_await engine::WaitForUISeconds(0.0001);
+        if (StoreManager* w = StoreManager::storeManager.get()) {
+            showTotal(shown.Next(w->GetTotalEarnedCoins()));
+            Tick(shown.shown());
+        }
     }
 }
 

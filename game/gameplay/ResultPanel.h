@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include "game/gameplay/ScalingPanel.h"
 
 namespace engine {
@@ -16,6 +18,26 @@ void ShowLoadingScreen();     // a copy of "Loading-Screen"
 void DestroyCurrentLevel();   // the current level's scene object
 void GoThroughLoaderScene();  // loads scene 2, which acts on GameConstants::LoaderScene
 
+// A number on screen counting up to a target: one a step while the way is short, so every
+// coin of a level's reward shows and ticks; a longer way in kMaxSteps even strides, so a count
+// ends at any balance, up to the top of the int range.
+class CoinCount {
+  public:
+    static constexpr int kMaxSteps = 1000;  // the longest count, in steps (frames)
+
+    explicit CoinCount(int start) : shown_(start), from_(start), to_(start) {}
+    // One step towards `target`: the number to show now. A target below what is shown is
+    // shown at once; one that moves on is counted to from where the count stands.
+    int Next(int target);
+    int shown() const { return shown_; }
+
+  private:
+    int shown_;
+    int from_, to_;      // the way being counted
+    int64_t steps_ = 0;  // its steps, min(way, kMaxSteps)
+    int64_t taken_ = 0;
+};
+
 // A result panel: pays coins when shown, scales in, then counts the paid coins and the new
 // total up on screen, one a frame, each coin with a soft tick ("coin_tick").
 class ResultPanel : public ScalingPanel {
@@ -24,6 +46,7 @@ class ResultPanel : public ScalingPanel {
     engine::Ref<engine::Text> CoinsEarned;
     engine::Ref<engine::Text> TotalCoinEarned;
     int CurrentEarnedCoins = 0;  // the total right after the payment
+    int BalanceBeforePayment = 0;  // the total right before it
     bool isRestart = false;
     bool isHome = false;
 
