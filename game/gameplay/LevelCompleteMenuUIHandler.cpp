@@ -7,6 +7,7 @@
 #include "game/shell/GameConstants.h"
 #include "game/shell/GameManager.h"
 #include "game/shell/MenuHandler.h"
+#include "game/shell/SoundManager.h"
 
 namespace game {
 
@@ -38,6 +39,9 @@ void LevelCompleteMenuUIHandler::OnDisable() {
         } else {
             GameConstants::CurrentLevel += 1;
             if (GameplayHandler* session = CurrentSession()) session->SpawnLevel();
+            // The win stopped the music; the next level plays it as any level does.
+            if (SoundManager* sound = SoundManager::soundManager.get())
+                sound->ResumeGameplayMusic(kGameplayMusicIntensity);
         }
     }
 }

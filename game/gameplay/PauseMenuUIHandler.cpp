@@ -7,6 +7,7 @@
 #include "game/gameplay/ResultPanel.h"
 #include "game/shell/GameManager.h"
 #include "game/shell/MenuHandler.h"
+#include "game/shell/SoundManager.h"
 
 namespace game {
 
@@ -47,6 +48,9 @@ void PauseMenuUIHandler::OnDisable() {
                     result->Dismiss();
             session->SpawnLevel();
         }
+        // A win stopped the music; the new level plays it as any level does.
+        if (SoundManager* sound = SoundManager::soundManager.get())
+            sound->ResumeGameplayMusic(kGameplayMusicIntensity);
     } else if (isHome) {
         isHome = false;
         ShowLoadingScreen();

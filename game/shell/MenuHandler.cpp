@@ -66,7 +66,8 @@ void MenuHandler::StartGameplay() {
     else
         engine::Log::Warning(
             "MenuHandler: no GameplayCanvas template; the gameplay screen is not shown");
-    if (SoundManager* sound = SoundManager::soundManager.get()) sound->PlayGameplayMusic(0.25f);
+    if (SoundManager* sound = SoundManager::soundManager.get())
+        sound->PlayGameplayMusic(kGameplayMusicIntensity);
 }
 
 void MenuHandler::InitLevelSelection() {

@@ -41,6 +41,11 @@ void SoundManager::PlayMainMenuMusic(float intensity) {
 void SoundManager::PlayGameplayMusic(float intensity) {
     PlayMusic(GameplayMusicClip, intensity);
 }
+void SoundManager::ResumeGameplayMusic(float intensity) {
+    engine::AudioSource* music = GameMusicChannel.get();
+    if (music && (!music->isPlaying() || music->clip != GameplayMusicClip))
+        PlayGameplayMusic(intensity);
+}
 void SoundManager::PlayLevelCompleteMusic() {
     Play(LevelCompleteChannel);
 }

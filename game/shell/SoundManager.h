@@ -12,6 +12,9 @@ class AudioSource;
 
 namespace game {
 
+// The gameplay loop's volume under a level: quiet, so the house's own sounds carry.
+constexpr float kGameplayMusicIntensity = 0.25f;
+
 // The game's non-positional sounds on four channels: the music (menu or gameplay loop) and
 // one-shot channels for the click and the two result jingles. Screens reach it through
 // `soundManager`; the channels are public because some screens play or set them directly.
@@ -33,6 +36,9 @@ class SoundManager : public engine::Script {
     // Switch the music loop and set its volume (0..1), replacing whatever the settings set.
     void PlayMainMenuMusic(float intensity);
     void PlayGameplayMusic(float intensity);
+    // The gameplay loop for a level made in the screen that is up (a restart from the pause
+    // menu, the next level): started again when a win stopped it, left alone while it plays.
+    void ResumeGameplayMusic(float intensity);
     void PlayLevelCompleteMusic();
     void PlayLevelFailMusic();  // over the music, which goes on
     void StopMusic();
