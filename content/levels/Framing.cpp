@@ -75,6 +75,71 @@ std::optional<GridPos> FindViewpoint(const LevelPlan& plan, const ViewRequest& r
     return best;
 }
 
+std::vector<GridPos> WalkBetween(const LevelPlan& plan, GridPos from, GridPos to) {
+    const auto index = [&](GridPos p) { return static_cast<size_t>(p.row * plan.width + p.col); };
+    std::vector<int> parent(static_cast<size_t>(plan.width * plan.height), -1);
+    std::vector<GridPos> open{from};
+    if (from.col < 0 || from.row < 0 || from.col >= plan.width || from.row >= plan.height)
+        return {};
+    parent[index(from)] = static_cast<int>(index(from));
+    for (size_t i = 0; i < open.size(); ++i) {
+        if (open[i] == to) break;
+        for (GridPos d : {GridPos{1, 0}, GridPos{-1, 0}, GridPos{0, 1}, GridPos{0, -1}}) {
+            const GridPos n{open[i].col + d.col, open[i].row + d.row};
+            const char c = plan.At(n);
+            if (!IsWalkable(c) || c == 'B' || c == 'G' || parent[index(n)] >= 0) continue;
+            parent[index(n)] = static_cast<int>(index(open[i]));
+            open.push_back(n);
+        }
+    }
+    if (to.col < 0 || to.row < 0 || to.col >= plan.width || to.row >= plan.height ||
+        parent[index(to)] < 0)
+        return {};
+    std::vector<GridPos> walk{to};
+    while (!(walk.back() == from)) {
+        const int p = parent[index(walk.back())];
+        walk.push_back({p % plan.width, p / plan.width});
+    }
+    std::reverse(walk.begin(), walk.end());
+    return walk;
+}
+
+std::optional<GridPos> FindViewpointOver(const LevelPlan& plan, const std::vector<GridPos>& cells,
+                                         float distance) {
+    if (cells.empty()) return std::nullopt;
+    const GridPos end = cells.back();
+    int minCol = end.col, maxCol = end.col, minRow = end.row, maxRow = end.row;
+    for (GridPos c : cells) {
+        minCol = std::min(minCol, c.col), maxCol = std::max(maxCol, c.col);
+        minRow = std::min(minRow, c.row), maxRow = std::max(maxRow, c.row);
+    }
+    const int reach = static_cast<int>(std::ceil(distance)) + 2;
+    std::optional<GridPos> best;
+    float bestScore = -1e9f;
+    for (int r = minRow - reach; r <= maxRow + reach; ++r)
+        for (int c = minCol - reach; c <= maxCol + reach; ++c) {
+            const GridPos p{c, r};
+            if (!Standable(plan, p, false)) continue;
+            float seen = 0;
+            bool tooNear = false;
+            for (size_t i = 0; i < cells.size(); ++i) {
+                const float d = std::hypot(static_cast<float>(cells[i].col - c),
+                                           static_cast<float>(cells[i].row - r));
+                tooNear = tooNear || d < 1.5f;  // he would walk into the camera
+                if (ClearView(plan, p, cells[i])) seen += i + 1 == cells.size() ? 2.0f : 1.0f;
+            }
+            if (tooNear || seen <= 0) continue;
+            const float d =
+                std::hypot(static_cast<float>(end.col - c), static_cast<float>(end.row - r));
+            const float score = seen - 0.5f * std::abs(d - distance);
+            if (score > bestScore) {
+                bestScore = score;
+                best = p;
+            }
+        }
+    return best;
+}
+
 ViewRequest Around(GridPos subject, float distance) {
     ViewRequest r;
     r.subject = subject;

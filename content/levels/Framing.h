@@ -1,6 +1,7 @@
 #pragma once
 
 #include <optional>
+#include <vector>
 
 #include "content/levels/LevelPlan.h"
 #include "engine/core/Math.h"
@@ -23,6 +24,15 @@ std::optional<GridPos> FindViewpoint(const LevelPlan& plan, const ViewRequest& r
 // A view from anywhere around the subject; a view from its `side` (the yard allowed or not).
 ViewRequest Around(GridPos subject, float distance);
 ViewRequest InFront(GridPos subject, float distance, GridPos side, bool yard = false);
+
+// A camera cell that sees most of a walk (`cells`, in order), about `distance` m from its
+// last cell; the walk's end counts double. Nothing when no cell sees any of it.
+std::optional<GridPos> FindViewpointOver(const LevelPlan& plan, const std::vector<GridPos>& cells,
+                                         float distance);
+
+// The shortest walk between two cells over what a person can walk on, the locked doors and
+// the gate shut (4-neighbours, both ends included); empty when there is none.
+std::vector<GridPos> WalkBetween(const LevelPlan& plan, GridPos from, GridPos to);
 
 // Whether the straight line between two cell centres is clear of what blocks the view.
 bool ClearView(const LevelPlan& plan, GridPos from, GridPos to);

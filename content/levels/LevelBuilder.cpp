@@ -542,8 +542,11 @@ void BuildOpeningCutScene(const LevelPlan& plan, GameObject& cutscenes, game::Le
         kid->AddComponent<engine::Collider>(engine::colliders::Capsule(0.25f, 1.2f, {0, 0.6f, 0}));
         kid->AddComponent<engine::Animator>().SetController(
             FigureController("Kid", {"KidIdle", "Stop"}));
+        // He walks briskly enough to reach the stop about six seconds in, whatever the house.
+        const auto route = WalkBetween(plan, Step(front[0], in), *y);
+        const float metres = static_cast<float>(steps + 1 + route.size());
         engine::NavMeshAgentDef walk;
-        walk.speed = 1.1f;
+        walk.speed = std::clamp(metres / 6.0f, 1.1f, 2.0f);
         kid->AddComponent<engine::NavMeshAgent>(walk);
         GameObject& stop = Child(cutscenes, "StopAI", CellCentre(*y));
         Trigger(stop, {0.8f, 2, 0.8f}, {0, 1, 0});
@@ -633,7 +636,18 @@ void BuildOpeningCutScene(const LevelPlan& plan, GameObject& cutscenes, game::Le
         Shot s;
         s.from = f.from;
         s.at = f.at;
-        if (follow) s.follow = follow;
+        if (follow) {
+            // He is followed only where the camera sees him, not through a wall.
+            s.follow = follow;
+            const GridPos camera{static_cast<int>(std::floor(f.from.x)),
+                                 static_cast<int>(std::floor(f.from.z))};
+            s.seenWidth = plan.width;
+            s.seen.assign(static_cast<size_t>(plan.width * plan.height), 0);
+            for (int r = 0; r < plan.height; ++r)
+                for (int c = 0; c < plan.width; ++c)
+                    s.seen[static_cast<size_t>(r * plan.width + c)] =
+                        ClearView(plan, camera, {c, r}) ? 1 : 0;
+        }
         s.followHeight = height;
         s.showGlimpse = glimpseFromHere;
         shots.push_back(s);
@@ -648,9 +662,14 @@ void BuildOpeningCutScene(const LevelPlan& plan, GameObject& cutscenes, game::Le
         add(Frame(plan, hall, 1.65f, 1.1f, Facing(in) * 3.0f), kid, 1.0f);
     }
     if (y) {
-        // The kid walking into the room, then where he stops.
-        add(Frame(plan, Around(*y, 3.2f), 1.7f, 0.9f), kid, 0.9f);
-        add(Frame(plan, Around(*y, 2.6f), 1.4f, 0.8f), kid, 0.85f);
+        // The kid walking in, from where most of his walk is seen; then where he stops.
+        const std::vector<GridPos> walk =
+            front.empty() ? std::vector<GridPos>{} : WalkBetween(plan, Step(front[0], in), *y);
+        if (auto p = FindViewpointOver(plan, walk, 3.0f))
+            add({CellCentre(*p, 1.7f), CellCentre(*y, 0.9f)}, kid, 0.9f);
+        else
+            add(Frame(plan, Around(*y, 3.2f), 1.7f, 0.9f), kid, 0.9f);
+        add(Frame(plan, Around(*y, 2.4f), 1.4f, 0.8f), kid, 0.85f);
     }
     if (spotA) {
         const GridPos wall = WallSide(plan, *spotA);

@@ -1,5 +1,7 @@
 #include "content/levels/OpeningDirector.h"
 
+#include <cmath>
+
 #include "engine/core/GameObject.h"
 #include "game/level/Doors.h"
 
@@ -26,8 +28,16 @@ void OpeningDirector::Aim() {
     if (!cam || shots.empty()) return;
     const Shot& shot = shots[current_];
     engine::Vec3 target = shot.at;
-    if (engine::GameObject* f = shot.follow.get())
-        target = f->transform().position() + engine::Vec3(0, shot.followHeight, 0);
+    if (engine::GameObject* f = shot.follow.get()) {
+        const engine::Vec3 feet = f->transform().position();
+        const int col = static_cast<int>(std::floor(feet.x)),
+                  row = static_cast<int>(std::floor(feet.z));
+        const size_t cell = static_cast<size_t>(row) * static_cast<size_t>(shot.seenWidth) +
+                            static_cast<size_t>(col);
+        const bool inView = shot.seen.empty() || (col >= 0 && row >= 0 && col < shot.seenWidth &&
+                                                  cell < shot.seen.size() && shot.seen[cell]);
+        if (inView) target = feet + engine::Vec3(0, shot.followHeight, 0);
+    }
     if (engine::math::Distance(target, cam->transform().position()) > 0.01f)
         cam->transform().LookAt(target);
 }

@@ -19,8 +19,12 @@ class OpeningDirector : public engine::Script {
     struct Shot {
         engine::Vec3 from{0};
         engine::Vec3 at{0};
-        engine::Ref<engine::GameObject> follow;  // looked at instead of `at` while it exists
+        engine::Ref<engine::GameObject> follow;  // looked at instead of `at` while it is seen
         float followHeight = 1.0f;               // m above the followed object's feet
+        // The plan cells the camera sees (row by row, `seenWidth` a row): the followed actor is
+        // looked at only while he stands in one; empty: always.
+        std::vector<char> seen;
+        int seenWidth = 0;
         bool showGlimpse = false;                // the ghost girl shows from this shot on
     };
 

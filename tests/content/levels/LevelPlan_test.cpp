@@ -288,5 +288,21 @@ TEST(LevelPlan, NoTwoHousesLookAndSoundAlike) {
     EXPECT_EQ(sounds.size(), houses.size()) << "every house has a sound of its own";
 }
 
+// A ghost girl who guards her post never finds a player who keeps out of her room, which made
+// two middle houses the easiest of all: in every shipped house she goes looking. (How hard
+// each house is, is measured by tools/bot_table.sh; the README has the table.)
+TEST(LevelPlan, InEveryHouseTheGhostGirlGoesLooking) {
+    for (int house = 1; house <= 10; ++house) {
+        char name[32];
+        std::snprintf(name, sizeof name, "level%02d.txt", house);
+        LevelPlan plan;
+        std::vector<LevelIssue> issues;
+        ASSERT_TRUE(LoadLevelPlan(kDataDir + name, plan, issues)) << Dump(issues);
+        EXPECT_FALSE(plan.settings.ghost.standWatch) << name << ": she only guards her post";
+        EXPECT_TRUE(plan.settings.ghost.huntPlayer || plan.Route().size() >= 2)
+            << name << ": she has no round to walk";
+    }
+}
+
 }  // namespace
 }  // namespace content
