@@ -23,7 +23,7 @@ const std::set<std::string>& LaunchOptions() {
     return names;
 }
 
-std::string Where(const engine::ScriptLine& l) {
+std::string Where(const engine::AutomationLine& l) {
     return "line " + std::to_string(l.number) + ": ";
 }
 
@@ -39,13 +39,13 @@ std::string Number(float v) {
 
 }  // namespace
 
-bool Restarts(const std::vector<engine::ScriptLine>& lines) {
+bool Restarts(const std::vector<engine::AutomationLine>& lines) {
     for (const auto& l : lines)
         if (l.command == "restart") return true;
     return false;
 }
 
-std::string ApplyLaunchOptions(const std::vector<engine::ScriptLine>& lines, Args& args) {
+std::string ApplyLaunchOptions(const std::vector<engine::AutomationLine>& lines, Args& args) {
     for (const auto& l : lines) {
         if (l.command != "launch") break;  // they come first
         const std::string& name = l.args[0];
@@ -59,7 +59,7 @@ std::string ApplyLaunchOptions(const std::vector<engine::ScriptLine>& lines, Arg
     return "";
 }
 
-std::string ApplyLaunchState(const std::vector<engine::ScriptLine>& lines,
+std::string ApplyLaunchState(const std::vector<engine::AutomationLine>& lines,
                              engine::PreferenceStore& store, bool firstLaunch) {
     bool checkedEmpty = false;
     for (const auto& l : lines) {

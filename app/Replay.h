@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "app/Options.h"
-#include "engine/automation/Script.h"
+#include "engine/automation/AutomationScript.h"
 
 namespace engine {
 class PreferenceStore;
@@ -17,16 +17,16 @@ namespace app {
 // window, dpi, safe-inset, text-scale), the device's clock and the store's values.
 
 // The options among the launch lines, applied over the command line's. "" or the error.
-std::string ApplyLaunchOptions(const std::vector<engine::ScriptLine>& lines, Args& args);
+std::string ApplyLaunchOptions(const std::vector<engine::AutomationLine>& lines, Args& args);
 
 // The device clock and the store's values, before the first scene is made. The values go into
 // an empty store only (a fresh data directory), and only at the first launch of a run (after a
 // restart the store carries on). "" or the error.
-std::string ApplyLaunchState(const std::vector<engine::ScriptLine>& lines,
+std::string ApplyLaunchState(const std::vector<engine::AutomationLine>& lines,
                              engine::PreferenceStore& store, bool firstLaunch);
 
 // Whether the script has a `restart` (a recording covers one launch).
-bool Restarts(const std::vector<engine::ScriptLine>& lines);
+bool Restarts(const std::vector<engine::AutomationLine>& lines);
 
 // --record: pins the device clock where it stands, opens the recording and writes the launch
 // lines that make this launch again. "" or the error.

@@ -19,9 +19,9 @@
 #include "content/Content.h"
 #include "content/levels/LevelBuilder.h"
 #include "engine/automation/Automation.h"
+#include "engine/automation/AutomationRunner.h"
+#include "engine/automation/AutomationScript.h"
 #include "engine/automation/EventStream.h"
-#include "engine/automation/Script.h"
-#include "engine/automation/ScriptRunner.h"
 #include "engine/automation/SessionRecorder.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
@@ -119,14 +119,14 @@ int main(int argc, char** argv) {
         return content::ValidateLevelFiles(content::LevelsDir(), stdout) == 0 ? 0 : 1;
 
     std::string scriptText;
-    std::vector<engine::ScriptLine> lines;
+    std::vector<engine::AutomationLine> lines;
     if (!args.script.empty()) {
         std::string error;
         if (!ReadScript(args.script, scriptText, error)) {
             std::fprintf(stderr, "hollowhouse: %s\n", error.c_str());
             return 2;
         }
-        if (!engine::ParseScript(scriptText, lines, error)) {
+        if (!engine::ParseAutomationScript(scriptText, lines, error)) {
             std::fprintf(stderr, "hollowhouse: %s: %s\n", args.script.c_str(), error.c_str());
             return 2;
         }
@@ -223,17 +223,17 @@ int main(int argc, char** argv) {
         engine.Boot(args.launch.adsConsole ? game::kAdsConsoleSceneIndex : 0);
 
         if (!lines.empty() || !args.script.empty()) {
-            engine::ScriptRunner runner(lines, args.scriptStart);
+            engine::AutomationRunner runner(lines, args.scriptStart);
             runner.SetInterruptFlag(&terminateRequested);
             const auto result = runner.Run(engine);
             exitCode = result.exitCode;
-            if (result.outcome == engine::ScriptRunner::Outcome::Interrupted) {
+            if (result.outcome == engine::AutomationRunner::Outcome::Interrupted) {
                 // Not a verdict on the script: it did not run to its end.
                 std::fprintf(stderr, "hollowhouse: stopped by signal %d before the script ended\n",
                              static_cast<int>(terminateRequested));
                 exitCode = 128 + terminateRequested;
             }
-            if (result.outcome == engine::ScriptRunner::Outcome::Restart) {
+            if (result.outcome == engine::AutomationRunner::Outcome::Restart) {
                 relaunch = true;
                 resumeAt = static_cast<size_t>(result.resumeLine);
             }

@@ -196,7 +196,7 @@ void SessionRecorder::FrameEnds() {
     }
 }
 
-void SessionRecorder::Command(const ScriptLine& line) {
+void SessionRecorder::Command(const AutomationLine& line) {
     if (rec) rec->pending.push_back(line.text);
 }
 

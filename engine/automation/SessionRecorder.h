@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/automation/Script.h"
+#include "engine/automation/AutomationScript.h"
 
 namespace engine {
 
@@ -39,7 +39,7 @@ class SessionRecorder {
     static void FrameEnds();
 
     // The script runner: a command that acts other than through Input, as written.
-    static void Command(const ScriptLine& line);
+    static void Command(const AutomationLine& line);
     // Frames a command runs by itself (a click delivered in the next frame) are not written:
     // the command runs them again when replayed.
     static void SuspendFrames(bool suspended);

@@ -6,7 +6,7 @@
 namespace engine {
 
 // One command of an automation script.
-struct ScriptLine {
+struct AutomationLine {
     int number = 0;                 // 1-based line in the file
     std::string command;            // first word
     std::vector<std::string> args;  // the rest, unquoted
@@ -15,7 +15,7 @@ struct ScriptLine {
 };
 
 // A comparison in `expect` and `until`.
-struct ScriptCheck {
+struct AutomationCheck {
     std::string what;
     std::string arg;           // empty when the query takes none
     std::string op;            // == != < <= > >= contains
@@ -26,10 +26,11 @@ struct ScriptCheck {
 
 // Splits and checks a whole script before anything runs: every command word known, every
 // command with the arguments it needs. Returns false with `error` naming the line.
-bool ParseScript(const std::string& text, std::vector<ScriptLine>& lines, std::string& error);
+bool ParseAutomationScript(const std::string& text, std::vector<AutomationLine>& lines,
+                           std::string& error);
 
 // Splits the arguments of print / expect / until. False with `error` on a malformed check.
-bool ParseCheck(const ScriptLine& line, ScriptCheck& check, std::string& error);
+bool ParseAutomationCheck(const AutomationLine& line, AutomationCheck& check, std::string& error);
 
 // Queries (WHAT words) the grammar knows, and whether each takes an argument.
 enum class QueryArg { None, Required, Optional };

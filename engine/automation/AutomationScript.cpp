@@ -1,4 +1,4 @@
-#include "engine/automation/Script.h"
+#include "engine/automation/AutomationScript.h"
 
 #include <cctype>
 #include <cerrno>
@@ -192,7 +192,7 @@ const std::map<std::string, QueryArg>& Queries() {
     return q;
 }
 
-bool CheckArity(const ScriptLine& l, size_t min, size_t max, std::string& error) {
+bool CheckArity(const AutomationLine& l, size_t min, size_t max, std::string& error) {
     if (l.args.size() < min || l.args.size() > max) {
         error = "'" + l.command + "' takes " +
                 (min == max ? std::to_string(min)
@@ -247,7 +247,7 @@ bool NeedWhole(const std::string& s, long long min, long long max, const std::st
 
 // What a recording (--record) writes: `step`, the feeds of `input` and `device`, and the
 // `launch` lines at the top.
-bool ValidateReplayLine(const ScriptLine& l, std::string& error) {
+bool ValidateReplayLine(const AutomationLine& l, std::string& error) {
     const std::string& c = l.command;
     const auto& a = l.args;
     if (c == "step") {
@@ -323,7 +323,7 @@ bool ValidateReplayLine(const ScriptLine& l, std::string& error) {
     return false;
 }
 
-bool ValidateLine(const ScriptLine& l, std::string& error) {
+bool ValidateLine(const AutomationLine& l, std::string& error) {
     const std::string& c = l.command;
     const auto& a = l.args;
     if (c == "wait") return CheckArity(l, 1, 1, error) && NeedSeconds(a[0], error);
@@ -334,8 +334,8 @@ bool ValidateLine(const ScriptLine& l, std::string& error) {
         return false;
     }
     if (c == "until" || c == "expect" || c == "print") {
-        ScriptCheck check;
-        return ParseCheck(l, check, error);
+        AutomationCheck check;
+        return ParseAutomationCheck(l, check, error);
     }
     if (c == "click") return CheckArity(l, 1, 1, error);
     if (c == "key") return CheckArity(l, 1, 1, error);
@@ -489,7 +489,7 @@ bool LookupQueryGrammar(const std::string& what, QueryArg& arg) {
     return true;
 }
 
-bool ParseCheck(const ScriptLine& l, ScriptCheck& check, std::string& error) {
+bool ParseAutomationCheck(const AutomationLine& l, AutomationCheck& check, std::string& error) {
     const auto& a = l.args;
     if (a.empty()) {
         error = "'" + l.command + "' needs WHAT";
@@ -546,7 +546,8 @@ bool ParseCheck(const ScriptLine& l, ScriptCheck& check, std::string& error) {
     return true;
 }
 
-bool ParseScript(const std::string& text, std::vector<ScriptLine>& lines, std::string& error) {
+bool ParseAutomationScript(const std::string& text, std::vector<AutomationLine>& lines,
+                           std::string& error) {
     lines.clear();
     int number = 0;
     size_t pos = 0;
@@ -568,7 +569,7 @@ bool ParseScript(const std::string& text, std::vector<ScriptLine>& lines, std::s
             if (end == text.size()) break;
             continue;
         }
-        ScriptLine l;
+        AutomationLine l;
         l.number = number;
         l.command = words[0];
         l.args.assign(words.begin() + 1, words.end());

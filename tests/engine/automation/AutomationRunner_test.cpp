@@ -5,8 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/automation/Automation.h"
-#include "engine/automation/Script.h"
-#include "engine/automation/ScriptRunner.h"
+#include "engine/automation/AutomationRunner.h"
+#include "engine/automation/AutomationScript.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
@@ -18,7 +18,7 @@ namespace {
 
 using ::testing::HasSubstr;
 
-class ScriptRunnerTest : public support::EngineFixture {
+class AutomationRunnerTest : public support::EngineFixture {
   protected:
     void SetUp() override {
         support::EngineFixture::SetUp();
@@ -26,22 +26,22 @@ class ScriptRunnerTest : public support::EngineFixture {
     }
 
     struct Outcome {
-        engine::ScriptRunner::Outcome outcome;
+        engine::AutomationRunner::Outcome outcome;
         int exitCode;
         std::string err;  // what the runner wrote on standard error
     };
     Outcome Run(const std::string& script) {
-        std::vector<engine::ScriptLine> lines;
+        std::vector<engine::AutomationLine> lines;
         std::string error;
-        EXPECT_TRUE(engine::ParseScript(script, lines, error)) << error;
-        engine::ScriptRunner runner(lines);
+        EXPECT_TRUE(engine::ParseAutomationScript(script, lines, error)) << error;
+        engine::AutomationRunner runner(lines);
         ::testing::internal::CaptureStderr();
         const auto r = runner.Run(engine());
         return {r.outcome, r.exitCode, ::testing::internal::GetCapturedStderr()};
     }
 };
 
-TEST_F(ScriptRunnerTest, WaitsRunExactGameTime) {
+TEST_F(AutomationRunnerTest, WaitsRunExactGameTime) {
     const auto r =
         Run("frames 60\nexpect time == 1\nwait 2.5\nexpect time == 3.5\nframes 0\n"
             "expect time == 3.5");
@@ -49,9 +49,9 @@ TEST_F(ScriptRunnerTest, WaitsRunExactGameTime) {
     EXPECT_EQ(engine::Time::frameCount(), 210);
 }
 
-TEST_F(ScriptRunnerTest, FailedExpectExitsOneNamingItsLineAndStopsTheScript) {
+TEST_F(AutomationRunnerTest, FailedExpectExitsOneNamingItsLineAndStopsTheScript) {
     const auto r = Run("wait 1\n# the next line fails\nexpect time > 5\nwait 1");
-    EXPECT_EQ(r.outcome, engine::ScriptRunner::Outcome::ExpectFailed);
+    EXPECT_EQ(r.outcome, engine::AutomationRunner::Outcome::ExpectFailed);
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_THAT(r.err, HasSubstr("script line 3"));
     EXPECT_THAT(r.err, HasSubstr("expect time > 5"));
@@ -59,7 +59,7 @@ TEST_F(ScriptRunnerTest, FailedExpectExitsOneNamingItsLineAndStopsTheScript) {
     EXPECT_EQ(engine::Time::frameCount(), 60);  // the last wait never ran
 }
 
-TEST_F(ScriptRunnerTest, ComparisonsFollowTheValueRules) {
+TEST_F(AutomationRunnerTest, ComparisonsFollowTheValueRules) {
     engine().prefs().SetString("PostponeTime", "0");
     engine().prefs().SetInt("UnlockedLevel", 3);
     engine().prefs().SetFloat("SoundLevel", 0.5f);
@@ -102,7 +102,7 @@ class Opener : public engine::Script {
     }
 };
 
-TEST_F(ScriptRunnerTest, UntilRunsFramesUntilTheCheckHoldsOrItsTimeIsUp) {
+TEST_F(AutomationRunnerTest, UntilRunsFramesUntilTheCheckHoldsOrItsTimeIsUp) {
     auto& house = engine::CreateGameObject("House");
     engine::CreateGameObject("Door", &house.transform()).SetActive(false);
     house.AddComponent<Opener>();  // starts in frame 1, opens in frame 61
@@ -122,7 +122,7 @@ TEST_F(ScriptRunnerTest, UntilRunsFramesUntilTheCheckHoldsOrItsTimeIsUp) {
     EXPECT_EQ(engine::Time::frameCount(), 61);
 }
 
-TEST_F(ScriptRunnerTest, PathsNameOneObjectThroughItsAncestors) {
+TEST_F(AutomationRunnerTest, PathsNameOneObjectThroughItsAncestors) {
     auto& menu = engine::CreateGameObject("Main Menu");
     auto& panel = engine::CreateGameObject("Panel", &menu.transform());
     engine::CreateGameObject("PlayBtn", &panel.transform());
@@ -157,7 +157,7 @@ TEST_F(ScriptRunnerTest, PathsNameOneObjectThroughItsAncestors) {
 class PictureWall : public engine::Script {};
 class KeyPickUp : public engine::Script {};
 
-TEST_F(ScriptRunnerTest, PathSegmentsMatchTheClassOfTheGamesComponentsToo) {
+TEST_F(AutomationRunnerTest, PathSegmentsMatchTheClassOfTheGamesComponentsToo) {
     auto& level = engine::CreateGameObject("Level01");
     auto& walls = engine::CreateGameObject("Walls", &level.transform());
     engine::CreateGameObject("PictureTriggers0", &walls.transform()).AddComponent<PictureWall>();
@@ -213,7 +213,7 @@ class LateComer : public engine::Script {
     }
 };
 
-TEST_F(ScriptRunnerTest, UntilWaitsWhileItsPathMatchesNothingYet) {
+TEST_F(AutomationRunnerTest, UntilWaitsWhileItsPathMatchesNothingYet) {
     engine::CreateGameObject("Clock").AddComponent<LateComer>();
     const auto none = Run("until active Ghost == true within 0.25");
     EXPECT_EQ(none.exitCode, 1);
@@ -232,7 +232,7 @@ TEST_F(ScriptRunnerTest, UntilWaitsWhileItsPathMatchesNothingYet) {
     EXPECT_EQ(engine::Time::frameCount(), 40);
 }
 
-TEST_F(ScriptRunnerTest, CommandWithoutItsSubsystemExitsTwoNamingIt) {
+TEST_F(AutomationRunnerTest, CommandWithoutItsSubsystemExitsTwoNamingIt) {
     // Only the engine's own commands are registered here: no player, no ads, no wallet.
     struct Case {
         const char* line;
@@ -244,7 +244,7 @@ TEST_F(ScriptRunnerTest, CommandWithoutItsSubsystemExitsTwoNamingIt) {
           Case{"print counter", "'counter'"}}) {
         const auto r = Run(std::string("wait 0.5\n") + c.line + "\nwait 1");
         EXPECT_EQ(r.exitCode, 2) << c.line;
-        EXPECT_EQ(r.outcome, engine::ScriptRunner::Outcome::Error);
+        EXPECT_EQ(r.outcome, engine::AutomationRunner::Outcome::Error);
         EXPECT_THAT(r.err, HasSubstr("script line 2"));
         EXPECT_THAT(r.err, HasSubstr(c.missing)) << r.err;
         EXPECT_EQ(engine::Time::frameCount(), 30);
@@ -252,7 +252,7 @@ TEST_F(ScriptRunnerTest, CommandWithoutItsSubsystemExitsTwoNamingIt) {
     }
 }
 
-TEST_F(ScriptRunnerTest, PrefsSetWritesAndFlushesAndPrefsGetPrints) {
+TEST_F(AutomationRunnerTest, PrefsSetWritesAndFlushesAndPrefsGetPrints) {
     const auto r =
         Run("prefs set Greeting string \"hello there\"\nprefs set Coins int 350\n"
             "prefs set Sound float 0.25\nprefs get Coins\nprefs get Absent");
@@ -273,7 +273,7 @@ TEST_F(ScriptRunnerTest, PrefsSetWritesAndFlushesAndPrefsGetPrints) {
 
 // Numbers that parse but are out of range for what they drive at run time: exit 2 with the
 // line, nothing moved.
-TEST_F(ScriptRunnerTest, NumbersOutOfRangeForWhatTheyDriveExitTwo) {
+TEST_F(AutomationRunnerTest, NumbersOutOfRangeForWhatTheyDriveExitTwo) {
     struct Case {
         const char* line;
         const char* why;
@@ -296,31 +296,31 @@ TEST_F(ScriptRunnerTest, NumbersOutOfRangeForWhatTheyDriveExitTwo) {
     engine::Platform::SetDeviceClockOffsetTicks(0);
 }
 
-TEST_F(ScriptRunnerTest, QuitEndsTheRunAtOnceWithSuccess) {
+TEST_F(AutomationRunnerTest, QuitEndsTheRunAtOnceWithSuccess) {
     const auto r = Run("wait 0.5\nquit\nexpect time > 100");
-    EXPECT_EQ(r.outcome, engine::ScriptRunner::Outcome::Quit);
+    EXPECT_EQ(r.outcome, engine::AutomationRunner::Outcome::Quit);
     EXPECT_EQ(r.exitCode, 0);
     EXPECT_TRUE(engine::Platform::quitRequested());
     EXPECT_THAT(events().back(), HasSubstr(R"("ev":"quit")"));
 }
 
-TEST_F(ScriptRunnerTest, RestartHandsBackTheLineToContinueWith) {
-    std::vector<engine::ScriptLine> lines;
+TEST_F(AutomationRunnerTest, RestartHandsBackTheLineToContinueWith) {
+    std::vector<engine::AutomationLine> lines;
     std::string error;
-    ASSERT_TRUE(engine::ParseScript("wait 1\n\nrestart\nexpect time == 0", lines, error));
-    engine::ScriptRunner runner(lines);
+    ASSERT_TRUE(engine::ParseAutomationScript("wait 1\n\nrestart\nexpect time == 0", lines, error));
+    engine::AutomationRunner runner(lines);
     const auto r = runner.Run(engine());
-    EXPECT_EQ(r.outcome, engine::ScriptRunner::Outcome::Restart);
+    EXPECT_EQ(r.outcome, engine::AutomationRunner::Outcome::Restart);
     ASSERT_EQ(r.resumeLine, 2);  // index of the line after `restart`
     Relaunch();
-    engine::ScriptRunner resumed(lines, static_cast<size_t>(r.resumeLine));
+    engine::AutomationRunner resumed(lines, static_cast<size_t>(r.resumeLine));
     EXPECT_EQ(resumed.Run(engine()).exitCode, 0);
 }
 
-TEST_F(ScriptRunnerTest, RaisedInterruptFlagStopsAfterTheCurrentFrame) {
-    std::vector<engine::ScriptLine> lines;
+TEST_F(AutomationRunnerTest, RaisedInterruptFlagStopsAfterTheCurrentFrame) {
+    std::vector<engine::AutomationLine> lines;
     std::string error;
-    ASSERT_TRUE(engine::ParseScript("wait 100000\nexpect time > 100000", lines, error));
+    ASSERT_TRUE(engine::ParseAutomationScript("wait 100000\nexpect time > 100000", lines, error));
     volatile std::sig_atomic_t flag = 0;
     // Raised by a component, as a signal handler would between two frames.
     class Raiser : public engine::Script {
@@ -331,10 +331,10 @@ TEST_F(ScriptRunnerTest, RaisedInterruptFlagStopsAfterTheCurrentFrame) {
         }
     };
     engine::CreateGameObject("Raiser").AddComponent<Raiser>().flag = &flag;
-    engine::ScriptRunner runner(lines);
+    engine::AutomationRunner runner(lines);
     runner.SetInterruptFlag(&flag);
     const auto r = runner.Run(engine());
-    EXPECT_EQ(r.outcome, engine::ScriptRunner::Outcome::Interrupted);
+    EXPECT_EQ(r.outcome, engine::AutomationRunner::Outcome::Interrupted);
     EXPECT_EQ(engine::Time::frameCount(), 10);
 }
 

@@ -1,4 +1,4 @@
-#include "engine/automation/ScriptRunner.h"
+#include "engine/automation/AutomationRunner.h"
 
 #include <cmath>
 #include <cstdio>
@@ -21,7 +21,7 @@ namespace {
 // A check's VALUE: a JSON literal, or a bare word taken as a string; a quoted one ("5",
 // "null") is the string it spells. Compared with a list or an object, which no string can
 // equal, a quoted VALUE is read as the JSON it holds ("[\"Game Objective\"]").
-EventValue ParseValue(const ScriptCheck& check, const EventValue& actual) {
+EventValue ParseValue(const AutomationCheck& check, const EventValue& actual) {
     EventValue v;
     const bool asJson = !check.valueQuoted || actual.isList() || actual.isObject();
     if (asJson && EventValue::FromJson(check.value, v)) return v;
@@ -62,7 +62,7 @@ std::string MissingSubsystem(const std::string& word) {
            "' cannot act in this build: the subsystem that answers it is not there yet";
 }
 
-bool Query(const ScriptCheck& check, EventValue& value, std::string& error) {
+bool Query(const AutomationCheck& check, EventValue& value, std::string& error) {
     const auto* q = Automation::FindQuery(check.what);
     if (!q) {
         error = MissingSubsystem(check.what);
@@ -72,7 +72,7 @@ bool Query(const ScriptCheck& check, EventValue& value, std::string& error) {
     return error.empty();
 }
 
-void EmitPrint(const ScriptCheck& check, const EventValue& value) {
+void EmitPrint(const AutomationCheck& check, const EventValue& value) {
     EventValue::Fields f{{"what", check.what}};
     f.emplace_back("arg", check.arg.empty() ? EventValue() : EventValue(check.arg));
     f.emplace_back("value", value);
@@ -96,12 +96,14 @@ bool IsTap(const std::string& command) {
 }
 
 long FramesFor(double seconds) {
-    return std::max(0L, static_cast<long>(std::llround(seconds * ScriptRunner::kFramesPerSecond)));
+    return std::max(0L,
+                    static_cast<long>(std::llround(seconds * AutomationRunner::kFramesPerSecond)));
 }
 
 }  // namespace
 
-ScriptRunner::Result ScriptRunner::Fail(int code, const ScriptLine& line, const std::string& why) {
+AutomationRunner::Result AutomationRunner::Fail(int code, const AutomationLine& line,
+                                                const std::string& why) {
     std::fprintf(stderr, "script line %d: %s\n    %s\n", line.number, why.c_str(),
                  line.text.c_str());
     EventStream::Flush();
@@ -111,17 +113,17 @@ ScriptRunner::Result ScriptRunner::Fail(int code, const ScriptLine& line, const 
     return r;
 }
 
-bool ScriptRunner::Stopped() const {
+bool AutomationRunner::Stopped() const {
     return Platform::quitRequested() || (interrupt_ && *interrupt_);
 }
 
-ScriptRunner::Result ScriptRunner::StoppedResult() const {
+AutomationRunner::Result AutomationRunner::StoppedResult() const {
     Result r;
     r.outcome = interrupt_ && *interrupt_ ? Outcome::Interrupted : Outcome::Quit;
     return r;
 }
 
-ScriptRunner::Result ScriptRunner::Run(Engine& engine) {
+AutomationRunner::Result AutomationRunner::Run(Engine& engine) {
     struct Hold {
         Key key;
         long framesLeft;
@@ -141,7 +143,7 @@ ScriptRunner::Result ScriptRunner::Run(Engine& engine) {
 
     while (next_ < lines_.size()) {
         if (Stopped()) return StoppedResult();
-        const ScriptLine& line = lines_[next_++];
+        const AutomationLine& line = lines_[next_++];
         const std::string& c = line.command;
         const auto& a = line.args;
         // What a recording writes as it was written (the frames a command runs are written as
@@ -160,9 +162,9 @@ ScriptRunner::Result ScriptRunner::Run(Engine& engine) {
         } else if (c == "launch") {
             // Made before the first frame, by the program that read the script.
         } else if (c == "print" || c == "expect" || c == "until") {
-            ScriptCheck check;
+            AutomationCheck check;
             std::string error;
-            if (!ParseCheck(line, check, error)) return Fail(2, line, error);
+            if (!ParseAutomationCheck(line, check, error)) return Fail(2, line, error);
             if (c == "until") {
                 const long limit = FramesFor(check.within);
                 for (long waited = 0;; ++waited) {
@@ -228,7 +230,7 @@ ScriptRunner::Result ScriptRunner::Run(Engine& engine) {
             }
             if (!r.ok) return Fail(2, line, r.error);
             if (c == "prefs" && a[0] == "get") {
-                ScriptCheck check{"prefs", a[1], "", "", 0};
+                AutomationCheck check{"prefs", a[1], "", "", 0};
                 EventValue v;
                 std::string error;
                 if (!Query(check, v, error)) return Fail(2, line, error);

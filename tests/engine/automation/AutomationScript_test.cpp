@@ -4,14 +4,14 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "engine/automation/Script.h"
+#include "engine/automation/AutomationScript.h"
 
 namespace {
 
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 
-TEST(ScriptGrammarTest, EveryCommandOfTheProtocolParses) {
+TEST(AutomationScriptTest, EveryCommandOfTheProtocolParses) {
     const char* lines[] = {
         "wait 2.5",
         "wait 0",
@@ -84,13 +84,13 @@ TEST(ScriptGrammarTest, EveryCommandOfTheProtocolParses) {
         "wait 1   # a comment after a command",
     };
     for (const char* line : lines) {
-        std::vector<engine::ScriptLine> parsed;
+        std::vector<engine::AutomationLine> parsed;
         std::string error;
-        EXPECT_TRUE(engine::ParseScript(line, parsed, error)) << line << ": " << error;
+        EXPECT_TRUE(engine::ParseAutomationScript(line, parsed, error)) << line << ": " << error;
     }
 }
 
-TEST(ScriptGrammarTest, MalformedLinesAreRefusedWithTheirLineNumber) {
+TEST(AutomationScriptTest, MalformedLinesAreRefusedWithTheirLineNumber) {
     struct Case {
         const char* script;
         int line;
@@ -172,24 +172,24 @@ TEST(ScriptGrammarTest, MalformedLinesAreRefusedWithTheirLineNumber) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.script);
-        std::vector<engine::ScriptLine> parsed;
+        std::vector<engine::AutomationLine> parsed;
         std::string error;
-        EXPECT_FALSE(engine::ParseScript(c.script, parsed, error));
+        EXPECT_FALSE(engine::ParseAutomationScript(c.script, parsed, error));
         EXPECT_THAT(error, HasSubstr("line " + std::to_string(c.line) + ":"));
         EXPECT_THAT(error, HasSubstr(c.why));
     }
 }
 
-TEST(ScriptGrammarTest, ArgumentsAreSplitAndUnquotedAsWritten) {
-    std::vector<engine::ScriptLine> parsed;
+TEST(AutomationScriptTest, ArgumentsAreSplitAndUnquotedAsWritten) {
+    std::vector<engine::AutomationLine> parsed;
     std::string error;
     ASSERT_TRUE(
-        engine::ParseScript("\r\n"
-                            "expect text CoinsEarned == \"total coins:\\t\\t\\t350\"\r\n"
-                            "expect dialogs == [\"Rate Us\", \"Later\"]  # titles\n"
-                            "expect prefs PostponeTime == \"0\"\n"
-                            "expect text \"Level Selection/Levels0\" == null",
-                            parsed, error))
+        engine::ParseAutomationScript("\r\n"
+                                      "expect text CoinsEarned == \"total coins:\\t\\t\\t350\"\r\n"
+                                      "expect dialogs == [\"Rate Us\", \"Later\"]  # titles\n"
+                                      "expect prefs PostponeTime == \"0\"\n"
+                                      "expect text \"Level Selection/Levels0\" == null",
+                                      parsed, error))
         << error;
     ASSERT_EQ(parsed.size(), 4u);
     EXPECT_EQ(parsed[0].number, 2);
@@ -199,11 +199,11 @@ TEST(ScriptGrammarTest, ArgumentsAreSplitAndUnquotedAsWritten) {
     EXPECT_THAT(parsed[3].args, ElementsAre("text", "Level Selection/Levels0", "==", "null"));
 
     // A quoted VALUE is a string; a bare one is a JSON literal.
-    engine::ScriptCheck quoted, bare;
-    ASSERT_TRUE(engine::ParseCheck(parsed[2], quoted, error));
+    engine::AutomationCheck quoted, bare;
+    ASSERT_TRUE(engine::ParseAutomationCheck(parsed[2], quoted, error));
     EXPECT_TRUE(quoted.valueQuoted);
     EXPECT_EQ(quoted.value, "0");
-    ASSERT_TRUE(engine::ParseCheck(parsed[3], bare, error));
+    ASSERT_TRUE(engine::ParseAutomationCheck(parsed[3], bare, error));
     EXPECT_FALSE(bare.valueQuoted);
     EXPECT_EQ(bare.arg, "Level Selection/Levels0");
 }

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/automation/Script.h"
+#include "engine/automation/AutomationScript.h"
 
 namespace engine {
 
@@ -12,7 +12,7 @@ class Engine;
 
 // Runs a parsed script against the running engine: its waits run frames, its checks read the
 // game through the automation queries.
-class ScriptRunner {
+class AutomationRunner {
   public:
     // Interrupted: the interrupt flag was raised (SIGTERM); the script did not run to its end.
     enum class Outcome { Finished, ExpectFailed, Error, Restart, Quit, Interrupted };
@@ -22,7 +22,7 @@ class ScriptRunner {
         int resumeLine = 0;  // Restart: the index of the line to continue with
     };
 
-    ScriptRunner(std::vector<ScriptLine> lines, size_t startIndex = 0)
+    AutomationRunner(std::vector<AutomationLine> lines, size_t startIndex = 0)
         : lines_(std::move(lines)), next_(startIndex) {}
 
     // Runs until the script ends, fails, asks for a restart, the game quits by itself or the
@@ -37,11 +37,11 @@ class ScriptRunner {
     static constexpr int kFramesPerSecond = 60;
 
   private:
-    Result Fail(int code, const ScriptLine& line, const std::string& why);
+    Result Fail(int code, const AutomationLine& line, const std::string& why);
     bool Stopped() const;  // the game quit or the interrupt flag is up
     Result StoppedResult() const;
 
-    std::vector<ScriptLine> lines_;
+    std::vector<AutomationLine> lines_;
     size_t next_;
     const volatile std::sig_atomic_t* interrupt_ = nullptr;
 };
