@@ -211,6 +211,7 @@ engine::GameObject& BuildCharacterSelectionScreen(engine::GameObject& screen) {
         W::Item(deal, "UnlockCharacterBtn", {300, 88}, {140, 72}), "BUY", W::Palette::kBlood, 36);
     handler.SelectBtn = &W::MakeButton(W::Item(deal, "SelectBtn", {300, 88}, {140, 72}), "CHOOSE",
                                        W::Palette::kBlood, 36);
+    handler.UnlockCharacterBtn->focusFirst = handler.SelectBtn->focusFirst = true;
     engine::Button& rewarded =
         W::IconButton(W::Item(deal, "RewardedBtn", {300, 76}, {W::kTouch, W::kTouch}), icons::kFilm,
                       "COINS", W::Palette::kSoot, 26);

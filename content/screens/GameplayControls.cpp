@@ -136,12 +136,12 @@ engine::Image& Disc(engine::GameObject& o, engine::Color color) {
 }
 
 engine::TouchButton& ControlButton(engine::GameObject& parent, const std::string& name,
-                                   engine::Vec2 position, float size, engine::Key key,
+                                   engine::Vec2 position, float size, engine::Action action,
                                    const std::string& icon, float iconShare = 0.62f) {
     engine::GameObject& o = W::Place(parent, name, {1, 0}, position, {size, size});
     Disc(o, {1, 1, 1, 0.2f});
     auto& button = o.AddComponent<engine::TouchButton>();
-    button.key = key;
+    button.action = action;
     engine::GameObject& glyph =
         W::Place(o, "Icon", {0.5f, 0.5f}, {0, 0}, {size * iconShare, size * iconShare});
     engine::Image& image = W::Paint(glyph, {1, 1, 1, 0.85f});
@@ -205,7 +205,7 @@ engine::GameObject& BuildOnScreenControls(engine::GameObject& screen) {
     handler.RightCluster = &right;
 
     engine::TouchButton& use =
-        ControlButton(right, "UseBtn", kUsePos, kUseSize, engine::Key::Space, "ui/icon-use");
+        ControlButton(right, "UseBtn", kUsePos, kUseSize, engine::Action::Use, "ui/icon-use");
     handler.UseBtn = &use;
     engine::Text& useLabel =
         W::Label(W::Place(use.gameObject(), "UseLabel", {0.5f, 1}, {0, 24}, {280, 40}), "", 26);
@@ -213,15 +213,15 @@ engine::GameObject& BuildOnScreenControls(engine::GameObject& screen) {
     handler.UseLabel = &useLabel;
 
     engine::TouchButton& sprint = ControlButton(right, "SprintBtn", kSprintPos, kButtonSize,
-                                                engine::Key::LeftShift, "ui/icon-sprint");
+                                                engine::Action::Sprint, "ui/icon-sprint");
     sprint.latching = true;
     handler.SprintBtn = &sprint;
     handler.FlashlightBtn = &ControlButton(right, "FlashlightBtn", kFlashlightPos, kButtonSize,
-                                           engine::Key::F, "ui/icon-flashlight", 0.7f);
+                                           engine::Action::Flashlight, "ui/icon-flashlight", 0.7f);
     handler.LeanLeftBtn = &ControlButton(right, "LeanLeftBtn", kLeanLeftPos, kLeanSize,
-                                         engine::Key::Q, "ui/icon-lean-left");
+                                         engine::Action::LeanLeft, "ui/icon-lean-left");
     handler.LeanRightBtn = &ControlButton(right, "LeanRightBtn", kLeanRightPos, kLeanSize,
-                                          engine::Key::E, "ui/icon-lean-right");
+                                          engine::Action::LeanRight, "ui/icon-lean-right");
     handler.UseHint = &HintLabel(right, "UseHint", {1, 0}, {-360, 246}, 220, "tap to use");
 
     handler.stickRadius = kStickRadius;

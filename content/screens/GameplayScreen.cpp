@@ -64,6 +64,8 @@ void BuildPauseMenu(engine::GameObject& root, game::GameplayHandler& session) {
     pause.ScaleSpeed = kPanelScaleSpeed;
     engine::GameObject& row = ButtonRow(*dialog);
     pause.ResumeBtn = &PanelButton(row, "ResumeBtn", "RESUME", W::Palette::kBlood);
+    // Escape or the controller's east button over the pause menu resumes, as it paused.
+    pause.ResumeBtn->focusFirst = pause.ResumeBtn->backAction = true;
     pause.RestartBtn = &PanelButton(row, "RestartBtn", "RESTART", W::Palette::kSoot);
     pause.HomeBtn = &PanelButton(row, "HomeBtn", "HOME", W::Palette::kSoot);
     session.PauseMenu = &panel;
@@ -98,6 +100,7 @@ void BuildResultPanels(engine::GameObject& root, game::GameplayHandler& session)
     complete.HomeBtn = &PanelButton(won, "HomeBtn", "HOME", W::Palette::kSoot);
     complete.RestartBtn = &PanelButton(won, "RestartBtn", "RESTART", W::Palette::kSoot);
     complete.NextBtn = &PanelButton(won, "NextBtn", "NEXT", W::Palette::kBlood);
+    complete.NextBtn->focusFirst = true;
     session.LevelCompleteMenu = &complete.gameObject();
 
     auto& failed =
@@ -105,6 +108,7 @@ void BuildResultPanels(engine::GameObject& root, game::GameplayHandler& session)
     engine::GameObject& lost = ButtonRow(*dialog);
     failed.HomeBtn = &PanelButton(lost, "HomeBtn", "HOME", W::Palette::kSoot);
     failed.RestartBtn = &PanelButton(lost, "RestartBtn", "TRY AGAIN", W::Palette::kBlood);
+    failed.RestartBtn->focusFirst = true;
     session.LevelFailMenu = &failed.gameObject();
 }
 
@@ -128,6 +132,9 @@ void BuildCornerButtons(engine::GameObject& root, game::GameplayHandler& session
         W::IconButton(W::Item(corner, "PauseBtn", {88, 80}, {W::kTouch, W::kTouch}), icons::kPause,
                       "", W::Palette::kSoot, 40);
     session.PauseBtn = &pause;
+    // In play the keys and the controller walk and pause (Escape, start): the HUD's buttons
+    // are for fingers and never take the focus from the house.
+    pause.navigable = false;
 
     engine::GameObject& group = W::Column(corner, "RewardeAdBTN", W::kMinGap);
     group.GetComponent<engine::StackLayout>()->crossAlign = 1;
@@ -137,6 +144,7 @@ void BuildCornerButtons(engine::GameObject& root, game::GameplayHandler& session
     engine::Button& calm =
         W::IconButton(W::Item(group, "RewardeAdBTNStopAI", {300, 64}, {W::kTouch, W::kTouch}),
                       icons::kFilm, "STOP HER 10 S", W::Palette::kSoot, 24);
+    shield.navigable = calm.navigable = false;
     const engine::Ref<game::GameplayHandler> s = &session;
     Rewarded(shield, "Invulnerable", [s] {
         if (s) s->RewardedInvulnerableAdActionComplete();

@@ -51,6 +51,7 @@ engine::GameObject& BuildLevelSelectionScreen(engine::GameObject& screen) {
         // Locked houses stay dark, with a lock, until the menu shell enables them.
         button.colors.disabled = {0.35f, 0.35f, 0.38f, 0.6f};
         button.SetInteractable(false);
+        button.focusFirst = i == 0;
         engine::GameObject& lock = W::Fill(b, "Lock", 14);
         W::Icon(lock, icons::kLock, W::Palette::kAsh);
         auto& look = b.AddComponent<game::LockedLevelLook>();

@@ -68,6 +68,7 @@ void BuildMainMenu(engine::GameObject& screen) {
                                      W::Palette::kBlood, 44);
     handler.PlayBtn->gameObject()
         .AddComponent<game::SimpleButtonScaleUIHandler>();  // draws the eye
+    handler.PlayBtn->focusFirst = true;
     handler.LevelSelectionBtn =
         &W::MakeButton(W::Item(body, "LevelSelectionBtn", {380, 76}, {240, W::kTouch}), "LEVELS",
                        W::Palette::kSoot);

@@ -35,6 +35,7 @@ engine::GameObject& BuildShopScreen(engine::GameObject& screen) {
     W::Label(offer, "Watch a short video to earn coins", 30, W::Palette::kAsh);
     engine::Button& rewarded = W::IconButton(W::Item(body, "RewardedBtn", {440, 100}, {220, 72}),
                                              icons::kFilm, "WATCH VIDEO", W::Palette::kBlood, 34);
+    rewarded.focusFirst = true;
     auto& video = rewarded.gameObject().AddComponent<game::SimpleRewardedVideoHandler>();
     video.CurrentRewardedVideoAction = "ShopCoins";
     video.RewardedAction.Add([self] {

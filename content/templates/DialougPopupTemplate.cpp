@@ -35,6 +35,7 @@ engine::TemplateRef DialougPopupTemplate() {
         popup.HeadingText = &heading;
         popup.MessageText = &message;
         popup.OkBtn = &ok;
+        ok.focusFirst = true;
         popup.ScaleSpeed = 0.3f;
     });
 }

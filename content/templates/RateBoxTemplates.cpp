@@ -140,6 +140,8 @@ void BuildPanel(engine::GameObject& root, game::RateBoxes style) {
     ui.RateText = label;
     ui.OptOutButton = &NamedButton(buttons, "OptOutButton", {200, 72}, look.otherColor, label, 26);
     ui.OptOutText = label;
+    ui.RateButton->focusFirst = true;
+    ui.LaterButton->backAction = true;  // Escape: ask again later
 
     ui.Animator =
         &root.AddComponent<engine::Animator>(game::RateBoxUI::ClosingController(kCloseSeconds));

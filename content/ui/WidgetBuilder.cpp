@@ -173,6 +173,7 @@ engine::GameObject& WidgetBuilder::TopBar(engine::GameObject& area, const std::s
     Size(bar, {10000, 76}, {0, kTouch});
     back = &IconButton(Item(bar, "BackBtn", {200, 76}, {kTouch, kTouch}), icons::kBack, "BACK",
                        Palette::kSoot);
+    back->backAction = true;  // Escape and the controller's east button go back
     engine::GameObject& heading = Item(bar, "Title", {700, 76});
     Size(heading, {700, 76}, {0, kTouch}, 1, 1);
     Label(heading, title, 52).optional = true;

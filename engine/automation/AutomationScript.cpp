@@ -185,6 +185,9 @@ const std::map<std::string, QueryArg>& Queries() {
         // the screen: an object's rectangle [x, y, w, h] in window pixels, pixels per dp
         {"rect", QueryArg::Required},
         {"dp", QueryArg::None},
+        // the keyboard's and controller's focus: the focused control's name (an open list's
+        // row, a native dialog's button label), or null
+        {"focus", QueryArg::None},
         // the ad stand-ins: full-screen ads up now, banner strips shown
         {"ads-showing", QueryArg::None},
         {"banners", QueryArg::None},

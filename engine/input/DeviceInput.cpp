@@ -13,8 +13,6 @@ namespace engine {
 namespace {
 
 struct State {
-    bool w = false, a = false, s = false, d = false;
-    float writtenX = 0, writtenY = 0;
     bool mouseDown = false;
     std::map<SDL_FingerID, int> fingers;  // SDL finger -> pointer id
     int nextFinger = 1;
@@ -23,6 +21,13 @@ struct State {
 State st;
 
 std::optional<Key> KeyFor(SDL_Scancode sc) {
+    // Letters and digits run in order in both.
+    if (sc >= SDL_SCANCODE_A && sc <= SDL_SCANCODE_Z) {
+        const char name[2] = {static_cast<char>('A' + (sc - SDL_SCANCODE_A)), 0};
+        return KeyFromName(name);
+    }
+    if (sc >= SDL_SCANCODE_1 && sc <= SDL_SCANCODE_9)
+        return static_cast<Key>(static_cast<int>(Key::Num1) + (sc - SDL_SCANCODE_1));
     switch (sc) {
         case SDL_SCANCODE_ESCAPE:
         case SDL_SCANCODE_AC_BACK:
@@ -30,6 +35,7 @@ std::optional<Key> KeyFor(SDL_Scancode sc) {
         case SDL_SCANCODE_SPACE:
             return Key::Space;
         case SDL_SCANCODE_RETURN:
+        case SDL_SCANCODE_KP_ENTER:
             return Key::Enter;
         case SDL_SCANCODE_TAB:
             return Key::Tab;
@@ -37,23 +43,27 @@ std::optional<Key> KeyFor(SDL_Scancode sc) {
         case SDL_SCANCODE_RSHIFT:
             return Key::LeftShift;
         case SDL_SCANCODE_LCTRL:
+        case SDL_SCANCODE_RCTRL:
             return Key::LeftControl;
-        case SDL_SCANCODE_W:
-            return Key::W;
-        case SDL_SCANCODE_A:
-            return Key::A;
-        case SDL_SCANCODE_S:
-            return Key::S;
-        case SDL_SCANCODE_D:
-            return Key::D;
-        case SDL_SCANCODE_Q:
-            return Key::Q;
-        case SDL_SCANCODE_E:
-            return Key::E;
-        case SDL_SCANCODE_F:
-            return Key::F;
-        case SDL_SCANCODE_R:
-            return Key::R;
+        case SDL_SCANCODE_LALT:
+        case SDL_SCANCODE_RALT:
+            return Key::LeftAlt;
+        case SDL_SCANCODE_0:
+            return Key::Num0;
+        case SDL_SCANCODE_BACKSPACE:
+            return Key::Backspace;
+        case SDL_SCANCODE_INSERT:
+            return Key::Insert;
+        case SDL_SCANCODE_DELETE:
+            return Key::Delete;
+        case SDL_SCANCODE_HOME:
+            return Key::Home;
+        case SDL_SCANCODE_END:
+            return Key::End;
+        case SDL_SCANCODE_PAGEUP:
+            return Key::PageUp;
+        case SDL_SCANCODE_PAGEDOWN:
+            return Key::PageDown;
         case SDL_SCANCODE_UP:
             return Key::Up;
         case SDL_SCANCODE_DOWN:
@@ -144,10 +154,6 @@ void DeviceInput::Handle(const SDL_Event& e, int ww, int wh, int, int) {
         case SDL_KEYUP: {
             const bool down = e.type == SDL_KEYDOWN;
             const SDL_Scancode sc = e.key.keysym.scancode;
-            if (sc == SDL_SCANCODE_W || sc == SDL_SCANCODE_UP) st.w = down;
-            if (sc == SDL_SCANCODE_S || sc == SDL_SCANCODE_DOWN) st.s = down;
-            if (sc == SDL_SCANCODE_A || sc == SDL_SCANCODE_LEFT) st.a = down;
-            if (sc == SDL_SCANCODE_D || sc == SDL_SCANCODE_RIGHT) st.d = down;
             if (auto k = KeyFor(sc)) KeyChange(*k, down, e.key.repeat != 0);
             break;
         }
@@ -217,14 +223,7 @@ void DeviceInput::Handle(const SDL_Event& e, int ww, int wh, int, int) {
 }
 
 void DeviceInput::EndPoll() {
-    // The keyboard's movement keys as the movement axes; written only on a change so the
-    // automation's `axis` stays until a key moves. The controller's stick adds in Input.
-    const float x = (st.d ? 1.0f : 0.0f) - (st.a ? 1.0f : 0.0f);
-    const float y = (st.w ? 1.0f : 0.0f) - (st.s ? 1.0f : 0.0f);
-    if (x != st.writtenX) Input::SetAxis("Joystick Move X", x);
-    if (y != st.writtenY) Input::SetAxis("Joystick Move Y", y);
-    st.writtenX = x;
-    st.writtenY = y;
+    // The keys walk through the bindings (Input's actions); nothing to add up here.
 }
 
 void DeviceInput::Reset() {

@@ -7,36 +7,39 @@
 #include <vector>
 
 #include "engine/core/Time.h"
+#include "engine/input/InputBindings.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/UINavigation.h"
 #include "engine/ui/UIScreen.h"
 
 namespace engine {
 
 namespace {
 constexpr size_t kKeys = static_cast<size_t>(Key::Count);
-constexpr std::array<const char*, kKeys> kNames{"Escape", "Space", "Enter", "Tab", "LeftShift",
-                                                "LeftControl", "W", "A", "S", "D", "Q", "E", "F",
-                                                "R", "Up", "Down", "Left", "Right"};
+constexpr std::array<const char*, kKeys> kNames{
+    "Escape", "Space",  "Enter", "Tab", "LeftShift", "LeftControl", "W",       "A",
+    "S",      "D",      "Q",     "E",   "F",         "R",           "Up",      "Down",
+    "Left",   "Right",  "B",     "C",   "G",         "H",           "I",       "J",
+    "K",      "L",      "M",     "N",   "O",         "P",           "T",       "U",
+    "V",      "X",      "Y",     "Z",   "0",         "1",           "2",       "3",
+    "4",      "5",      "6",     "7",   "8",         "9",           "LeftAlt", "Backspace",
+    "Insert", "Delete", "Home",  "End", "PageUp",    "PageDown"};
 constexpr size_t kPadButtons = static_cast<size_t>(PadButton::Count);
 constexpr std::array<const char*, kPadButtons> kPadButtonNames{
-    "south",      "east",         "west",          "north", "back",   "start",  "leftstick",
-    "rightstick", "leftshoulder", "rightshoulder", "dpup",  "dpdown", "dpleft", "dpright"};
+    "south",     "east",       "west",         "north",         "back", "start",
+    "leftstick", "rightstick", "leftshoulder", "rightshoulder", "dpup", "dpdown",
+    "dpleft",    "dpright",    "lefttrigger",  "righttrigger"};
+constexpr size_t kActions = static_cast<size_t>(Action::Count);
+constexpr std::array<const char*, kActions> kActionNames{
+    "MoveForward", "MoveBack", "MoveLeft",   "MoveRight", "TurnLeft", "TurnRight",
+    "Use",         "Sprint",   "Flashlight", "LeanLeft",  "LeanRight"};
 constexpr size_t kPadAxes = static_cast<size_t>(PadAxis::Count);
 constexpr std::array<const char*, kPadAxes> kPadAxisNames{"leftx",  "lefty",       "rightx",
                                                           "righty", "lefttrigger", "righttrigger"};
 
-// The controller's buttons as the game's keys (see Input).
-struct PadKey {
-    PadButton button;
-    Key key;
-};
-constexpr PadKey kPadKeys[] = {
-    {PadButton::South, Key::Space},     {PadButton::North, Key::F},
-    {PadButton::East, Key::Escape},     {PadButton::Start, Key::Escape},
-    {PadButton::Back, Key::Escape},     {PadButton::LeftShoulder, Key::Q},
-    {PadButton::RightShoulder, Key::E}, {PadButton::LeftStick, Key::LeftShift},
-};
-constexpr float kTriggerPressed = 0.5f;  // a trigger past half way holds its key
+// The controller's buttons that are the phone's back key (see Input).
+constexpr PadButton kPadBack[] = {PadButton::East, PadButton::Start, PadButton::Back};
+constexpr float kTriggerPressed = 0.5f;  // a trigger past half way is down
 
 struct Fed {
     TouchPhase phase;
@@ -54,9 +57,22 @@ struct State {
     std::map<std::string, float, std::less<>> axes;
     float lookX = 0, lookY = 0, pendingLookX = 0, pendingLookY = 0;
 
-    std::array<bool, kPadButtons> padDown{};
+    std::array<bool, kKeys> keyConsumed{};  // this frame
+
+    std::array<bool, kPadButtons> padDown{};      // as fed
+    std::array<bool, kPadButtons> padQueued{};    // went down since the last frame
+    std::array<bool, kPadButtons> padHeld{};      // this frame
+    std::array<bool, kPadButtons> padWasHeld{};   // last frame
+    std::array<bool, kPadButtons> padWentDown{};  // this frame
+    std::array<bool, kPadButtons> padConsumed{};  // this frame
     std::array<float, kPadAxes> padRaw{};
     bool padInUse = false;
+    bool leftStickConsumed = false;  // this frame
+
+    std::array<bool, kActions> actionQueued{};
+    std::array<bool, kActions> actionHoldRequest{};
+    std::array<bool, kActions> actionHeld{};
+    std::array<bool, kActions> actionWentDown{};
 
     std::vector<Fed> fed;            // pointers waiting for the next frame
     std::map<int, Vec2> fedDown;     // pointers down, where they were last fed (window px)
@@ -85,12 +101,48 @@ Vec2 Stick(PadAxis x, PadAxis y) {
 }
 
 bool PadHolds(Key key) {
-    for (const PadKey& m : kPadKeys)
-        if (m.key == key && s.padDown[static_cast<size_t>(m.button)]) return true;
-    if (key == Key::LeftShift)
-        return s.padRaw[static_cast<size_t>(PadAxis::LeftTrigger)] > kTriggerPressed ||
-               s.padRaw[static_cast<size_t>(PadAxis::RightTrigger)] > kTriggerPressed;
+    if (key != Key::Escape) return false;
+    for (PadButton b : kPadBack)
+        if (s.padDown[static_cast<size_t>(b)]) return true;
     return false;
+}
+
+bool KeyHeld(Key k) {
+    return s.held[Index(k)] && !s.keyConsumed[Index(k)];
+}
+bool KeyWentDown(Key k) {
+    return s.wentDown[Index(k)] && !s.keyConsumed[Index(k)];
+}
+bool PadHeld(PadButton b) {
+    return s.padHeld[static_cast<size_t>(b)] && !s.padConsumed[static_cast<size_t>(b)];
+}
+bool PadWentDown(PadButton b) {
+    return s.padWentDown[static_cast<size_t>(b)] && !s.padConsumed[static_cast<size_t>(b)];
+}
+
+float ActionAxis(Action plus, Action minus) {
+    return (s.actionHeld[static_cast<size_t>(plus)] ? 1.0f : 0.0f) -
+           (s.actionHeld[static_cast<size_t>(minus)] ? 1.0f : 0.0f);
+}
+
+// The actions from what is held and pressed this frame, after the menus took theirs.
+void UpdateActions() {
+    for (size_t i = 0; i < kActions; ++i) {
+        const auto& b = InputBindings::Of(static_cast<Action>(i));
+        bool held = s.actionHoldRequest[i] || s.actionQueued[i];
+        bool down = s.actionQueued[i];
+        for (Key k : b.keys) {
+            held = held || KeyHeld(k);
+            down = down || KeyWentDown(k);
+        }
+        for (PadButton p : b.buttons) {
+            held = held || PadHeld(p);
+            down = down || PadWentDown(p);
+        }
+        s.actionQueued[i] = false;
+        s.actionWentDown[i] = down || (held && !s.actionHeld[i]);
+        s.actionHeld[i] = held;
+    }
 }
 
 void Route(const Fed& f) {
@@ -120,6 +172,13 @@ void Route(const Fed& f) {
 }
 }  // namespace
 
+const char* ActionName(Action a) {
+    return kActionNames[static_cast<size_t>(a)];
+}
+std::optional<Action> ActionFromName(std::string_view name) {
+    return FromName<Action>(kActionNames, name);
+}
+
 std::optional<Key> KeyFromName(std::string_view name) {
     for (size_t i = 0; i < kKeys; ++i)
         if (name == kNames[i]) return static_cast<Key>(i);
@@ -146,23 +205,44 @@ const char* PadAxisName(PadAxis a) {
     return kPadAxisNames[static_cast<size_t>(a)];
 }
 
-bool Input::GetKeyDown(Key k) { return s.wentDown[Index(k)]; }
-bool Input::GetKey(Key k) { return s.held[Index(k)]; }
+bool Input::GetKeyDown(Key k) {
+    return KeyWentDown(k);
+}
+bool Input::GetKey(Key k) {
+    return KeyHeld(k);
+}
 bool Input::GetKeyUp(Key k) { return s.wentUp[Index(k)]; }
+
+bool Input::GetActionDown(Action a) {
+    return s.actionWentDown[static_cast<size_t>(a)];
+}
+bool Input::GetAction(Action a) {
+    return s.actionHeld[static_cast<size_t>(a)];
+}
 
 float Input::GetAxis(std::string_view name) {
     if (name == "Look X") return s.lookX;
     if (name == "Look Y") return s.lookY;
     auto it = s.axes.find(name);
     const float v = it == s.axes.end() ? 0.0f : it->second;
-    if (name == "Joystick Move X") return std::clamp(v + GetPadAxis(PadAxis::LeftX), -1.0f, 1.0f);
+    const float stick = s.leftStickConsumed ? 0.0f : 1.0f;
+    if (name == "Joystick Move X")
+        return std::clamp(v + stick * GetPadAxis(PadAxis::LeftX) +
+                              ActionAxis(Action::MoveRight, Action::MoveLeft),
+                          -1.0f, 1.0f);
     // The pad's y is down, the axis' up.
-    if (name == "Joystick Move Y") return std::clamp(v - GetPadAxis(PadAxis::LeftY), -1.0f, 1.0f);
+    if (name == "Joystick Move Y")
+        return std::clamp(v - stick * GetPadAxis(PadAxis::LeftY) +
+                              ActionAxis(Action::MoveForward, Action::MoveBack),
+                          -1.0f, 1.0f);
     return v;
 }
 
 bool Input::GetPadButton(PadButton b) {
-    return s.padDown[static_cast<size_t>(b)];
+    return PadHeld(b);
+}
+bool Input::GetPadButtonDown(PadButton b) {
+    return PadWentDown(b);
 }
 
 float Input::GetPadAxis(PadAxis a) {
@@ -195,6 +275,22 @@ void Input::PressKey(Key k) {
 void Input::SetKeyHeld(Key k, bool held) {
     if (observer) observer->OnSetKeyHeld(k, held);
     s.holdRequest[Index(k)] = held;
+}
+// The on-screen controls' presses follow from the touches, which the observer has seen.
+void Input::PressAction(Action a) {
+    s.actionQueued[static_cast<size_t>(a)] = true;
+}
+void Input::SetActionHeld(Action a, bool held) {
+    s.actionHoldRequest[static_cast<size_t>(a)] = held;
+}
+void Input::Consume(Key k) {
+    s.keyConsumed[Index(k)] = true;
+}
+void Input::Consume(PadButton b) {
+    s.padConsumed[static_cast<size_t>(b)] = true;
+}
+void Input::ConsumeLeftStick() {
+    s.leftStickConsumed = true;
 }
 void Input::SetAxis(std::string_view name, float value) {
     if (observer) observer->OnSetAxis(name, value);
@@ -229,9 +325,9 @@ void Input::FeedPadButton(PadButton b, bool down) {
     if (observer) observer->OnFeedPadButton(b, down);
     if (down && !s.padDown[i]) {
         s.padInUse = true;
-        // A tap shorter than a frame still counts.
-        for (const PadKey& m : kPadKeys)
-            if (m.button == b) s.pressQueued[Index(m.key)] = true;
+        s.padQueued[i] = true;  // a tap shorter than a frame still counts
+        for (PadButton back : kPadBack)
+            if (back == b) s.pressQueued[Index(Key::Escape)] = true;
     }
     s.padDown[i] = down;
 }
@@ -243,7 +339,8 @@ void Input::FeedPadAxis(PadAxis a, float value) {
     const bool trigger = a == PadAxis::LeftTrigger || a == PadAxis::RightTrigger;
     value = std::clamp(value, trigger ? 0.0f : -1.0f, 1.0f);
     if (trigger && value > kTriggerPressed && s.padRaw[i] <= kTriggerPressed) {
-        s.pressQueued[Index(Key::LeftShift)] = true;
+        s.padQueued[static_cast<size_t>(
+            a == PadAxis::LeftTrigger ? PadButton::LeftTrigger : PadButton::RightTrigger)] = true;
         s.padInUse = true;
     }
     if (!trigger && std::abs(value) > 0.5f) s.padInUse = true;  // not mere drift
@@ -270,6 +367,9 @@ void Input::BeginFrame() {
     fed.swap(s.fed);
     for (const Fed& f : fed) Route(f);
 
+    s.keyConsumed = {};
+    s.padConsumed = {};
+    s.leftStickConsumed = false;
     s.wasHeld = s.held;
     for (size_t i = 0; i < kKeys; ++i) {
         const bool hold = s.holdRequest[i] || PadHolds(static_cast<Key>(i));
@@ -282,14 +382,35 @@ void Input::BeginFrame() {
         s.wentDown[i] = pressed || (s.held[i] && !s.wasHeld[i]);
         s.wentUp[i] = s.wasHeld[i] && (!s.held[i] || pressed);
     }
+    s.padWasHeld = s.padHeld;
+    for (size_t i = 0; i < kPadButtons; ++i) {
+        bool down = s.padDown[i];
+        if (i == static_cast<size_t>(PadButton::LeftTrigger))
+            down = down || s.padRaw[static_cast<size_t>(PadAxis::LeftTrigger)] > kTriggerPressed;
+        if (i == static_cast<size_t>(PadButton::RightTrigger))
+            down = down || s.padRaw[static_cast<size_t>(PadAxis::RightTrigger)] > kTriggerPressed;
+        s.padHeld[i] = down || s.padQueued[i];
+        s.padWentDown[i] = s.padQueued[i] || (s.padHeld[i] && !s.padWasHeld[i]);
+        s.padQueued[i] = false;
+    }
+
+    // The menus first: what they move their focus with presses nothing in the house.
+    UINavigation::Step();
+    UpdateActions();
+
     const Vec2 look = Stick(PadAxis::RightX, PadAxis::RightY);
     const float turn = kPadLookSpeed * Time::unscaledDeltaTime();
     // Squared response: small pushes aim finely, a full push turns fast.
-    s.lookX = s.pendingLookX + look.x * std::abs(look.x) * turn;
+    s.lookX =
+        s.pendingLookX + look.x * std::abs(look.x) * turn +
+        ActionAxis(Action::TurnRight, Action::TurnLeft) * kKeyTurnSpeed * Time::unscaledDeltaTime();
     s.lookY = s.pendingLookY - look.y * std::abs(look.y) * turn;
     s.pendingLookX = s.pendingLookY = 0;
 }
 
-void Input::Reset() { s = State{}; }
+void Input::Reset() {
+    s = State{};
+    InputBindings::Reset();
+}
 
 }  // namespace engine

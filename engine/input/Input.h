@@ -8,9 +8,64 @@
 
 namespace engine {
 
-// Keys the game reads. The phone's back key arrives as Escape.
+// Keys the game reads. The phone's back key arrives as Escape. Both shifts arrive as
+// LeftShift, both controls as LeftControl, both alts as LeftAlt, the keypad's Enter as Enter.
+// Any of them but Escape can be bound to an action (InputBindings).
 enum class Key {
-    Escape, Space, Enter, Tab, LeftShift, LeftControl, W, A, S, D, Q, E, F, R, Up, Down, Left, Right,
+    Escape,
+    Space,
+    Enter,
+    Tab,
+    LeftShift,
+    LeftControl,
+    W,
+    A,
+    S,
+    D,
+    Q,
+    E,
+    F,
+    R,
+    Up,
+    Down,
+    Left,
+    Right,
+    B,
+    C,
+    G,
+    H,
+    I,
+    J,
+    K,
+    L,
+    M,
+    N,
+    O,
+    P,
+    T,
+    U,
+    V,
+    X,
+    Y,
+    Z,
+    Num0,
+    Num1,
+    Num2,
+    Num3,
+    Num4,
+    Num5,
+    Num6,
+    Num7,
+    Num8,
+    Num9,
+    LeftAlt,
+    Backspace,
+    Insert,
+    Delete,
+    Home,
+    End,
+    PageUp,
+    PageDown,
     Count
 };
 
@@ -36,13 +91,38 @@ enum class PadButton {
     DpadDown,
     DpadLeft,
     DpadRight,
+    LeftTrigger,  // a trigger pulled past half way is down
+    RightTrigger,
     Count
 };
 enum class PadAxis { LeftX, LeftY, RightX, RightY, LeftTrigger, RightTrigger, Count };
 
+// What the player does in a house, whichever device does it. The keyboard's keys and the
+// controller's buttons reach these through the bindings (InputBindings), which the player may
+// change; the on-screen touch controls press them directly. Turning by keys is for players
+// without a mouse; the controller turns with its right stick.
+enum class Action {
+    MoveForward,
+    MoveBack,
+    MoveLeft,
+    MoveRight,
+    TurnLeft,
+    TurnRight,
+    Use,
+    Sprint,
+    Flashlight,
+    LeanLeft,
+    LeanRight,
+    Count
+};
+// "MoveForward", "Use" ... as preference keys and scripts write them.
+const char* ActionName(Action action);
+std::optional<Action> ActionFromName(std::string_view name);
+
 // Names as scripts and replays write them: "south", "start", "leftshoulder", "dpup" ...;
 // "leftx", "lefty", "rightx", "righty", "lefttrigger", "righttrigger". "a", "b", "x", "y"
-// are accepted for the four face buttons.
+// are accepted for the four face buttons; "lefttrigger" and "righttrigger" as buttons are the
+// triggers pulled past half way.
 std::optional<PadButton> PadButtonFromName(std::string_view name);
 const char* PadButtonName(PadButton button);
 std::optional<PadAxis> PadAxisFromName(std::string_view name);
@@ -72,24 +152,32 @@ class InputObserver {
 // Everything a player does reaches the game through the feeding calls below (keys, axes,
 // look deltas, pointers, the controller), so whatever watches them sees a whole session.
 //
-// The controller is mapped onto the game's keys and axes here, in one place: the left stick
-// walks ("Joystick Move X/Y"), the right stick looks (up to kPadLookSpeed degrees a second),
-// south uses (Space), north switches the flashlight (F), the left trigger, the right trigger
-// or a left-stick click sprints (LeftShift), the shoulders lean (Q, E), start, back and east
-// go back (Escape: pause in a house).
+// The controller's sticks are read here: the left stick walks ("Joystick Move X/Y"), the right
+// stick looks (up to kPadLookSpeed degrees a second). Its buttons reach the game's actions
+// through the bindings (south uses, north the flashlight, a trigger or a left-stick click
+// sprints, the shoulders lean, the D-pad walks); start, back and east are the phone's back
+// key (Escape: pause in a house), which no binding takes.
+//
+// While a menu or panel takes the keyboard and the controller (UINavigation), the keys and
+// buttons it moves with (arrows, Enter, Tab, the D-pad, south, the left stick) are its own:
+// they press no action and walk no one until it lets go of them.
 class Input {
   public:
     static bool GetKeyDown(Key key);  // went down this frame
     static bool GetKey(Key key);      // held this frame
     static bool GetKeyUp(Key key);    // released this frame
+    // An action, from its bound keys and buttons and the on-screen controls.
+    static bool GetActionDown(Action action);  // went down this frame
+    static bool GetAction(Action action);      // held this frame
     // Named axes: "Joystick Move Y", "Joystick Move X", "Look X", "Look Y", in -1..1 (look
     // axes are degrees of turn this frame). Unknown names read 0. The movement axes include
-    // the controller's left stick.
+    // the controller's left stick and the movement actions; the look axes the turning ones.
     static float GetAxis(std::string_view name);
 
     // The controller as it stands this frame (sticks with their dead zone taken out,
     // -1..1 with y down as the pad reports it; triggers 0..1).
     static bool GetPadButton(PadButton button);
+    static bool GetPadButtonDown(PadButton button);  // went down this frame
     static float GetPadAxis(PadAxis axis);
     // True from a controller's first button or stick push until the next touch: the screen
     // may then keep its touch controls out of the way.
@@ -98,6 +186,9 @@ class Input {
     // --- feeding ---
     static void PressKey(Key key);               // down in the next frame, up after it
     static void SetKeyHeld(Key key, bool held);  // held from the next frame until released
+    // The on-screen controls press actions themselves, as PressKey and SetKeyHeld do keys.
+    static void PressAction(Action action);
+    static void SetActionHeld(Action action, bool held);
     static void SetAxis(std::string_view name, float value);  // until changed
     // Look deltas accumulate until the next frame reads them.
     static void AddLookDelta(float dx, float dy);
@@ -121,14 +212,22 @@ class Input {
     // Window pixels (origin top-left) to screen pixels (origin bottom-left).
     static Vec2 WindowToScreen(Vec2 windowPoint);
 
+    // For this frame's remaining readers, a key or button reads as neither down nor held, and
+    // the left stick as at rest: the menu that took them has used them (UINavigation).
+    static void Consume(Key key);
+    static void Consume(PadButton button);
+    static void ConsumeLeftStick();
+
     static constexpr float kPadDeadZone = 0.15f;       // of a stick's travel
     static constexpr float kPadLookSpeed = 150;        // degrees a second at full tilt
     static constexpr float kTouchLookPerScreen = 180;  // degrees per drag across the height
+    static constexpr float kKeyTurnSpeed = 120;        // degrees a second, turning by keys
 
     // The one observer of the feeding calls (null: none); it must outlive its registration.
     static void SetObserver(InputObserver* observer);
 
-    // Frame loop: routes the pointers, then applies what was fed since the last frame.
+    // Frame loop: routes the pointers, applies what was fed since the last frame, lets the
+    // menus move their focus (UINavigation), then works out the actions.
     static void BeginFrame();
     static void Reset();
 };

@@ -5,31 +5,31 @@ namespace engine {
 void TouchButton::SetLatched(bool on) {
     if (on == latched_) return;
     latched_ = on;
-    Input::SetKeyHeld(key, on);
+    Input::SetActionHeld(action, on);
 }
 
 void TouchButton::OnPointerDown(const PointerEventData&) {
     ++presses_;
     if (latching) {
-        if (!latched_) Input::PressKey(key);
+        if (!latched_) Input::PressAction(action);
         SetLatched(!latched_);
         return;
     }
     if (holding_++ == 0) {
-        Input::PressKey(key);
-        Input::SetKeyHeld(key, true);
+        Input::PressAction(action);
+        Input::SetActionHeld(action, true);
     }
 }
 
 void TouchButton::OnPointerUp(const PointerEventData&) {
     if (latching || holding_ == 0) return;
-    if (--holding_ == 0) Input::SetKeyHeld(key, false);
+    if (--holding_ == 0) Input::SetActionHeld(action, false);
 }
 
 void TouchButton::OnDisable() {
     Selectable::OnDisable();
     // Hidden by a cut-scene or the pause menu: nothing stays held behind the player's back.
-    if (holding_ > 0 || latched_) Input::SetKeyHeld(key, false);
+    if (holding_ > 0 || latched_) Input::SetActionHeld(action, false);
     holding_ = 0;
     latched_ = false;
 }

@@ -7,15 +7,16 @@
 
 namespace engine {
 
-// An on-screen key: held while a finger is on it (lean), and a key-down when the finger lands
-// (use, the flashlight, pause). Feeds the same input layer as the keyboard.
+// An on-screen button of an action: held while a finger is on it (lean), and pressed when the
+// finger lands (use, the flashlight). Feeds the same input layer as the keyboard.
 //
-// A latching button (sprint) is tapped on and tapped off instead: the key stays held between
+// A latching button (sprint) is tapped on and tapped off instead: the action stays held between
 // the taps, so the thumb is free to look. The game may let it go (SetLatched) when the latch
 // no longer makes sense.
 class TouchButton : public Selectable {
   public:
-    Key key = Key::E;
+    TouchButton() { navigable = false; }  // for fingers; the keys and the controller act directly
+    Action action = Action::Use;
     bool latching = false;
     std::string label;  // drawn when the object has no graphic of its own
 

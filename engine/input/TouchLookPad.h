@@ -10,6 +10,7 @@ namespace engine {
 // at its next move. The player's look settings (sensitivity, invert) apply downstream.
 class TouchLookPad : public Selectable {
   public:
+    TouchLookPad() { navigable = false; }  // for fingers; the keys and the controller act directly
     float degreesPerScreen = 180;
 
     // The finger turning the view, or -1.

@@ -18,6 +18,7 @@ namespace engine {
 // when let go.
 class TouchStick : public Selectable {
   public:
+    TouchStick() { navigable = false; }  // for fingers; the keys and the controller act directly
     std::string axisX = "Joystick Move X";
     std::string axisY = "Joystick Move Y";
     float deadZone = 0.1f;  // of the radius

@@ -27,6 +27,7 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Toggle.h"
 #include "engine/ui/UILayout.h"
+#include "engine/ui/UINavigation.h"
 #include "engine/ui/UIScreen.h"
 #include "engine/video/VideoPlayer.h"
 
@@ -371,16 +372,28 @@ void UIRenderer::DrawCanvases(TextureCache& textures) {
     }
 }
 
+void UIRenderer::DrawFocus(const ScreenRect& r) {
+    // A warm ring just outside the control, thick enough to see on a phone at arm's length.
+    const float w = std::max(2.0f, UIScreen::Dp(3));
+    const Color ring{1.0f, 0.78f, 0.35f, 1};
+    Rect({r.x0 - w, r.y1, r.x1 + w, r.y1 + w}, ring, white_);
+    Rect({r.x0 - w, r.y0 - w, r.x1 + w, r.y0}, ring, white_);
+    Rect({r.x0 - w, r.y0, r.x0, r.y1}, ring, white_);
+    Rect({r.x1, r.y0, r.x1 + w, r.y1}, ring, white_);
+}
+
 void UIRenderer::DrawDropdownList(TextureCache&) {
     Dropdown* d = EventSystem::expandedDropdown();
     if (!d) return;
     const auto rows = EventSystem::DropdownItemRects(*d);
+    const int focus = UINavigation::visible() ? UINavigation::dropdownFocus() : -1;
     for (size_t i = 0; i < rows.size(); ++i) {
         const bool chosen = static_cast<int>(i) == d->value();
         Rect(rows[i], chosen ? Grey(0.32f, 0.97f) : Grey(0.16f, 0.97f), white_);
         Label(d->options[i], "", false, static_cast<int>(rows[i].height() * 0.5f), Grey(0.95f),
               {rows[i].x0 + 12, rows[i].y0, rows[i].x1 - 12, rows[i].y1},
               Text::Alignment::MiddleLeft, {1, 1});
+        if (static_cast<int>(i) == focus) DrawFocus(rows[i]);
     }
 }
 
@@ -410,10 +423,13 @@ void UIRenderer::DrawDialogs(TextureCache&) {
         Label(d.title, "", true, px, Grey(1), l.title, Text::Alignment::MiddleCenter, {1, 1});
         Label(d.message, "", false, px * 4 / 5, Grey(0.85f), l.message,
               Text::Alignment::MiddleCenter, {1, 1});
+        const bool top = &d == &DialogKit::open().back();
+        const int focus = top && UINavigation::visible() ? UINavigation::dialogFocus() : -1;
         for (size_t i = 0; i < d.buttons.size(); ++i) {
             Rect(l.buttons[i], Grey(0.27f), white_);
             Label(d.buttons[i].label, "", true, px * 4 / 5, Grey(1), l.buttons[i],
                   Text::Alignment::MiddleCenter, {1, 1});
+            if (static_cast<int>(i) == focus) DrawFocus(l.buttons[i]);
         }
     }
 }
@@ -437,6 +453,11 @@ void UIRenderer::Draw(int width, int height, TextureCache& textures) {
     current_ = white_;
 
     DrawCanvases(textures);
+    // The keyboard's and controller's focus, over the control it is on (nothing lies over
+    // that control's middle, or it could not have the focus).
+    if (UINavigation::visible())
+        if (const Selectable* focus = UINavigation::focused())
+            DrawFocus(UILayout::ScreenRectOf(focus->gameObject()));
     DrawDropdownList(textures);
     DrawVideo();
     DrawDialogs(textures);

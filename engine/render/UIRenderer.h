@@ -58,6 +58,7 @@ class UIRenderer {
                                 int pixelSize);
 
     void DrawCanvases(TextureCache& textures);
+    void DrawFocus(const ScreenRect& r);
     void DrawDropdownList(TextureCache& textures);
     void DrawVideo();
     void DrawDialogs(TextureCache& textures);

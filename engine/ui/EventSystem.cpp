@@ -10,6 +10,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/UILayout.h"
+#include "engine/ui/UINavigation.h"
 #include "engine/ui/UIScreen.h"
 
 namespace engine {
@@ -127,15 +128,24 @@ EventSystem::Hit EventSystem::Raycast(Vec2 p) {
         hit.selectable = d;
         return hit;
     }
-    const auto elements = UILayout::Collect();
-    for (auto it = elements.rbegin(); it != elements.rend(); ++it) {
-        if (!it->rect.Contains(p) || !TakesPointer(*it->object)) continue;
+    Selectable* handler = nullptr;
+    if (GameObject* o = WidgetAt(UILayout::Collect(), p, handler)) {
         hit.kind = Hit::Kind::Widget;
-        hit.object = it->object;
-        hit.selectable = HandlerFor(*it->object);
-        return hit;
+        hit.object = o;
+        hit.selectable = handler;
     }
     return hit;
+}
+
+GameObject* EventSystem::WidgetAt(const std::vector<UILayout::Element>& elements, Vec2 p,
+                                  Selectable*& handler) {
+    handler = nullptr;
+    for (auto it = elements.rbegin(); it != elements.rend(); ++it) {
+        if (!it->rect.Contains(p) || !TakesPointer(*it->object)) continue;
+        handler = HandlerFor(*it->object);
+        return it->object;
+    }
+    return nullptr;
 }
 
 void EventSystem::PointerDown(Vec2 p, int id) {
@@ -144,6 +154,9 @@ void EventSystem::PointerDown(Vec2 p, int id) {
     press.hit = Raycast(p);
     press.pressPosition = press.last = p;
     if (DialogKit::anyOpen()) press.dialogId = DialogKit::open().back().id;
+    // The pointer takes over from the keys: the focus hides, and moves to what it pressed.
+    UINavigation::PointerUsed(press.hit.kind == Hit::Kind::Widget ? press.hit.selectable.get()
+                                                                  : nullptr);
     if (press.hit.kind == Hit::Kind::None) return;  // the world's
     Selectable* s = press.hit.kind == Hit::Kind::Widget ? press.hit.selectable.get() : nullptr;
     if (press.hit.kind == Hit::Kind::Widget && !Usable(s)) press.hit.selectable.reset();
@@ -224,6 +237,7 @@ bool EventSystem::IsPointerCaptured(int id) {
 void EventSystem::Reset() {
     S().presses.clear();
     S().expanded.reset();
+    UINavigation::Reset();
 }
 
 }  // namespace engine

@@ -8,6 +8,7 @@
 #include "engine/core/Ref.h"
 #include "engine/ui/ScreenRect.h"
 #include "engine/ui/Selectable.h"
+#include "engine/ui/UILayout.h"
 
 namespace engine {
 
@@ -50,6 +51,10 @@ class EventSystem : public Component {
         }
     };
     static Hit Raycast(Vec2 screenPoint);
+    // The canvases' part of Raycast over elements already collected (UILayout::Collect): the
+    // topmost object at p that takes the pointer (null: none), and the control that handles it.
+    static GameObject* WidgetAt(const std::vector<UILayout::Element>& elements, Vec2 screenPoint,
+                                Selectable*& handler);
 
     // Pointer events, screen pixels (origin bottom-left). Pointer 0 is the mouse, touches are
     // numbered from 1.

@@ -27,6 +27,13 @@ class Selectable : public Behaviour {
     Colors colors;
     Ref<Graphic> targetGraphic;
 
+    // The keyboard and the controller (UINavigation): whether the focus may land on it, whether
+    // the back key (Escape, the controller's east button) presses it, and whether a screen's
+    // focus starts on it.
+    bool navigable = true;
+    bool backAction = false;
+    bool focusFirst = false;
+
     bool interactable() const { return interactable_; }
     void SetInteractable(bool interactable) { interactable_ = interactable; }
     bool isPressed() const { return pressCount_ > 0; }

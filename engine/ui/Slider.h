@@ -28,6 +28,8 @@ class Slider : public Selectable {
     float maxValue() const { return max_; }
     void SetRange(float min, float max);  // max below min is taken as min; clamps the value
     bool wholeNumbers = false;
+    // How far a left or right key moves it; 0: a twentieth of the range (1 with wholeNumbers).
+    float navigationStep = 0;
 
     float value() const { return value_; }
     void SetValue(float v);  // clamped (and rounded with wholeNumbers)

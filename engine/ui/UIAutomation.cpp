@@ -14,6 +14,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "engine/ui/UILayout.h"
+#include "engine/ui/UINavigation.h"
 #include "engine/ui/UIScreen.h"
 
 namespace engine {
@@ -216,6 +217,7 @@ void UIAutomation::Register() {
     Automation::RegisterQuery("value", ValueOf);
     Automation::RegisterQuery("rect", RectOf);
     Automation::RegisterQuery("dp", PixelsPerDp);
+    UINavigation::RegisterAutomation();
 }
 
 }  // namespace engine

@@ -144,7 +144,7 @@ void TouchControlsUIHandler::UpdateHints(bool offered) {
     looked_ +=
         std::abs(engine::Input::GetAxis("Look X")) + std::abs(engine::Input::GetAxis("Look Y"));
     if (looked_ >= hintLookDegrees) Done(kLook);
-    if (engine::Input::GetKeyDown(engine::Key::Space) && (offered || wasOffered_)) Done(kUse);
+    if (engine::Input::GetActionDown(engine::Action::Use) && (offered || wasOffered_)) Done(kUse);
 
     const bool firstHouse = GameConstants::CurrentLevel == 0 && !engine::Input::padInUse();
     const auto show = [&](const engine::Ref<engine::GameObject>& hint, Hint which, bool when) {

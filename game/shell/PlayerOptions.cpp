@@ -6,6 +6,7 @@
 #include "engine/automation/EventValue.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
+#include "engine/input/InputBindings.h"
 #include "engine/platform/Haptics.h"
 #include "engine/platform/Platform.h"
 #include "engine/prefs/PreferenceStore.h"
@@ -112,6 +113,7 @@ void PlayerOptions::SetPostProcessing(bool on) {
 }
 
 void PlayerOptions::ApplyAtLaunch() {
+    engine::InputBindings::Load();
     if (Stored(kGraphicsQualityPrefs))
         engine::Platform::SetQualityLevel(GameConstants::ReturnIntPrefsData(
             kGraphicsQualityPrefs, engine::Platform::qualityLevel()));

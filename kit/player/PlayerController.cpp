@@ -16,16 +16,14 @@
 
 namespace kit {
 
+using engine::Action;
 using engine::Input;
-using engine::Key;
 using engine::Vec3;
 
 namespace {
-float Axis(const char* name, Key plus, Key minus, Key plusAlt, Key minusAlt) {
-    float v = Input::GetAxis(name);
-    if (Input::GetKey(plus) || Input::GetKey(plusAlt)) v += 1;
-    if (Input::GetKey(minus) || Input::GetKey(minusAlt)) v -= 1;
-    return std::clamp(v, -1.0f, 1.0f);
+// The movement axes hold every device's push: the sticks, the bound keys and buttons.
+float Axis(const char* name) {
+    return std::clamp(Input::GetAxis(name), -1.0f, 1.0f);
 }
 }  // namespace
 
@@ -147,7 +145,7 @@ void PlayerController::Step(float dt) {
     Look();
     Lean(dt);
     Move(dt);
-    if (Input::GetKeyDown(Key::F)) ToggleFlashlight();
+    if (Input::GetActionDown(Action::Flashlight)) ToggleFlashlight();
 }
 
 void PlayerController::Look() {
@@ -164,8 +162,8 @@ void PlayerController::Look() {
 
 void PlayerController::Lean(float dt) {
     float wanted = leanWanted_;
-    if (Input::GetKey(Key::Q)) wanted -= 1;
-    if (Input::GetKey(Key::E)) wanted += 1;
+    if (Input::GetAction(Action::LeanLeft)) wanted -= 1;
+    if (Input::GetAction(Action::LeanRight)) wanted += 1;
     wanted = std::clamp(wanted, -1.0f, 1.0f);
     leanAmt = engine::math::MoveTowards(leanAmt, wanted, leanSpeed * dt);
     if (engine::GameObject* l = leanObj.get()) {
@@ -193,8 +191,8 @@ void PlayerController::Lean(float dt) {
 
 void PlayerController::Move(float dt) {
     Vec3 wish(0);
-    const float forward = Axis("Joystick Move Y", Key::W, Key::S, Key::Up, Key::Down);
-    const float strafe = Axis("Joystick Move X", Key::D, Key::A, Key::Right, Key::Left);
+    const float forward = Axis("Joystick Move Y");
+    const float strafe = Axis("Joystick Move X");
     Vec3 fwd = transform().forward();
     Vec3 right = transform().right();
     fwd.y = right.y = 0;
@@ -211,7 +209,7 @@ void PlayerController::Move(float dt) {
     }
     const float amount = std::min(glm::length(wish), 1.0f);
     const bool moving = amount > 0.01f;
-    sprintActive = moving && (sprintWanted_ || Input::GetKey(Key::LeftShift));
+    sprintActive = moving && (sprintWanted_ || Input::GetAction(Action::Sprint));
     const float speed = sprintActive ? sprintSpeed : walkSpeed;
     const Vec3 motion =
         moving ? engine::math::Normalized(wish) * std::min(amount * speed * dt, limit) : Vec3(0);

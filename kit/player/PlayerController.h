@@ -26,10 +26,11 @@ namespace kit {
 // leans) and its collider leanCol, the signed lean amount leanAmt, the sprint flag
 // sprintActive and the drop timestamp dropTime.
 //
-// Input: the axes "Joystick Move Y" / "Joystick Move X" and W, A, S, D or the arrow keys move;
-// "Look X" / "Look Y" (degrees this frame) turn, scaled by the look sensitivity and flipped
-// vertically by the invert setting (preference keys kPrefLookSensitivity, kPrefInvertLook);
-// LeftShift sprints; Q and E lean; Space uses; F switches the flashlight.
+// Input: the axes "Joystick Move Y" / "Joystick Move X" move (they hold the sticks and the bound
+// movement keys); "Look X" / "Look Y" (degrees this frame) turn, scaled by the look sensitivity
+// and flipped vertically by the invert setting (preference keys kPrefLookSensitivity,
+// kPrefInvertLook); the actions Sprint, LeanLeft, LeanRight, Use and Flashlight do what they
+// say (engine::InputBindings: Shift, Q, E, Space and F unless the player rebinds them).
 class PlayerController : public engine::Script {
   public:
     // Preference keys of the look settings (float multiplier, default 1; int 0 or 1).

@@ -45,7 +45,7 @@ engine::GameObject* UseAction::offeredObject() const {
 
 void UseAction::Update() {
     Refresh();
-    if (engine::Input::GetKeyDown(engine::Key::Space) && offeredObject()) {
+    if (engine::Input::GetActionDown(engine::Action::Use) && offeredObject()) {
         std::string why;
         UseFaced(why);
     }

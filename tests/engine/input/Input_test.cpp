@@ -113,32 +113,50 @@ TEST_F(InputFeedTest, APressRightAfterAFrameTheKeyWasDownGoesDownInTheNextFrame)
     EXPECT_FALSE(Input::GetKey(Key::Q));
 }
 
-TEST_F(InputFeedTest, TheControllerPlaysThroughTheGamesKeysAndAxes) {
+TEST_F(InputFeedTest, TheControllerPlaysThroughTheGamesActionsAndAxes) {
     // A press and release between two frames is still one use.
     Input::FeedPadButton(PadButton::South, true);
     Input::FeedPadButton(PadButton::South, false);
     EXPECT_TRUE(Input::padInUse());
     Frame();
-    EXPECT_TRUE(Input::GetKeyDown(Key::Space));
+    EXPECT_TRUE(Input::GetActionDown(Action::Use));
     Frame();
-    EXPECT_FALSE(Input::GetKey(Key::Space));
+    EXPECT_FALSE(Input::GetAction(Action::Use));
 
     struct Case {
         PadButton button;
-        Key key;
+        Action action;
     };
-    for (const Case c :
-         {Case{PadButton::North, Key::F}, Case{PadButton::Start, Key::Escape},
-          Case{PadButton::LeftShoulder, Key::Q}, Case{PadButton::RightShoulder, Key::E}}) {
+    for (const Case c : {Case{PadButton::North, Action::Flashlight},
+                         Case{PadButton::LeftShoulder, Action::LeanLeft},
+                         Case{PadButton::RightShoulder, Action::LeanRight},
+                         Case{PadButton::LeftStick, Action::Sprint},
+                         Case{PadButton::DpadUp, Action::MoveForward}}) {
         SCOPED_TRACE(PadButtonName(c.button));
         Input::FeedPadButton(c.button, true);
         Frame();
+        EXPECT_TRUE(Input::GetActionDown(c.action));
         Frame();
-        EXPECT_TRUE(Input::GetKey(c.key));  // held as long as the button
+        EXPECT_TRUE(Input::GetAction(c.action));  // held as long as the button
+        EXPECT_FALSE(Input::GetActionDown(c.action));
         Input::FeedPadButton(c.button, false);
         Frame();
-        EXPECT_FALSE(Input::GetKey(c.key));
+        EXPECT_FALSE(Input::GetAction(c.action));
     }
+    // Start is the phone's back key, held as long as the button.
+    Input::FeedPadButton(PadButton::Start, true);
+    Frame();
+    Frame();
+    EXPECT_TRUE(Input::GetKey(Key::Escape));
+    Input::FeedPadButton(PadButton::Start, false);
+    Frame();
+    EXPECT_FALSE(Input::GetKey(Key::Escape));
+    // The D-pad walks as the stick does.
+    Input::FeedPadButton(PadButton::DpadLeft, true);
+    Frame();
+    EXPECT_FLOAT_EQ(Input::GetAxis("Joystick Move X"), -1);
+    Input::FeedPadButton(PadButton::DpadLeft, false);
+    Frame();
 
     // Left stick pushed up walks forward; a little drift is nothing.
     Input::FeedPadAxis(PadAxis::LeftY, -1);
@@ -156,10 +174,11 @@ TEST_F(InputFeedTest, TheControllerPlaysThroughTheGamesKeysAndAxes) {
     // A trigger past half way sprints.
     Input::FeedPadAxis(PadAxis::LeftTrigger, 0.8f);
     Frame();
-    EXPECT_TRUE(Input::GetKey(Key::LeftShift));
+    EXPECT_TRUE(Input::GetAction(Action::Sprint));
+    EXPECT_TRUE(Input::GetPadButton(PadButton::LeftTrigger));
     Input::FeedPadAxis(PadAxis::LeftTrigger, 0);
     Frame();
-    EXPECT_FALSE(Input::GetKey(Key::LeftShift));
+    EXPECT_FALSE(Input::GetAction(Action::Sprint));
 
     // A touch hands the game back to the touch controls.
     Input::FeedTouch(TouchPhase::Down, 1, {10, 10});

@@ -57,22 +57,22 @@ TEST_F(TouchControlsTest, StickMovesWhileTheLookPadTurns) {
     EXPECT_FLOAT_EQ(Input::GetAxis("Joystick Move X"), 0.0f);
 }
 
-TEST_F(TouchControlsTest, ButtonsHoldTheirKeyAndLetGoWhenHidden) {
+TEST_F(TouchControlsTest, ButtonsHoldTheirActionAndLetGoWhenHidden) {
     TouchButton& sprint = Control<TouchButton>("SprintBtn", {1, 0}, {-100, 100}, {120, 120});
-    sprint.key = Key::LeftShift;
+    sprint.action = Action::Sprint;
     TouchButton& use = Control<TouchButton>("UseBtn", {1, 0}, {-260, 100}, {120, 120});
-    use.key = Key::E;
-    EventSystem::Tap({1020, 100}, 3);  // a quick tap still gives one key-down
+    use.action = Action::LeanRight;
+    EventSystem::Tap({1020, 100}, 3);  // a quick tap still gives one press
     EventSystem::PointerDown({1180, 100}, 4);
     Frame();
-    EXPECT_TRUE(Input::GetKeyDown(Key::E));
-    EXPECT_TRUE(Input::GetKey(Key::LeftShift));
+    EXPECT_TRUE(Input::GetActionDown(Action::LeanRight));
+    EXPECT_TRUE(Input::GetAction(Action::Sprint));
     Frame();
-    EXPECT_FALSE(Input::GetKey(Key::E));
-    EXPECT_TRUE(Input::GetKey(Key::LeftShift));
+    EXPECT_FALSE(Input::GetAction(Action::LeanRight));
+    EXPECT_TRUE(Input::GetAction(Action::Sprint));
     sprint.gameObject().SetActive(false);  // the screen hides the controls mid-press
     Frame();
-    EXPECT_FALSE(Input::GetKey(Key::LeftShift));
+    EXPECT_FALSE(Input::GetAction(Action::Sprint));
     EventSystem::PointerUp({1180, 100}, 4);
 }
 
@@ -111,23 +111,23 @@ TEST_F(TouchControlsTest, AFloatingStickAppearsWhereTheThumbLandsAndOneFingerHol
     EventSystem::PointerUp({5, 700}, 3);
 }
 
-TEST_F(TouchControlsTest, ALatchingButtonHoldsItsKeyFromOneTapToTheNext) {
+TEST_F(TouchControlsTest, ALatchingButtonHoldsItsActionFromOneTapToTheNext) {
     TouchButton& sprint = Control<TouchButton>("SprintBtn", {1, 0}, {-100, 100}, {120, 120});
-    sprint.key = Key::LeftShift;
+    sprint.action = Action::Sprint;
     sprint.latching = true;
     EventSystem::Tap({1180, 100}, 1);
     Frame();
     Frame();
-    EXPECT_TRUE(Input::GetKey(Key::LeftShift));  // the thumb has gone; the sprint stays
+    EXPECT_TRUE(Input::GetAction(Action::Sprint));  // the thumb has gone; the sprint stays
     EXPECT_TRUE(sprint.latched());
     EventSystem::Tap({1180, 100}, 1);
     Frame();
-    EXPECT_FALSE(Input::GetKey(Key::LeftShift));
+    EXPECT_FALSE(Input::GetAction(Action::Sprint));
     EventSystem::Tap({1180, 100}, 1);
     Frame();
     sprint.SetLatched(false);  // the game lets go when the player stands still
     Frame();
-    EXPECT_FALSE(Input::GetKey(Key::LeftShift));
+    EXPECT_FALSE(Input::GetAction(Action::Sprint));
     EXPECT_EQ(sprint.presses(), 3);
 }
 
