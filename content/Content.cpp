@@ -15,6 +15,7 @@
 #include "engine/core/Resources.h"
 #include "engine/core/SceneManager.h"
 #include "game/gameplay/GameplayHandler.h"
+#include "game/menus/BindingsUIHandler.h"
 #include "game/menus/DialougPopupHandler.h"
 #include "game/menus/SettingsUIHandler.h"
 #include "game/shell/GameConstants.h"
@@ -43,6 +44,7 @@ void RegisterContent() {
     game::GameManager::RegisterAutomation();
     game::DialougPopupHandler::RegisterAutomation();
     game::SettingsUIHandler::RegisterAutomation();
+    game::BindingsUIHandler::RegisterAutomation();
     game::PlayerOptions::RegisterAutomation();
     RegisterGhostGirlAutomation();
     DescribeSounds();

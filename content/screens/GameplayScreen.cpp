@@ -2,14 +2,17 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "content/levels/LevelBuilder.h"
 #include "content/screens/GameplayControls.h"
 #include "content/ui/Icons.h"
+#include "content/ui/SettingRows.h"
 #include "content/ui/WidgetBuilder.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Slider.h"
 #include "engine/ui/StackLayout.h"
 #include "engine/ui/Text.h"
 #include "game/ads/SimpleRewardedVideoHandler.h"
@@ -18,6 +21,7 @@
 #include "game/gameplay/LevelFailMenuUIHandler.h"
 #include "game/gameplay/PauseMenuUIHandler.h"
 #include "game/shell/MenuHandler.h"
+#include "game/shell/PlayerOptions.h"
 
 namespace content {
 
@@ -37,10 +41,9 @@ engine::Button& PanelButton(engine::GameObject& row, const std::string& name,
 // in from nothing: the heading on top, the panel's own lines, its buttons in a row below.
 engine::GameObject& PanelShell(engine::GameObject& root, const std::string& name,
                                const std::string& heading, engine::GameObject*& dialogOut,
-                               float height) {
+                               float height, float minHeight = 3 * W::kTouch + 40) {
     engine::GameObject* dialog = nullptr;
-    engine::GameObject& panel =
-        W::Modal(root, name, {780, height}, {300, 3 * W::kTouch + 40}, dialog);
+    engine::GameObject& panel = W::Modal(root, name, {780, height}, {300, minHeight}, dialog);
     dialog->transform().SetLocalScale(engine::Vec3(0));
     engine::GameObject& title = W::Item(*dialog, "Heading", {700, 70}, {200, 40});
     W::Size(title, {700, 70}, {200, 40}, 0, 1);
@@ -58,10 +61,19 @@ engine::GameObject& ButtonRow(engine::GameObject& dialog) {
 
 void BuildPauseMenu(engine::GameObject& root, game::GameplayHandler& session) {
     engine::GameObject* dialog = nullptr;
-    engine::GameObject& panel = PanelShell(root, "PauseMenu", "PAUSED", dialog, 300);
+    engine::GameObject& panel =
+        PanelShell(root, "PauseMenu", "PAUSED", dialog, 400, 4 * W::kTouch + 2 * W::kMinGap + 44);
     auto& pause = panel.AddComponent<game::PauseMenuUIHandler>();
     pause.DialougRef = dialog;
     pause.ScaleSpeed = kPanelScaleSpeed;
+    // The difficulty and the speed, as in the settings, so they can change without leaving.
+    engine::GameObject& options = W::Row(*dialog, "Options", 20);
+    std::vector<std::string> speeds;
+    for (float s : game::PlayerOptions::kGameSpeeds) speeds.push_back(SettingRows::Times(s));
+    pause.DifficultySlider = &SettingRows::CompactChoice(options, "DifficultySlider", "DIFFICULTY",
+                                                         game::PlayerOptions::DifficultyNames(), 1);
+    pause.GameSpeedSlider =
+        &SettingRows::CompactChoice(options, "GameSpeedSlider", "GAME SPEED", speeds, 2);
     engine::GameObject& row = ButtonRow(*dialog);
     pause.ResumeBtn = &PanelButton(row, "ResumeBtn", "RESUME", W::Palette::kBlood);
     // Escape or the controller's east button over the pause menu resumes, as it paused.

@@ -137,6 +137,40 @@ void RegisterIcons() {
     PaintIcon(icons::kPlay, [](Vec2 p) {
         return Polygon(p, {{-0.5f, 0.72f}, {-0.5f, -0.72f}, {0.75f, 0}});
     });
+    PaintIcon(icons::kGhost, [](Vec2 p) {
+        // A sheet with a dome for a head, a ragged hem and two hollow eyes.
+        const float hem = -0.7f + 0.12f * std::cos(p.x * 9);
+        float d = Union(Circle(p, {0, 0.18f}, 0.62f), Box(p, {0, -0.3f}, {0.62f, 0.48f}));
+        d = std::max(d, hem - p.y);
+        d = Cut(d, Circle(p, {-0.24f, 0.22f}, 0.12f));
+        return Cut(d, Circle(p, {0.24f, 0.22f}, 0.12f));
+    });
+    PaintIcon(icons::kSun, [](Vec2 p) {
+        float d = Circle(p, {0, 0}, 0.36f);
+        for (int i = 0; i < 8; ++i) {
+            const float a = static_cast<float>(i) * kPi / 4;
+            const Vec2 dir{std::cos(a), std::sin(a)};
+            d = Union(d, Segment(p, dir * 0.56f, dir * 0.86f, 0.07f));
+        }
+        return d;
+    });
+    PaintIcon(icons::kKeyboard, [](Vec2 p) {
+        float d = Box(p, {0, 0}, {0.94f, 0.56f}, 0.1f);
+        for (int row = 0; row < 2; ++row)
+            for (int k = 0; k < 5; ++k)
+                d = Cut(d, Box(p, {-0.64f + 0.32f * static_cast<float>(k), 0.26f - 0.26f * row},
+                               {0.1f, 0.08f}, 0.02f));
+        return Cut(d, Box(p, {0, -0.3f}, {0.46f, 0.08f}, 0.02f));  // the space bar
+    });
+    PaintIcon(icons::kGamepad, [](Vec2 p) {
+        float d =
+            Union(Box(p, {0, 0.08f}, {0.62f, 0.34f}, 0.16f),
+                  Union(Circle(p, {-0.56f, -0.18f}, 0.36f), Circle(p, {0.56f, -0.18f}, 0.36f)));
+        // The D-pad on the left, two buttons on the right.
+        d = Cut(d, Union(Box(p, {-0.52f, 0}, {0.2f, 0.06f}), Box(p, {-0.52f, 0}, {0.06f, 0.2f})));
+        d = Cut(d, Circle(p, {0.44f, 0.1f}, 0.08f));
+        return Cut(d, Circle(p, {0.62f, -0.08f}, 0.08f));
+    });
 }
 
 }  // namespace content

@@ -19,6 +19,10 @@ inline constexpr const char* kPause = "icon/pause";
 inline constexpr const char* kClose = "icon/close";
 inline constexpr const char* kGames = "icon/games";
 inline constexpr const char* kPlay = "icon/play";
+inline constexpr const char* kGhost = "icon/ghost";        // the game's own settings
+inline constexpr const char* kSun = "icon/sun";            // brightness and the picture
+inline constexpr const char* kKeyboard = "icon/keyboard";  // key bindings
+inline constexpr const char* kGamepad = "icon/gamepad";    // controller bindings
 }  // namespace icons
 
 // Paints every icon that is not registered yet (cheap to call again).

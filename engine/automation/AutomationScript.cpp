@@ -182,6 +182,10 @@ const std::map<std::string, QueryArg>& Queries() {
         {"haptics", QueryArg::None},
         {"post-processing", QueryArg::None},
         {"ghost", QueryArg::Optional},
+        // the texts' size (1, 1.25, 1.5), captions on; what presses each action (or one)
+        {"text-size", QueryArg::None},
+        {"captions", QueryArg::None},
+        {"bindings", QueryArg::Optional},
         // the screen: an object's rectangle [x, y, w, h] in window pixels, pixels per dp
         {"rect", QueryArg::Required},
         {"dp", QueryArg::None},

@@ -175,6 +175,16 @@ void InputBindings::ResetAll() {
     Store();
 }
 
+void InputBindings::ResetKeys() {
+    for (size_t i = 0; i < kActions; ++i) Current()[i].keys = DefaultTable()[i].keys;
+    Store();
+}
+
+void InputBindings::ResetButtons() {
+    for (size_t i = 0; i < kActions; ++i) Current()[i].buttons = DefaultTable()[i].buttons;
+    Store();
+}
+
 bool InputBindings::Presses(Key key, Action& action) {
     for (size_t i = 0; i < kActions; ++i) {
         const auto& keys = Current()[i].keys;
@@ -245,13 +255,13 @@ std::string InputBindings::ButtonLabel(PadButton b) {
         case PadButton::RightShoulder:
             return "RB";
         case PadButton::DpadUp:
-            return "D-PAD UP";
+            return "D-PAD \u2191";
         case PadButton::DpadDown:
-            return "D-PAD DOWN";
+            return "D-PAD \u2193";
         case PadButton::DpadLeft:
-            return "D-PAD LEFT";
+            return "D-PAD \u2190";
         case PadButton::DpadRight:
-            return "D-PAD RIGHT";
+            return "D-PAD \u2192";
         case PadButton::LeftTrigger:
             return "LT";
         case PadButton::RightTrigger:

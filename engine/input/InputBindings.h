@@ -37,6 +37,9 @@ class InputBindings {
     static bool BindButton(Action action, PadButton button);
     // Every action back to its defaults; the stored bindings go.
     static void ResetAll();
+    // Only the keys (the buttons) back to their defaults.
+    static void ResetKeys();
+    static void ResetButtons();
 
     // The action `key` (`button`) presses, if any.
     static bool Presses(Key key, Action& action);

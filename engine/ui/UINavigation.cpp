@@ -37,6 +37,7 @@ struct State {
     int dialogIndex = 0;
     Ref<Dropdown> list;
     int listIndex = 0;
+    int holds = 0;         // Hold() without Release()
     Dir held = Dir::None;  // the direction held, for its repeats
     float heldFor = 0;     // s
     float nextRepeat = 0;  // s of heldFor
@@ -121,7 +122,8 @@ Selectable* Validate(const std::vector<Candidate>& cands) {
 }
 
 // How far `to` lies from `from` going `dir`: infinite when it is not that way. Controls in
-// line with the focus (overlapping across the direction) come first, then the nearest.
+// line with the focus (overlapping across the direction: the same row going left or right)
+// come before any other, then the nearest.
 float Distance(const ScreenRect& from, const ScreenRect& to, Dir dir) {
     const Vec2 c = from.center(), q = to.center();
     float along = 0, gap = 0, acrossGap = 0, offset = 0;
@@ -156,7 +158,9 @@ float Distance(const ScreenRect& from, const ScreenRect& to, Dir dir) {
         offset = std::abs(q.y - c.y);
     }
     if (along <= 1) return std::numeric_limits<float>::infinity();
-    return std::max(0.0f, gap) + acrossGap * 3 + offset * 0.05f;
+    constexpr float kOutOfLine = 1e6f;
+    return (acrossGap > 0 ? kOutOfLine : 0.0f) + std::max(0.0f, gap) + acrossGap * 3 +
+           offset * 0.05f;
 }
 
 Selectable* Neighbour(const std::vector<Candidate>& cands, const Candidate& from, Dir dir) {
@@ -346,6 +350,13 @@ void StepWidgets(const Intent& in) {
 
 void UINavigation::Step() {
     State& st = S();
+    if (st.holds > 0) {
+        // A key still down when the hold ends (the one just bound) is no move.
+        st.held = HeldDirection();
+        st.heldFor = 0;
+        st.nextRepeat = kRepeatDelay;
+        return;
+    }
     const Intent in = Read();
     if (DialogKit::anyOpen()) {
         if (!in.any) return;
@@ -393,6 +404,17 @@ bool UINavigation::visible() {
 
 void UINavigation::SetFocus(Selectable* control) {
     Remember(control);
+}
+
+void UINavigation::Hold() {
+    ++S().holds;
+}
+void UINavigation::Release() {
+    State& st = S();
+    st.holds = std::max(0, st.holds - 1);
+}
+bool UINavigation::held() {
+    return S().holds > 0;
 }
 
 void UINavigation::PointerUsed(Selectable* pressed) {

@@ -42,6 +42,12 @@ class UINavigation {
 
     // A screen may put the focus on a control itself (it need not be pressable yet).
     static void SetFocus(Selectable* control);
+    // While held (a control waiting for the key or button to bind), every key and button is
+    // left to the game: the focus stays where it is and nothing is consumed. A count, so two
+    // holders do not release each other.
+    static void Hold();
+    static void Release();
+    static bool held();
     // The pointer went down (on `pressed`, a control, or null).
     static void PointerUsed(Selectable* pressed);
 

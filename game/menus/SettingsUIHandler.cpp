@@ -1,14 +1,22 @@
 #include "game/menus/SettingsUIHandler.h"
 
+#include <algorithm>
+#include <array>
+#include <cmath>
+
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/audio/Captions.h"
 #include "engine/automation/Automation.h"
 #include "engine/automation/EventValue.h"
+#include "engine/input/Input.h"
 #include "engine/platform/Platform.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Dropdown.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/LayoutElement.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Toggle.h"
 #include "game/menus/MenuScreens.h"
@@ -57,6 +65,41 @@ void SettingsUIHandler::Awake() {
     MainMenu = MenuScreens::Sibling(*this, "Main Menu");
 }
 
+void SettingsUIHandler::OnEnable() {
+    ShowPage(0);
+}
+
+void SettingsUIHandler::ShowPage(int index) {
+    if (Pages.empty()) return;
+    page_ = std::clamp(index, 0, static_cast<int>(Pages.size()) - 1);
+    for (size_t i = 0; i < Pages.size(); ++i)
+        if (engine::GameObject* p = Pages[i].get()) p->SetActive(static_cast<int>(i) == page_);
+    for (size_t i = 0; i < Tabs.size(); ++i)
+        if (engine::Button* tab = Tabs[i].get()) {
+            tab->focusFirst = static_cast<int>(i) == page_;  // the keys start on the chosen tab
+            if (auto* look = tab->gameObject().GetComponent<engine::Image>())
+                look->color = static_cast<int>(i) == page_ ? ChosenTabColor : TabColor;
+            // Where the bar is short the tabs show their icons alone, the chosen one its name
+            // the longest.
+            if (engine::Transform* words = tab->transform().Find("Text"))
+                if (auto* e = words->gameObject().GetComponent<engine::LayoutElement>())
+                    e->shrinkOrder = static_cast<int>(i) == page_ ? 1 : 2;
+        }
+}
+
+void SettingsUIHandler::Update() {
+    // The controller's shoulders turn the pages, as on a console's settings.
+    const int n = static_cast<int>(Pages.size());
+    if (n == 0) return;
+    if (engine::Input::GetPadButtonDown(engine::PadButton::LeftShoulder)) {
+        MenuScreens::ClickSound();
+        ShowPage((page_ + n - 1) % n);
+    } else if (engine::Input::GetPadButtonDown(engine::PadButton::RightShoulder)) {
+        MenuScreens::ClickSound();
+        ShowPage((page_ + 1) % n);
+    }
+}
+
 void SettingsUIHandler::Start() {
     OnChange(GraphicsSettingsDropDown, this, &SettingsUIHandler::ChangeGraphicsState, 0);
     OnChange(PostProcessingToggle, this, &SettingsUIHandler::ChangePostProcessingStatus, false);
@@ -103,6 +146,80 @@ void SettingsUIHandler::Start() {
             GameConstants::ReturnIntPrefsData(kit::PlayerController::kPrefInvertLook, 0) != 0);
     OnChange(LookSensitivitySlider, this, &SettingsUIHandler::LookSensitivityValue, 0.0f);
     OnChange(InvertLookToggle, this, &SettingsUIHandler::InvertLookValue, false);
+
+    for (size_t i = 0; i < Tabs.size(); ++i)
+        if (engine::Button* tab = Tabs[i].get()) {
+            const engine::Ref<SettingsUIHandler> handle = this;
+            tab->onClick.Add([handle, i] {
+                if (SettingsUIHandler* settings = handle.get()) {
+                    MenuScreens::ClickSound();
+                    settings->ShowPage(static_cast<int>(i));
+                }
+            });
+        }
+
+    // The options show what is stored; only a player's move stores a value.
+    const auto indexOf = [](const auto& steps, float v) {
+        for (size_t i = 0; i < steps.size(); ++i)
+            if (steps[i] == v) return static_cast<float>(i);
+        return static_cast<float>(steps.size() - 1);
+    };
+    if (engine::Slider* d = DifficultySlider.get())
+        d->SetValueWithoutNotify(static_cast<float>(PlayerOptions::difficulty()));
+    if (engine::Slider* speed = GameSpeedSlider.get())
+        speed->SetValueWithoutNotify(
+            indexOf(PlayerOptions::kGameSpeeds, PlayerOptions::gameSpeed()));
+    if (engine::Toggle* haptics = HapticsToggle.get())
+        haptics->SetIsOnWithoutNotify(PlayerOptions::haptics());
+    if (engine::Slider* fov = FieldOfViewSlider.get())
+        fov->SetValueWithoutNotify(PlayerOptions::fieldOfView());
+    if (engine::Slider* text = TextSizeSlider.get())
+        text->SetValueWithoutNotify(indexOf(PlayerOptions::kTextSizes, PlayerOptions::textSize()));
+    if (engine::Toggle* captions = CaptionsToggle.get())
+        captions->SetIsOnWithoutNotify(engine::Captions::enabled());
+    OnChange(DifficultySlider, this, &SettingsUIHandler::DifficultyValue, 0.0f);
+    OnChange(GameSpeedSlider, this, &SettingsUIHandler::GameSpeedValue, 0.0f);
+    OnChange(HapticsToggle, this, &SettingsUIHandler::HapticsValue, false);
+    OnChange(FieldOfViewSlider, this, &SettingsUIHandler::FieldOfViewValue, 0.0f);
+    OnChange(TextSizeSlider, this, &SettingsUIHandler::TextSizeValue, 0.0f);
+    OnChange(CaptionsToggle, this, &SettingsUIHandler::CaptionsValue, false);
+}
+
+namespace {
+template <size_t N>
+float Step(const std::array<float, N>& steps, const engine::Slider& slider) {
+    const long i = std::clamp(std::lround(slider.value()), 0L, static_cast<long>(N) - 1);
+    return steps[static_cast<size_t>(i)];
+}
+}  // namespace
+
+void SettingsUIHandler::DifficultyValue() {
+    if (const engine::Slider* s = DifficultySlider.get())
+        PlayerOptions::SetDifficulty(static_cast<PlayerOptions::Difficulty>(
+            std::clamp(static_cast<int>(std::lround(s->value())), 0, 2)));
+}
+
+void SettingsUIHandler::GameSpeedValue() {
+    if (const engine::Slider* s = GameSpeedSlider.get())
+        PlayerOptions::SetGameSpeed(Step(PlayerOptions::kGameSpeeds, *s));
+}
+
+void SettingsUIHandler::HapticsValue() {
+    if (const engine::Toggle* t = HapticsToggle.get()) PlayerOptions::SetHaptics(t->isOn());
+}
+
+void SettingsUIHandler::FieldOfViewValue() {
+    if (const engine::Slider* s = FieldOfViewSlider.get())
+        PlayerOptions::SetFieldOfView(s->value());
+}
+
+void SettingsUIHandler::TextSizeValue() {
+    if (const engine::Slider* s = TextSizeSlider.get())
+        PlayerOptions::SetTextSize(Step(PlayerOptions::kTextSizes, *s));
+}
+
+void SettingsUIHandler::CaptionsValue() {
+    if (const engine::Toggle* t = CaptionsToggle.get()) engine::Captions::SetEnabled(t->isOn());
 }
 
 void SettingsUIHandler::ChangeGraphicsState() {

@@ -1,7 +1,9 @@
 #include "game/shell/PlayerOptions.h"
 
+#include <algorithm>
 #include <cmath>
 
+#include "engine/audio/Captions.h"
 #include "engine/automation/Automation.h"
 #include "engine/automation/EventValue.h"
 #include "engine/core/GameObject.h"
@@ -11,10 +13,12 @@
 #include "engine/platform/Platform.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/render/RenderSettings.h"
+#include "engine/ui/UIScreen.h"
 #include "game/characters/AI.h"
 #include "game/gameplay/LevelManager.h"
 #include "game/shell/GameConstants.h"
 #include "kit/npc/NpcAttack.h"
+#include "kit/player/PlayerController.h"
 
 namespace game {
 
@@ -37,12 +41,31 @@ double Shown(float v) {
     return std::round(static_cast<double>(v) * 1000) / 1000;
 }
 
-float NearestSpeed(float speed) {
-    if (!std::isfinite(speed)) return 1;
-    float best = PlayerOptions::kGameSpeeds.back();
-    for (float s : PlayerOptions::kGameSpeeds)
-        if (std::fabs(s - speed) < std::fabs(best - speed)) best = s;
+template <size_t N>
+float Nearest(const std::array<float, N>& steps, float v, float otherwise) {
+    if (!std::isfinite(v)) return otherwise;
+    float best = steps.back();
+    for (float s : steps)
+        if (std::fabs(s - v) < std::fabs(best - v)) best = s;
     return best;
+}
+
+float NearestSpeed(float speed) {
+    return Nearest(PlayerOptions::kGameSpeeds, speed, 1);
+}
+
+// Rescales a ghost girl made at one difficulty to another.
+void Rescale(engine::GameObject& ghost, const PlayerOptions::DifficultyScale& from,
+             const PlayerOptions::DifficultyScale& to) {
+    if (AI* ai = ghost.GetComponent<AI>()) {
+        ai->walkSpeed *= to.speed / from.speed;
+        ai->runSpeed *= to.speed / from.speed;
+        ai->attackRange *= to.sight / from.sight;
+        ai->listenRange *= to.hearing / from.hearing;
+        ai->attackRangeAmt *= to.sight / from.sight;
+    }
+    if (auto* attack = ghost.GetComponent<kit::NpcAttack>())
+        attack->damage *= to.damage / from.damage;
 }
 
 }  // namespace
@@ -51,13 +74,24 @@ const PlayerOptions::DifficultyScale& PlayerOptions::ScaleOf(Difficulty difficul
     return kDifficulties[static_cast<int>(difficulty)];
 }
 
+std::vector<std::string> PlayerOptions::DifficultyNames() {
+    std::vector<std::string> names;
+    for (const DifficultyScale& d : kDifficulties) names.emplace_back(d.name);
+    return names;
+}
+
 PlayerOptions::Difficulty PlayerOptions::difficulty() {
     const int v = GameConstants::ReturnIntPrefsData(kDifficultyPrefs, 1);
     return v >= 0 && v <= 2 ? static_cast<Difficulty>(v) : Difficulty::Normal;
 }
 
 void PlayerOptions::SetDifficulty(Difficulty difficulty) {
+    const DifficultyScale& from = ScaleOf(PlayerOptions::difficulty());
     GameConstants::SavePrefsData(kDifficultyPrefs, static_cast<int>(difficulty));
+    // The house being played: she becomes what the new difficulty makes of her as authored.
+    if (LevelManager* level = RunningLevel())
+        if (engine::GameObject* ghost = level->GrudgeGirl.get())
+            Rescale(*ghost, from, ScaleOf(difficulty));
 }
 
 void PlayerOptions::ApplyDifficulty(engine::GameObject& ghost) {
@@ -114,6 +148,9 @@ void PlayerOptions::SetPostProcessing(bool on) {
 
 void PlayerOptions::ApplyAtLaunch() {
     engine::InputBindings::Load();
+    // A text size asked for on the command line wins for that run.
+    if (Stored(kTextSizePrefs) && engine::UIScreen::textScale() == 1)
+        engine::UIScreen::SetTextScale(textSize());
     if (Stored(kGraphicsQualityPrefs))
         engine::Platform::SetQualityLevel(GameConstants::ReturnIntPrefsData(
             kGraphicsQualityPrefs, engine::Platform::qualityLevel()));
@@ -122,6 +159,28 @@ void PlayerOptions::ApplyAtLaunch() {
             GameConstants::ReturnIntPrefsData(kPostProcessingPrefs, 1) != 0;
         engine::RenderSettings::SetPostProcessing(GameConstants::PostProcessingStatus);
     }
+}
+
+float PlayerOptions::fieldOfView() {
+    const float v = GameConstants::ReturnFloatPrefsData(kit::PlayerController::kPrefFieldOfView,
+                                                        kMinFieldOfView);
+    return std::isfinite(v) ? std::clamp(v, kMinFieldOfView, kMaxFieldOfView) : kMinFieldOfView;
+}
+
+void PlayerOptions::SetFieldOfView(float degrees) {
+    if (!std::isfinite(degrees)) return;
+    GameConstants::SavePrefsData(kit::PlayerController::kPrefFieldOfView,
+                                 std::clamp(degrees, kMinFieldOfView, kMaxFieldOfView));
+}
+
+float PlayerOptions::textSize() {
+    return Nearest(kTextSizes, GameConstants::ReturnFloatPrefsData(kTextSizePrefs, 1), 1);
+}
+
+void PlayerOptions::SetTextSize(float scale) {
+    const float size = Nearest(kTextSizes, scale, 1);
+    GameConstants::SavePrefsData(kTextSizePrefs, size);
+    engine::UIScreen::SetTextScale(size);
 }
 
 void PlayerOptions::RegisterAutomation() {
@@ -134,6 +193,12 @@ void PlayerOptions::RegisterAutomation() {
     });
     engine::Automation::RegisterQuery(
         "haptics", [](const std::string&, std::string&) { return EventValue(haptics()); });
+    engine::Automation::RegisterQuery("text-size", [](const std::string&, std::string&) {
+        return EventValue(static_cast<double>(engine::UIScreen::textScale()));
+    });
+    engine::Automation::RegisterQuery("captions", [](const std::string&, std::string&) {
+        return EventValue(engine::Captions::enabled());
+    });
     engine::Automation::RegisterQuery("post-processing", [](const std::string&, std::string&) {
         return EventValue(engine::RenderSettings::postProcessing());
     });

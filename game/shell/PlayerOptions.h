@@ -2,6 +2,7 @@
 
 #include <array>
 #include <string>
+#include <vector>
 
 namespace engine {
 class GameObject;
@@ -26,8 +27,10 @@ struct PlayerOptions {
     };
     static constexpr const char* kDifficultyPrefs = "Difficulty";  // int 0..2; default 1, Normal
     static const DifficultyScale& ScaleOf(Difficulty difficulty);
+    static std::vector<std::string> DifficultyNames();  // "Story", "Normal", "Nightmare"
     static Difficulty difficulty();  // the stored one; anything out of range reads Normal
-    // Stored at once; a level takes it when it is created (a restart or the next level).
+    // Stored at once; a level takes it when it is created, and the ghost girl of a level
+    // being played (the pause menu) is rescaled to it at once.
     static void SetDifficulty(Difficulty difficulty);
     // Scales a ghost girl just created with her level (her AI and her attack) by the stored
     // difficulty. Normal leaves her exactly as authored.
@@ -58,8 +61,21 @@ struct PlayerOptions {
     static constexpr const char* kPostProcessingPrefs = "PostProcessing";
     static void SetGraphicsQuality(int level);  // stored and applied
     static void SetPostProcessing(bool on);     // stored and applied (GameConstants too)
-    // The stored graphics choices, applied at launch.
+    // The stored graphics choices, the text size and the bindings, applied at launch.
     static void ApplyAtLaunch();
+
+    // --- field of view: the player's camera, vertical degrees ---
+    // The key is the player controller's (kit::PlayerController::kPrefFieldOfView, float).
+    static constexpr float kMinFieldOfView = 60;  // as the game has always been
+    static constexpr float kMaxFieldOfView = 90;
+    static float fieldOfView();                 // the stored one, within the range
+    static void SetFieldOfView(float degrees);  // stored; the player's camera takes it at once
+
+    // --- text size: the texts of every screen, larger for reading ---
+    static constexpr const char* kTextSizePrefs = "TextSize";  // float; default 1
+    static constexpr std::array<float, 3> kTextSizes{1.0f, 1.25f, 1.5f};
+    static float textSize();               // the stored one as the nearest of kTextSizes
+    static void SetTextSize(float scale);  // stored (the nearest) and laid out at once
 
     static void RegisterAutomation();
 };

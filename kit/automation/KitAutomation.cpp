@@ -8,6 +8,7 @@
 #include "engine/automation/Automation.h"
 #include "engine/core/GameObject.h"
 #include "engine/nav/NavMesh.h"
+#include "engine/render/Camera.h"
 #include "kit/player/Player.h"
 #include "kit/player/PlayerController.h"
 #include "kit/player/UseAction.h"
@@ -139,13 +140,18 @@ EventValue PlayerQuery(const std::string& arg, std::string& error) {
     if (arg == "yaw") return c ? c->yaw() : 0.0f;
     if (arg == "pitch") return c ? c->pitch() : 0.0f;
     if (arg == "flashlight") return c && c->flashlightOn();
+    if (arg == "fov") {
+        const engine::GameObject* view = c ? c->viewObj.get() : nullptr;
+        const auto* camera = view ? view->GetComponent<engine::Camera>() : nullptr;
+        return camera ? EventValue(camera->fieldOfView) : EventValue();
+    }
     if (arg == "usable") {
         const engine::GameObject* o = use ? use->offeredObject() : nullptr;
         return o ? EventValue(o->name()) : EventValue();
     }
     error = "'player' has no field '" + arg +
             "' (position, hp, invulnerable, x, y, z, dead, walking, sprint, lean, yaw, pitch, "
-            "flashlight, usable)";
+            "flashlight, fov, usable)";
     return {};
 }
 

@@ -12,6 +12,7 @@
 #include "engine/physics/CharacterMover.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/prefs/PreferenceStore.h"
+#include "engine/render/Camera.h"
 #include "kit/player/Player.h"
 
 namespace kit {
@@ -37,6 +38,12 @@ void PlayerController::ApplySettings() {
     const float s = prefs->GetFloat(kPrefLookSensitivity, 1.0f);
     lookSensitivity_ = std::isfinite(s) ? std::clamp(s, 0.05f, 10.0f) : 1.0f;
     invertLook_ = prefs->GetInt(kPrefInvertLook, 0) != 0;
+    if (prefs->HasKey(kPrefFieldOfView)) {
+        const float fov = prefs->GetFloat(kPrefFieldOfView, 60);
+        if (const engine::GameObject* v = viewObj.get())
+            if (auto* camera = v->GetComponent<engine::Camera>())
+                camera->fieldOfView = std::isfinite(fov) ? std::clamp(fov, 30.0f, 120.0f) : 60.0f;
+    }
 }
 
 engine::Collider* PlayerController::bodyCollider() const {

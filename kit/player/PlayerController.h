@@ -36,6 +36,9 @@ class PlayerController : public engine::Script {
     // Preference keys of the look settings (float multiplier, default 1; int 0 or 1).
     static constexpr const char* kPrefLookSensitivity = "LookSensitivity";
     static constexpr const char* kPrefInvertLook = "InvertLook";
+    // The view's vertical field of view in degrees (float; absent: the camera's own, 60);
+    // read each frame, so a change shows at once.
+    static constexpr const char* kPrefFieldOfView = "FieldOfView";
 
     // --- authored ---
     float walkSpeed = 3;           // m/s

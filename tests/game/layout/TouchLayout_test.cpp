@@ -29,6 +29,7 @@
 #include "game/ads/PosterAdsManager.h"
 #include "game/gameplay/GameplayHandler.h"
 #include "game/menus/MainMenuUIHandler.h"
+#include "game/menus/SettingsUIHandler.h"
 #include "game/menus/SimpleButtonScaleUIHandler.h"
 #include "game/rating/RateBox.h"
 #include "game/shell/GameManager.h"
@@ -374,6 +375,23 @@ TEST_F(TouchLayoutTest, EveryControlOfEveryScreenFitsAFingerOnEveryPhone) {
         Check(s.name, s.controls);
         FreshMainMenu();
     }
+    // The settings' other pages, each behind its tab.
+    const std::vector<std::vector<std::string>> pages = {
+        {"GameTab", "DifficultySlider", "GameSpeedSlider", "HapticsToggle"},
+        {"DisplayTab", "FieldOfViewSlider", "TextSizeSlider", "CaptionsToggle"},
+        {"KeyboardTab", "BindKeyMoveForward", "BindKeyLeanRight", "ResetKeysBtn"},
+        {"ControllerTab", "BindPadUse", "BindPadTurnRight", "ResetPadBtn"},
+    };
+    Menu().SettingsAction();
+    Frames(3);
+    for (size_t i = 0; i < pages.size(); ++i) {
+        SettingsUIHandler& settings =
+            *engine::Automation::FindAll("Settings").front()->GetComponent<SettingsUIHandler>();
+        settings.ShowPage(static_cast<int>(i) + 1);
+        Frames(2);
+        Check("settings' page " + std::to_string(i + 2), pages[i]);
+    }
+    FreshMainMenu();
 
     GameManager::gameManager->CreateDialoug("Not Enough Coins",
                                             "You do not have enough coins to buy this product.");
@@ -413,7 +431,8 @@ TEST_F(TouchLayoutTest, EveryControlOfEveryScreenFitsAFingerOnEveryPhone) {
     Check("the HUD", {"PauseBtn"});
     session.PauseGame();
     Seconds(1);
-    Check("the pause menu", {"ResumeBtn", "RestartBtn", "HomeBtn"});
+    Check("the pause menu",
+          {"ResumeBtn", "RestartBtn", "HomeBtn", "DifficultySlider", "GameSpeedSlider"});
     session.PauseMenu->SetActive(false);
     session.LevelCompleteMenu->SetActive(true);
     Seconds(1);
