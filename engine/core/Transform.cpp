@@ -6,6 +6,7 @@
 
 #include "engine/core/Assert.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/World.h"
 
 namespace engine {
 
@@ -162,6 +163,10 @@ int Transform::GetSiblingIndex() const {
 void Transform::MarkDirty() {
     dirty_ = true;
     ++version_;
+    if (watched_ && !moveQueued_ && World::HasCurrent()) {
+        moveQueued_ = true;
+        World::Current().QueueMovedWatched(owner_);
+    }
     for (Transform* c : children_) c->MarkDirty();
 }
 

@@ -69,6 +69,10 @@ public:
     // Bumped whenever this transform's world placement may have changed; lets physics and
     // rendering skip objects that did not move.
     uint64_t version() const { return version_; }
+    // Asks to hear when this transform's world placement may change (it or an ancestor moved):
+    // its object is then queued, once until taken, for World::TakeMovedWatched. Physics
+    // watches its static colliders this way, so a step never visits geometry that stays put.
+    void WatchMoves() { watched_ = true; }
 
 private:
     friend class GameObject;
@@ -84,6 +88,8 @@ private:
     Vec3 localScale_{1};
     mutable Mat4 world_{1};
     mutable bool dirty_ = true;
+    bool watched_ = false;     // see WatchMoves
+    bool moveQueued_ = false;  // watched, moved, and not taken yet
     uint64_t version_ = 1;
 };
 

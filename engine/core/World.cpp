@@ -226,6 +226,23 @@ void World::RunLateUpdate(PassScope scope) {
     RunPass(lateUpdates_, scope, "LateUpdate", [](Component& c) { c.LateUpdate(); });
 }
 
+// --- watched transforms --------------------------------------------------------------------
+
+void World::QueueMovedWatched(GameObject& object) {
+    movedWatched_.push_back(object.handle());
+}
+
+std::vector<GameObject*> World::TakeMovedWatched() {
+    std::vector<GameObject*> moved;
+    for (const Handle h : movedWatched_)
+        if (auto* o = static_cast<GameObject*>(Object::Resolve(h))) {
+            o->transform_.moveQueued_ = false;
+            moved.push_back(o);
+        }
+    movedWatched_.clear();
+    return moved;
+}
+
 // --- destruction ---------------------------------------------------------------------------
 
 void World::MarkDestroy(GameObject& object) {

@@ -67,6 +67,12 @@ class World {
     void RequestSceneLoad(int buildIndex, std::shared_ptr<AsyncOperation> op, int delayFrames);
     int activeSceneIndex() const { return activeScene_; }
 
+    // --- watched transforms (Transform::WatchMoves) ---
+    void QueueMovedWatched(GameObject& object);
+    // The objects whose watched transforms moved since the last call, in the order they first
+    // moved; gone ones are left out.
+    std::vector<GameObject*> TakeMovedWatched();
+
     // --- routines ---
     RoutineScheduler& scheduler() { return scheduler_; }
 
@@ -117,6 +123,7 @@ class World {
         uint64_t order;
         Handle object;
     };
+    std::vector<Handle> movedWatched_;  // see TakeMovedWatched
     std::vector<Delayed> delayed_;
     uint64_t delayedOrder_ = 0;
     int constructionDepth_ = 0;

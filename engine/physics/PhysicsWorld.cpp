@@ -7,6 +7,7 @@
 #include <unordered_set>
 
 #include "engine/core/Assert.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/physics/Collider.h"
@@ -82,6 +83,8 @@ struct PhysicsBody {
     std::unique_ptr<btTriangleIndexVertexArray> meshData;
     std::shared_ptr<const TriangleMesh> mesh;  // keeps the arrays meshData points into alive
     uint64_t transformVersion = 0;
+    uint64_t placement = 0;  // stamp of the last PlaceBody (shapes are rebuilt only with one)
+    uint64_t order = 0;      // registration order: a step syncs bodies in this order
     Vec3 scale{1};
     int group = 0;
     int mask = 0;
@@ -143,6 +146,18 @@ struct PhysicsWorld::Impl {
     std::vector<std::unique_ptr<PhysicsBody>> bodies;  // registration order
     std::vector<PhysicsBody*> moving;                  // the non-static ones, synced per query
     std::vector<PhysicsBody*> recentStatics;           // static ones registered since the last step
+    std::vector<PhysicsBody*> due;                     // a step's bodies to sync, scratch
+    uint64_t registrations = 0;                        // PhysicsBody::order of the next body
+    uint64_t placements = 0;                           // PhysicsBody::placement of the next
+    // Whether the shapes of a broadphase pair touch, as last found, sorted by the pair's ids:
+    // a pair neither of whose bodies was placed since is not asked again.
+    struct TouchMemo {
+        uint64_t lo, hi;                    // body ids
+        uint64_t placementLo, placementHi;  // their placements when found
+        bool touching;
+        bool operator<(const TouchMemo& o) const { return lo != o.lo ? lo < o.lo : hi < o.hi; }
+    };
+    std::vector<TouchMemo> touchMemo, touchMemoNext;
     std::unordered_set<IdPair, IdPairHash> ignored;
     std::vector<Overlap> overlaps;      // trigger contacts as last dispatched, sorted
     std::vector<Overlap> fresh;         // as found by the last step, sorted
@@ -279,6 +294,7 @@ struct PhysicsWorld::Impl {
         body.rotation = rot;
         body.origin = origin;
         body.transformVersion = t.version();
+        body.placement = ++placements;
     }
 
     // Follows the collider's object if it moved since the last sync.
@@ -330,6 +346,7 @@ struct PhysicsWorld::Impl {
 
     void FindOverlaps() {
         fresh.clear();
+        touchMemoNext.clear();
         btBroadphasePairArray& pairs =
             broadphase.getOverlappingPairCache()->getOverlappingPairArray();
         for (int i = 0; i < pairs.size(); ++i) {
@@ -341,9 +358,27 @@ struct PhysicsWorld::Impl {
                                       b->object.getBroadphaseHandle()->m_aabbMin,
                                       b->object.getBroadphaseHandle()->m_aabbMax))
                 continue;  // a stale pair the broadphase has not cleaned up yet
-            if (Touching(*a, *b)) fresh.push_back(MakeOverlap(*a->collider, *b->collider));
+            if (TouchingAsLastFound(*a, *b))
+                fresh.push_back(MakeOverlap(*a->collider, *b->collider));
         }
         std::sort(fresh.begin(), fresh.end());
+        std::sort(touchMemoNext.begin(), touchMemoNext.end());
+        touchMemo.swap(touchMemoNext);
+    }
+
+    // Touching, asked again only when one of the two was placed since the last step asked.
+    bool TouchingAsLastFound(PhysicsBody& a, PhysicsBody& b) {
+        PhysicsBody& lo = a.id < b.id ? a : b;
+        PhysicsBody& hi = a.id < b.id ? b : a;
+        TouchMemo memo{lo.id, hi.id, lo.placement, hi.placement, false};
+        const auto it = std::lower_bound(touchMemo.begin(), touchMemo.end(), memo);
+        if (it != touchMemo.end() && it->lo == memo.lo && it->hi == memo.hi &&
+            it->placementLo == memo.placementLo && it->placementHi == memo.placementHi)
+            memo.touching = it->touching;
+        else
+            memo.touching = Touching(a, b);
+        touchMemoNext.push_back(memo);
+        return memo.touching;
     }
 
     // Takes the collider's contacts out of the current sets; they become exits.
@@ -414,6 +449,7 @@ void PhysicsWorld::Register(Collider& c) {
     auto body = std::make_unique<PhysicsBody>();
     body->collider = &c;
     body->id = c.instanceId();
+    body->order = m.registrations++;
     m.BuildShape(*body, c.def(), Impl::ScaleOf(c));
     body->object.setUserPointer(body.get());
     int flags =
@@ -427,6 +463,8 @@ void PhysicsWorld::Register(Collider& c) {
     m.world.addCollisionObject(&body->object, body->group, body->mask);
     c.body_ = body.get();
     (c.isStatic() ? m.recentStatics : m.moving).push_back(body.get());
+    // A static collider is followed only when its object moves, which it hardly ever does.
+    if (c.isStatic()) c.transform().WatchMoves();
     m.bodies.push_back(std::move(body));
 }
 
@@ -483,6 +521,7 @@ void PhysicsWorld::Rebuild(Collider& c) {
     if (wasStatic != c.isStatic()) {
         if (c.isStatic()) {
             std::erase(m.moving, &body);
+            c.transform().WatchMoves();
         } else {
             std::erase(m.recentStatics, &body);
             m.moving.push_back(&body);
@@ -520,8 +559,20 @@ bool PhysicsWorld::IsCollisionIgnored(const Collider& a, const Collider& b) cons
 void PhysicsWorld::Step(float /*dt*/) {
     Impl& m = *impl_;
     // Bodies are kinematic or static: a step is bringing them to their objects and finding
-    // what overlaps. Nothing is integrated, so `dt` does not matter here.
-    for (auto& b : m.bodies) m.SyncBody(*b);
+    // what overlaps. Nothing is integrated, so `dt` does not matter here. Only what can have
+    // moved is visited: the moving bodies, statics registered since the last step, and statics
+    // whose objects were moved all the same; in registration order, as a pass over every body
+    // would.
+    m.due.assign(m.moving.begin(), m.moving.end());
+    m.due.insert(m.due.end(), m.recentStatics.begin(), m.recentStatics.end());
+    if (World::HasCurrent())
+        for (GameObject* o : World::Current().TakeMovedWatched())
+            for (Collider* c : o->GetComponents<Collider>())
+                if (c->body_ && c->isStatic()) m.due.push_back(c->body_);
+    std::sort(m.due.begin(), m.due.end(),
+              [](const PhysicsBody* a, const PhysicsBody* b) { return a->order < b->order; });
+    m.due.erase(std::unique(m.due.begin(), m.due.end()), m.due.end());
+    for (PhysicsBody* b : m.due) m.SyncBody(*b);
     m.recentStatics.clear();
     m.world.computeOverlappingPairs();
     m.FindOverlaps();

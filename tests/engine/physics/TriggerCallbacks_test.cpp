@@ -95,6 +95,48 @@ TEST_F(TriggerTest, BoundingBoxesOverlappingIsNotAnEnter) {
     EXPECT_EQ(log.size(), 2u);
 }
 
+TEST_F(TriggerTest, AStaticVolumeMovedAnywayFollowsItsObject) {
+    // A step visits only what can move; a static one that is moved all the same is followed,
+    // moved itself or through its parent.
+    volume.transform().SetPosition(Vec3(10, 0, 0));
+    scene.RunSteps(1);
+    EXPECT_EQ(log, (std::vector<std::string>{"Volume enter Ball" + At(step()),
+                                             "Ball enter Volume" + At(step())}));
+    log.clear();
+    GameObject& frame = scene.Object("Frame", Vec3(0));
+    volume.transform().SetParent(&frame.transform());
+    scene.RunSteps(1);
+    log.clear();
+    frame.transform().SetPosition(Vec3(0, 0, 5));  // takes the volume with it, off the ball
+    scene.RunSteps(1);
+    EXPECT_EQ(Exits(log), (std::vector<std::string>{"Volume exit Ball", "Ball exit Volume"}));
+}
+
+TEST_F(TriggerTest, ShapesAreMeasuredAgainWhenEitherIsPlacedOrResized) {
+    // Two shapes whose bounding boxes overlap and that stay put are not measured again every
+    // step; each placing or resizing of either is.
+    engine::ColliderDef d = engine::colliders::Sphere(1.0f);
+    d.isTrigger = true;
+    d.isStatic = true;
+    volume.Reshape(d);
+    MoveBall(Vec3(0.9f, 0.9f, 0));  // 1.27 m from the middle, radii 1 + 0.25: apart
+    scene.RunSteps(3);
+    EXPECT_TRUE(log.empty());
+    volume.transform().SetLocalScale(Vec3(1.2f));  // radius 1.2: touching, though nothing moved
+    scene.RunSteps(1);
+    EXPECT_EQ(log, (std::vector<std::string>{"Volume enter Ball" + At(step()),
+                                             "Ball enter Volume" + At(step())}));
+    log.clear();
+    volume.transform().SetLocalRotation(engine::math::FromEuler(Vec3(0, 30, 0)));
+    scene.RunSteps(1);  // a sphere turned is the same sphere: it stays
+    EXPECT_EQ(log.size(), 2u);
+    EXPECT_TRUE(Exits(log).empty());
+    log.clear();
+    volume.transform().SetLocalScale(Vec3(1));
+    scene.RunSteps(1);
+    EXPECT_EQ(Exits(log), (std::vector<std::string>{"Volume exit Ball", "Ball exit Volume"}));
+}
+
 TEST_F(TriggerTest, DeactivatedInsideExitsAtTheNextStepAndEntersAgainWhenBack) {
     MoveBall(Vec3(0.5f, 0, 0));
     scene.RunSteps(2);
