@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <limits>
 #include <queue>
 #include <utility>
@@ -19,8 +21,34 @@ constexpr int kDz[8] = {0, 1, 1, 1, 0, -1, -1, -1};
 constexpr int Mirror(int k) {
     return (k + 4) % 8;
 }
+const float kDiagonal = std::sqrt(2.0f);
 float StepLength(int k) {
-    return kDx[k] != 0 && kDz[k] != 0 ? std::sqrt(2.0f) : 1.0f;
+    return kDx[k] != 0 && kDz[k] != 0 ? kDiagonal : 1.0f;
+}
+
+// Lets every cell in.
+struct AdmitAll {
+    constexpr bool operator()(int, float) const { return true; }
+};
+
+// A queue entry as one number that orders as (cost, cell) does: the cost's bits made to sort
+// as unsigned (negative costs included; -0 counts as 0), then the cell.
+uint64_t QueueKey(float cost, int cell) {
+    uint32_t bits;
+    const float f = cost + 0.0f;  // -0 becomes 0
+    std::memcpy(&bits, &f, sizeof bits);
+    bits = (bits & 0x80000000u) ? ~bits : bits | 0x80000000u;
+    return (static_cast<uint64_t>(bits) << 32) | static_cast<uint32_t>(cell);
+}
+float QueueCost(uint64_t key) {
+    uint32_t bits = static_cast<uint32_t>(key >> 32);
+    bits = (bits & 0x80000000u) ? bits & 0x7fffffffu : ~bits;
+    float f;
+    std::memcpy(&f, &bits, sizeof f);
+    return f;
+}
+int QueueCell(uint64_t key) {
+    return static_cast<int>(static_cast<uint32_t>(key));
 }
 
 // With no safe way to the goal, where to wait: a cell costs its distance to the goal plus, for
@@ -119,10 +147,26 @@ engine::Vec3 ChaseMap::Centre(int cell) const {
 }
 
 std::vector<float> ChaseMap::Distances(int from) const {
-    return Dijkstra(from, {}, nullptr);
+    return Dijkstra(from, AdmitAll(), nullptr);
 }
 
-std::vector<float> ChaseMap::Dijkstra(int from, const std::function<bool(int, float)>& admit,
+const std::vector<float>& ChaseMap::FromHer(int her) const {
+    if (her != herCell_ || fromHer_.empty()) {
+        herCell_ = her;
+        fromHer_ = Distances(her);
+        runAway_.clear();
+    }
+    return fromHer_;
+}
+
+const std::vector<float>& ChaseMap::RunAwayFromHer(int her) const {
+    FromHer(her);
+    if (runAway_.empty()) runAway_ = RunAwayMap(fromHer_);
+    return runAway_;
+}
+
+template <class Admit>
+std::vector<float> ChaseMap::Dijkstra(int from, const Admit& admit,
                                       std::vector<int>* parent) const {
     std::vector<float> dist(static_cast<size_t>(Count()), kFar);
     if (parent) parent->assign(static_cast<size_t>(Count()), -1);
@@ -132,25 +176,39 @@ std::vector<float> ChaseMap::Dijkstra(int from, const std::function<bool(int, fl
     return dist;
 }
 
-void ChaseMap::Spread(std::vector<float>& cost, const std::function<bool(int, float)>& admit,
+template <class Admit>
+void ChaseMap::Spread(std::vector<float>& cost, const Admit& admit,
                       std::vector<int>* parent) const {
-    using Entry = std::pair<float, int>;
-    std::priority_queue<Entry, std::vector<Entry>, std::greater<>> queue;
+    // Cells leave the queue in order of (cost, cell), ties to the lower cell, which fixes the
+    // parents where two ways are equally short.
+    std::vector<uint64_t> heap;
+    heap.reserve(static_cast<size_t>(Count()));
     for (int c = 0; c < Count(); ++c)
-        if (cost[static_cast<size_t>(c)] < kFar) queue.emplace(cost[static_cast<size_t>(c)], c);
+        if (cost[static_cast<size_t>(c)] < kFar)
+            heap.push_back(QueueKey(cost[static_cast<size_t>(c)], c));
+    std::priority_queue<uint64_t, std::vector<uint64_t>, std::greater<>> queue(std::greater<>(),
+                                                                               std::move(heap));
+    int offset[8];
+    float step[8];
+    for (int k = 0; k < 8; ++k) {
+        offset[k] = kDz[k] * width_ + kDx[k];
+        step[k] = StepLength(k);
+    }
     while (!queue.empty()) {
-        const auto [d, c] = queue.top();
+        const uint64_t top = queue.top();
         queue.pop();
+        const float d = QueueCost(top);
+        const int c = QueueCell(top);
         if (d > cost[static_cast<size_t>(c)]) continue;
         const unsigned links = links_[static_cast<size_t>(c)];
         for (int k = 0; k < 8; ++k) {
             if (!(links & (1u << k))) continue;
-            const int n = c + kDz[k] * width_ + kDx[k];
-            const float nd = d + StepLength(k);
-            if (nd >= cost[static_cast<size_t>(n)] || (admit && !admit(n, nd))) continue;
+            const int n = c + offset[k];
+            const float nd = d + step[k];
+            if (nd >= cost[static_cast<size_t>(n)] || !admit(n, nd)) continue;
             cost[static_cast<size_t>(n)] = nd;
             if (parent) (*parent)[static_cast<size_t>(n)] = c;
-            queue.emplace(nd, n);
+            queue.push(QueueKey(nd, n));
         }
     }
 }
@@ -159,7 +217,7 @@ std::vector<float> ChaseMap::RunAwayMap(const std::vector<float>& fromHer) const
     std::vector<float> worth(static_cast<size_t>(Count()), kFar);
     for (size_t c = 0; c < worth.size(); ++c)
         if (fromHer[c] < kFar) worth[c] = -1.2f * fromHer[c];
-    Spread(worth, {}, nullptr);
+    Spread(worth, AdmitAll(), nullptr);
     return worth;
 }
 
@@ -177,12 +235,12 @@ ChasePlan ChaseMap::Plan(int me, int her, int goal, const Pursuit& pursuit) cons
     if (!open(me) || !open(goal)) return plan;
     std::vector<int> parent;
     if (!open(her)) {
-        const auto dist = Dijkstra(me, {}, &parent);
+        const auto dist = Dijkstra(me, AdmitAll(), &parent);
         plan.reachesGoal = dist[static_cast<size_t>(goal)] < kFar;
         if (plan.reachesGoal) plan.cells = PathTo(goal, parent);
         return plan;
     }
-    const auto fromHer = Distances(her);
+    const std::vector<float>& fromHer = FromHer(her);
     const float ratio = pursuit.chaserSpeed / std::max(pursuit.runnerSpeed, 0.01f);
     const float margin = pursuit.reach + pursuit.reaction * pursuit.chaserSpeed;
     // Cornered already: anywhere he gets before she does is better than here, but no way past
@@ -220,7 +278,8 @@ ChasePlan ChaseMap::Plan(int me, int her, int goal, const Pursuit& pursuit) cons
     auto cached = toGoal_.find(goal);
     if (cached == toGoal_.end()) cached = toGoal_.emplace(goal, Distances(goal)).first;
     const std::vector<float>& toGoal = cached->second;
-    const auto runAway = running ? RunAwayMap(fromHer) : std::vector<float>();
+    static const std::vector<float> kNone;
+    const std::vector<float>& runAway = running ? RunAwayFromHer(her) : kNone;
     auto pick = [&](const std::vector<float>& reached, bool slipping) {
         int best = me;
         float bestScore = kFar;

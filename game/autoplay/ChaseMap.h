@@ -1,6 +1,5 @@
 #pragma once
 
-#include <functional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -66,14 +65,19 @@ class ChaseMap {
 
   private:
     int Count() const { return width_ * depth_; }
-    // Walking distances from `from` through the cells `admit` lets in at the distance they are
-    // reached (every cell when empty); `parent` gets the cell each is reached from.
-    std::vector<float> Dijkstra(int from, const std::function<bool(int, float)>& admit,
-                                std::vector<int>* parent) const;
+    // Walking distances from `from` through the cells `admit(cell, distance)` lets in at the
+    // distance they are reached (AdmitAll: every cell); `parent` gets the cell each is reached
+    // from.
+    template <class Admit>
+    std::vector<float> Dijkstra(int from, const Admit& admit, std::vector<int>* parent) const;
     // Lowers each cell's cost to a neighbour's plus the step to it, from every cell with a cost
     // (the rest are infinite), through the cells `admit` lets in.
-    void Spread(std::vector<float>& cost, const std::function<bool(int, float)>& admit,
-                std::vector<int>* parent) const;
+    template <class Admit>
+    void Spread(std::vector<float>& cost, const Admit& admit, std::vector<int>* parent) const;
+    // Distances(her) and RunAwayMap of them, for the cell she was last planned against: she
+    // stands in one cell for several plans in a row.
+    const std::vector<float>& FromHer(int her) const;
+    const std::vector<float>& RunAwayFromHer(int her) const;
     std::vector<int> PathTo(int cell, const std::vector<int>& parent) const;
     // A map to run away by: each cell's worth (lower is better) is its distance from her times
     // -1.2, then lowered to a neighbour's worth plus the step to it, so a cell far from her at
@@ -87,6 +91,8 @@ class ChaseMap {
     std::vector<unsigned char> links_;  // per cell, a bit for each of the eight neighbours
     // The walking distances to each goal asked for so far: they never change.
     mutable std::unordered_map<int, std::vector<float>> toGoal_;
+    mutable int herCell_ = -1;                      // the cell fromHer_ and runAway_ are for
+    mutable std::vector<float> fromHer_, runAway_;  // runAway_ empty until asked for
 };
 
 }  // namespace game
