@@ -51,7 +51,7 @@ float Clamp(float v) {
 
 // A grey tile (the material's colour tints it); `shade(x, y)` is the brightness.
 void Grey(const std::string& name, int size, const std::function<float(int, int)>& shade) {
-    engine::TextureRegistry::Paint(name, size, size, [&](int x, int y) {
+    engine::TextureRegistry::Paint(name, size, size, [shade](int x, int y) {
         const float v = Clamp(shade(x, y));
         return engine::Color{v, v, v, 1};
     });

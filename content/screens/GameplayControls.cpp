@@ -56,7 +56,7 @@ void PaintIcon(const std::string& name, const std::vector<Stroke>& strokes,
                const std::vector<Polygon>& shapes = {}) {
     if (engine::TextureRegistry::Has(name)) return;
     constexpr int kSize = 64;
-    engine::TextureRegistry::Paint(name, kSize, kSize, [&](int x, int y) {
+    engine::TextureRegistry::Paint(name, kSize, kSize, [strokes, shapes](int x, int y) {
         int hits = 0;
         for (int sy = 0; sy < 4; ++sy)
             for (int sx = 0; sx < 4; ++sx) {

@@ -62,7 +62,7 @@ std::vector<Vec2> StarPoints(float outer, float inner) {
 
 void PaintIcon(const char* name, const Shape& shape) {
     if (engine::TextureRegistry::Has(name)) return;
-    engine::TextureRegistry::Paint(name, kSize, kSize, [&shape](int x, int y) {
+    engine::TextureRegistry::Paint(name, kSize, kSize, [shape](int x, int y) {
         const float half = kSize / 2.0f;
         const Vec2 p{(static_cast<float>(x) + 0.5f) / half - 1,
                      1 - (static_cast<float>(y) + 0.5f) / half};

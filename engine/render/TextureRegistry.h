@@ -22,9 +22,11 @@ class TextureRegistry {
 
     static void Register(const std::string& name, Image image);
     // Registers a picture of `width` x `height` painted pixel by pixel: `paint(x, y)` is the
-    // colour at column x of row y (rows from the top), each channel taken within [0, 1].
+    // colour at column x of row y (rows from the top), each channel taken within [0, 1]. It is
+    // painted when first asked for (Find), so a run that never draws it (headless) never pays
+    // for it: `paint` keeps what it uses (captures by value) and depends on nothing else.
     static void Paint(const std::string& name, int width, int height,
-                      const std::function<Color(int x, int y)>& paint);
+                      std::function<Color(int x, int y)> paint);
     static bool Has(const std::string& name);
     // The registered picture, or null (valid until the next Register).
     static const Image* Find(const std::string& name);
