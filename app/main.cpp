@@ -18,7 +18,6 @@
 #include "app/Replay.h"
 #include "content/Content.h"
 #include "content/levels/LevelBuilder.h"
-#include "engine/automation/Automation.h"
 #include "engine/automation/AutomationRunner.h"
 #include "engine/automation/AutomationScript.h"
 #include "engine/automation/EventStream.h"
@@ -33,8 +32,6 @@
 #include "engine/ui/UIScreen.h"
 #include "game/ads/AdsConsoleScene.h"
 #include "game/autoplay/AutoplayBot.h"
-#include "kit/automation/KitAutomation.h"
-#include "services/Services.h"
 
 namespace {
 
@@ -118,6 +115,8 @@ int main(int argc, char** argv) {
     if (args.validateLevels)
         return content::ValidateLevelFiles(content::LevelsDir(), stdout) == 0 ? 0 : 1;
 
+    // Every layer's commands and queries with their grammar: the script is checked against them.
+    content::RegisterAutomation();
     std::string scriptText;
     std::vector<engine::AutomationLine> lines;
     if (!args.script.empty()) {
@@ -204,10 +203,7 @@ int main(int argc, char** argv) {
         engine::UIScreen::SetSafeInsets(
             {args.safeInsets[0], args.safeInsets[1], args.safeInsets[2], args.safeInsets[3]});
         engine::UIScreen::SetTextScale(args.textScale);
-        engine::Automation::RegisterEngineCommands();
-        kit::RegisterAutomation();
         content::RegisterContent();
-        services::Services::RegisterAutomation();
         if (args.launch.adsConsole)
             engine::SceneManager::Register(game::kAdsConsoleSceneIndex, "AdsConsole",
                                            game::BuildAdsConsoleScene);

@@ -50,7 +50,6 @@ struct House {
         engine.reset();
         engine::Resources::Clear();
         engine::SceneManager::ClearRegistry();
-        engine::Automation::ClearRegistrations();
     }
 };
 

@@ -39,7 +39,7 @@ void Launch(benchmark::State& state, bool cold) {
         config.headless = true;
         config.seed = 1;
         engine::Engine engine(config);
-        engine::Automation::RegisterEngineCommands();
+        content::RegisterAutomation();
         content::RegisterContent();
         engine.Boot(0);
         int n = 0;

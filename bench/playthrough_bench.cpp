@@ -65,7 +65,7 @@ void Playthrough(benchmark::State& state, bool windowed) {
                 }
                 engine.SetFixedFrameTime(true);  // frames of 1/60 s, as fast as they draw
             }
-            engine::Automation::RegisterEngineCommands();
+            content::RegisterAutomation();
             content::RegisterContent();
             engine.Boot(0);
             while (!engine::Platform::quitRequested()) engine.RunFrame();

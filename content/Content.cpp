@@ -12,6 +12,7 @@
 #include "content/templates/DialougPopupTemplate.h"
 #include "content/templates/LoadingScreenTemplate.h"
 #include "content/templates/RateBoxTemplates.h"
+#include "engine/automation/Automation.h"
 #include "engine/core/Resources.h"
 #include "engine/core/SceneManager.h"
 #include "game/gameplay/GameplayHandler.h"
@@ -21,8 +22,24 @@
 #include "game/shell/GameConstants.h"
 #include "game/shell/GameManager.h"
 #include "game/shell/PlayerOptions.h"
+#include "kit/automation/KitAutomation.h"
+#include "services/Services.h"
 
 namespace content {
+
+void RegisterAutomation() {
+    engine::Automation::RegisterEngineCommands();
+    kit::RegisterAutomation();
+    services::Services::RegisterAutomation();
+    game::GameConstants::RegisterAutomation();
+    game::GameplayHandler::RegisterAutomation();
+    game::GameManager::RegisterAutomation();
+    game::DialougPopupHandler::RegisterAutomation();
+    game::SettingsUIHandler::RegisterAutomation();
+    game::BindingsUIHandler::RegisterAutomation();
+    game::PlayerOptions::RegisterAutomation();
+    RegisterGhostGirlAutomation();
+}
 
 void RegisterContent() {
     RegisterHouseTextures();
@@ -38,15 +55,7 @@ void RegisterContent() {
     engine::SceneManager::Register(1, "Main", BuildMainScene);
     engine::SceneManager::Register(2, "Loader", BuildLoaderScene);
 
-    game::GameConstants::RegisterAutomation();
     game::GameplayHandler::InstallDeathHook();
-    game::GameplayHandler::RegisterAutomation();
-    game::GameManager::RegisterAutomation();
-    game::DialougPopupHandler::RegisterAutomation();
-    game::SettingsUIHandler::RegisterAutomation();
-    game::BindingsUIHandler::RegisterAutomation();
-    game::PlayerOptions::RegisterAutomation();
-    RegisterGhostGirlAutomation();
     DescribeSounds();
 }
 

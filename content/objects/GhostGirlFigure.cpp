@@ -112,14 +112,30 @@ engine::CommandResult Show(const std::vector<std::string>& a) {
 }  // namespace
 
 void RegisterGhostGirlAutomation() {
-    engine::Automation::RegisterCommand("ghost", [](const std::vector<std::string>& a) {
-        if (!a.empty() && a[0] == "show") return Show(a);
-        if (a.size() == 1 && a[0] == "hide") {
-            for (engine::GameObject* o : engine::Automation::FindAll(kShowName))
-                engine::Destroy(*o);
-            return engine::CommandResult::Ok();
-        }
-        return engine::CommandResult::Fail("'ghost' takes show M [STATE] or hide");
+    // ghost show M [STATE] | ghost hide: a still figure of her, for screenshots.
+    engine::Automation::RegisterCommand({
+        .name = "ghost",
+        .grammar =
+            [](const engine::AutomationLine& l, std::string& error) {
+                const auto& a = l.args;
+                if (a.size() == 1 && a[0] == "hide") return true;
+                if (a.empty() || a[0] != "show") {
+                    error = "'ghost' takes show M [STATE] or hide";
+                    return false;
+                }
+                return engine::grammar::Arity(l, 2, 3, error) &&
+                       engine::grammar::Number(a[1], "distance", error);
+            },
+        .handler =
+            [](const std::vector<std::string>& a) {
+                if (!a.empty() && a[0] == "show") return Show(a);
+                if (a.size() == 1 && a[0] == "hide") {
+                    for (engine::GameObject* o : engine::Automation::FindAll(kShowName))
+                        engine::Destroy(*o);
+                    return engine::CommandResult::Ok();
+                }
+                return engine::CommandResult::Fail("'ghost' takes show M [STATE] or hide");
+            },
     });
 }
 

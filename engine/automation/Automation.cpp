@@ -1,11 +1,14 @@
 #include "engine/automation/Automation.h"
 
 #include <cstdlib>
+#include <limits>
 #include <map>
 #include <typeindex>
 #include <unordered_map>
 
+#include "engine/automation/EventStream.h"
 #include "engine/automation/ReplayFeeds.h"
+#include "engine/core/Assert.h"
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
@@ -25,12 +28,18 @@
 namespace engine {
 
 namespace {
-std::map<std::string, Automation::CommandHandler>& Commands() {
-    static std::map<std::string, Automation::CommandHandler> c;
+struct QueryDef {
+    QueryArg arg = QueryArg::None;
+    Automation::QueryHandler handler;
+};
+// Process-wide tables of what each layer answers: definitions, made once before a script is
+// read and the same for every engine the process runs.
+std::map<std::string, CommandDef>& Commands() {
+    static std::map<std::string, CommandDef> c;
     return c;
 }
-std::map<std::string, Automation::QueryHandler>& Queries() {
-    static std::map<std::string, Automation::QueryHandler> q;
+std::map<std::string, QueryDef>& Queries() {
+    static std::map<std::string, QueryDef> q;
     return q;
 }
 
@@ -83,6 +92,36 @@ bool GoingAway(const GameObject& obj) {
     return false;
 }
 
+constexpr double kMaxClockAdvance = 100 * 366 * 86400.0;  // a century, in seconds
+
+bool PrefsGrammar(const AutomationLine& l, std::string& error) {
+    const auto& a = l.args;
+    if (a.empty()) {
+        error = "'prefs' takes set KEY TYPE VALUE or get KEY";
+        return false;
+    }
+    if (a[0] == "get") return grammar::Arity(l, 2, 2, error);
+    if (a[0] != "set") {
+        error = "'prefs' takes set or get";
+        return false;
+    }
+    if (!grammar::Arity(l, 4, 4, error)) return false;
+    if (a[2] == "int") {
+        if (grammar::IsInt32(a[3])) return true;
+        error = "an int value must be a whole number from -2147483648 to 2147483647, not '" + a[3] +
+                "'";
+        return false;
+    }
+    if (a[2] == "float") {
+        // The store keeps 32-bit floats: a larger value would be stored as infinity.
+        constexpr double kFloatMax = std::numeric_limits<float>::max();
+        return grammar::NumberIn(a[3], -kFloatMax, kFloatMax, "a float value", error);
+    }
+    if (a[2] == "string") return true;
+    error = "prefs type must be int, float or string, not '" + a[2] + "'";
+    return false;
+}
+
 EventValue PrefsValue(const std::string& key) {
     const PreferenceStore* p = PreferenceStore::instance();
     if (!p) return {};
@@ -94,23 +133,33 @@ EventValue PrefsValue(const std::string& key) {
 }
 }  // namespace
 
-void Automation::RegisterCommand(const std::string& name, CommandHandler handler) {
-    Commands()[name] = std::move(handler);
+void Automation::RegisterCommand(CommandDef command) {
+    HH_ASSERT(!command.name.empty() && command.grammar && command.handler,
+              "an automation command needs a name, a grammar and a handler");
+    std::string name = command.name;
+    Commands()[name] = std::move(command);
 }
-void Automation::RegisterQuery(const std::string& what, QueryHandler handler) {
-    Queries()[what] = std::move(handler);
+void Automation::RegisterQuery(const std::string& what, QueryArg arg, QueryHandler handler) {
+    HH_ASSERT(!what.empty() && handler, "an automation query needs a name and a handler");
+    Queries()[what] = {arg, std::move(handler)};
 }
-const Automation::CommandHandler* Automation::FindCommand(const std::string& name) {
+const CommandDef* Automation::FindCommandDef(const std::string& name) {
     auto it = Commands().find(name);
     return it == Commands().end() ? nullptr : &it->second;
 }
+const Automation::CommandHandler* Automation::FindCommand(const std::string& name) {
+    const CommandDef* def = FindCommandDef(name);
+    return def ? &def->handler : nullptr;
+}
 const Automation::QueryHandler* Automation::FindQuery(const std::string& what) {
     auto it = Queries().find(what);
-    return it == Queries().end() ? nullptr : &it->second;
+    return it == Queries().end() ? nullptr : &it->second.handler;
 }
-void Automation::ClearRegistrations() {
-    Commands().clear();
-    Queries().clear();
+bool Automation::FindQueryArg(const std::string& what, QueryArg& arg) {
+    auto it = Queries().find(what);
+    if (it == Queries().end()) return false;
+    arg = it->second.arg;
+    return true;
 }
 
 std::vector<GameObject*> Automation::FindAll(const std::string& path) {
@@ -154,77 +203,105 @@ void Automation::RegisterEngineCommands() {
     // The engine's demo scenes, for a person to look at and for the window's tests.
     UITestCanvas::Register();
     RenderTestRoom::Register();
-    RegisterQuery("scene", [](const std::string&, std::string&) -> EventValue {
+    RegisterQuery("scene", QueryArg::None, [](const std::string&, std::string&) -> EventValue {
         return SceneManager::activeSceneIndex();
     });
-    RegisterQuery("time",
+    RegisterQuery("time", QueryArg::None,
                   [](const std::string&, std::string&) -> EventValue { return Time::time(); });
-    RegisterQuery("active", [](const std::string& path, std::string& error) -> EventValue {
-        GameObject* o = Resolve(path, error);
-        return o ? EventValue(o->activeInHierarchy()) : EventValue();
-    });
-    RegisterQuery("exists", [](const std::string& path, std::string&) -> EventValue {
-        return !FindAll(path).empty();
-    });
-    RegisterQuery("prefs", [](const std::string& key, std::string&) -> EventValue {
-        return PrefsValue(key);
-    });
-    RegisterQuery("dialogs", [](const std::string&, std::string&) -> EventValue {
+    RegisterQuery("active", QueryArg::Required,
+                  [](const std::string& path, std::string& error) -> EventValue {
+                      GameObject* o = Resolve(path, error);
+                      return o ? EventValue(o->activeInHierarchy()) : EventValue();
+                  });
+    RegisterQuery(
+        "exists", QueryArg::Required,
+        [](const std::string& path, std::string&) -> EventValue { return !FindAll(path).empty(); });
+    RegisterQuery(
+        "prefs", QueryArg::Required,
+        [](const std::string& key, std::string&) -> EventValue { return PrefsValue(key); });
+    RegisterQuery("dialogs", QueryArg::None, [](const std::string&, std::string&) -> EventValue {
         EventValue::List titles;
         for (const auto& d : DialogKit::open()) titles.emplace_back(d.title);
         return EventValue(titles);
     });
 
-    RegisterCommand("net", [](const std::vector<std::string>& a) {
-        Platform::SetInternetReachable(a[0] == "online");
-        return CommandResult::Ok();
+    // net online|offline
+    RegisterCommand({
+        .name = "net",
+        .grammar =
+            [](const AutomationLine& l, std::string& error) {
+                return grammar::Arity(l, 1, 1, error) &&
+                       grammar::OneOf(l.args[0], {"online", "offline"},
+                                      "'net' takes online or offline", error);
+            },
+        .handler =
+            [](const std::vector<std::string>& a) {
+                Platform::SetInternetReachable(a[0] == "online");
+                return CommandResult::Ok();
+            },
     });
-    RegisterCommand("clock", [](const std::vector<std::string>& a) {
-        if (!Platform::AdvanceDeviceClock(std::strtod(a[1].c_str(), nullptr)))
-            return CommandResult::Fail("the device clock cannot go past the end of the year 9999");
-        return CommandResult::Ok();
+    // clock advance S: the device's date-time moves on; the game clock is not touched.
+    RegisterCommand({
+        .name = "clock",
+        .grammar =
+            [](const AutomationLine& l, std::string& error) {
+                if (!grammar::Arity(l, 2, 2, error)) return false;
+                if (l.args[0] != "advance") {
+                    error = "'clock' takes advance S";
+                    return false;
+                }
+                // A century at a time at most; the device clock itself stops at the year 9999.
+                return grammar::NumberIn(l.args[1], 0, kMaxClockAdvance, "seconds", error);
+            },
+        .handler =
+            [](const std::vector<std::string>& a) {
+                if (!Platform::AdvanceDeviceClock(std::strtod(a[1].c_str(), nullptr)))
+                    return CommandResult::Fail(
+                        "the device clock cannot go past the end of the year 9999");
+                return CommandResult::Ok();
+            },
     });
-    RegisterCommand("prefs", [](const std::vector<std::string>& a) {
-        PreferenceStore* p = PreferenceStore::instance();
-        if (!p) return CommandResult::Fail("the preferences store is not open");
-        if (a[0] == "get") return CommandResult::Ok();  // the runner prints it
-        const std::string& key = a[1];
-        if (a[2] == "int")
-            p->SetInt(key, static_cast<int32_t>(std::strtol(a[3].c_str(), nullptr, 10)));
-        else if (a[2] == "float")
-            p->SetFloat(key, std::strtof(a[3].c_str(), nullptr));
-        else
-            p->SetString(key, a[3]);
-        p->Save();
-        return CommandResult::Ok();
+    // prefs set KEY TYPE VALUE | prefs get KEY (which prints the stored value)
+    RegisterCommand({
+        .name = "prefs",
+        .grammar = PrefsGrammar,
+        .handler =
+            [](const std::vector<std::string>& a) {
+                PreferenceStore* p = PreferenceStore::instance();
+                if (!p) return CommandResult::Fail("the preferences store is not open");
+                const std::string& key = a[1];
+                if (a[0] == "get") {
+                    EventStream::Emit(
+                        "print", {{"what", "prefs"}, {"arg", key}, {"value", PrefsValue(key)}});
+                    return CommandResult::Ok();
+                }
+                if (a[2] == "int")
+                    p->SetInt(key, static_cast<int32_t>(std::strtol(a[3].c_str(), nullptr, 10)));
+                else if (a[2] == "float")
+                    p->SetFloat(key, std::strtof(a[3].c_str(), nullptr));
+                else
+                    p->SetString(key, a[3]);
+                p->Save();
+                return CommandResult::Ok();
+            },
     });
-    RegisterCommand("key", [](const std::vector<std::string>& a) {
-        auto k = KeyFromName(a[0]);
-        if (!k) return CommandResult::Fail("unknown key '" + a[0] + "'");
-        Input::PressKey(*k);
-        return CommandResult::Ok();
-    });
-    RegisterCommand("axis", [](const std::vector<std::string>& a) {
-        // The axes a script sets, as a stick would: from one end of its travel to the other.
-        if (a[0] != "Joystick Move X" && a[0] != "Joystick Move Y")
-            return CommandResult::Fail("unknown axis '" + a[0] +
-                                       "': scripts set \"Joystick Move X\" or \"Joystick Move Y\"");
-        const float v = std::strtof(a[1].c_str(), nullptr);
-        if (!(v >= -1 && v <= 1))
-            return CommandResult::Fail("axis '" + a[0] + "' goes from -1 to 1, not " + a[1]);
-        Input::SetAxis(a[0], v);
-        return CommandResult::Ok();
-    });
-    RegisterCommand("dialog", [](const std::vector<std::string>& a) {
-        if (DialogKit::open().empty()) return CommandResult::Fail("no dialog is open");
-        if (a[0] == "dismiss") {
-            DialogKit::Dismiss();
-            return CommandResult::Ok();
-        }
-        if (!DialogKit::Answer(a[0]))
-            return CommandResult::Fail("the topmost dialog '" + DialogKit::open().back().title +
-                                       "' has no button '" + a[0] + "'");
-        return CommandResult::Ok();
+    // dialog BUTTON | dialog dismiss: answers the topmost native dialog.
+    RegisterCommand({
+        .name = "dialog",
+        .grammar = grammar::Words(1),
+        .handler =
+            [](const std::vector<std::string>& a) {
+                if (DialogKit::open().empty()) return CommandResult::Fail("no dialog is open");
+                if (a[0] == "dismiss") {
+                    DialogKit::Dismiss();
+                    return CommandResult::Ok();
+                }
+                if (!DialogKit::Answer(a[0]))
+                    return CommandResult::Fail("the topmost dialog '" +
+                                               DialogKit::open().back().title +
+                                               "' has no button '" + a[0] + "'");
+                return CommandResult::Ok();
+            },
     });
 }
 

@@ -58,8 +58,7 @@ bool Compare(const EventValue& actual, const std::string& op, const EventValue& 
 }
 
 std::string MissingSubsystem(const std::string& word) {
-    return "'" + word +
-           "' cannot act in this build: the subsystem that answers it is not there yet";
+    return "'" + word + "': no subsystem of this program answers it";
 }
 
 bool Query(const AutomationCheck& check, EventValue& value, std::string& error) {
@@ -79,20 +78,16 @@ void EmitPrint(const AutomationCheck& check, const EventValue& value) {
     EventStream::Emit("print", std::move(f));
 }
 
-// Commands a recording writes as they are: all but those that run frames (written as frames),
-// those that feed engine::Input or the lifecycle (written as their feeds), and a screenshot,
-// which changes nothing.
+// Commands a recording writes as they are: the script's checks and `quit`, and every
+// registered command that acts by its own means. Those that run frames are written as frames,
+// those that feed engine::Input or the lifecycle as their feeds, and a screenshot, which
+// changes nothing, not at all.
 bool WrittenAsIs(const std::string& c) {
-    static const std::set<std::string> notAsIs{"wait", "frames", "step",   "until",   "launch",
-                                               "key",  "hold",   "axis",   "touch",   "pad",
-                                               "app",  "input",  "device", "restart", "screenshot"};
-    return !notAsIs.contains(c);
-}
-
-// Commands that touch a control on the screen as a finger would.
-bool IsTap(const std::string& command) {
-    return command == "click" || command == "toggle" || command == "dropdown" ||
-           command == "slider";
+    static const std::set<std::string> ownWords{"wait",   "frames", "step",   "until",
+                                                "launch", "hold",   "restart"};
+    if (ownWords.contains(c)) return false;
+    const CommandDef* def = Automation::FindCommandDef(c);
+    return !def || def->kind == CommandKind::Acts || def->kind == CommandKind::Tap;
 }
 
 long FramesFor(double seconds) {
@@ -212,10 +207,12 @@ AutomationRunner::Result AutomationRunner::Run(Engine& engine) {
             Platform::Quit();
             return {Outcome::Quit, 0, 0};
         } else {
-            const auto* handler = Automation::FindCommand(c);
-            if (!handler) return Fail(2, line, MissingSubsystem(c));
+            const CommandDef* def = Automation::FindCommandDef(c);
+            if (!def) return Fail(2, line, MissingSubsystem(c));
+            const CommandHandler* handler = &def->handler;
             CommandResult r;
-            if (IsTap(c) && World::HasCurrent() && World::Current().hasStartsDue()) {
+            if (def->kind == CommandKind::Tap && World::HasCurrent() &&
+                World::Current().hasStartsDue()) {
                 // A screen opened in the last frame wires its buttons in Start: a player's tap
                 // on it lands in the next frame's input phase, after that Start. So does this
                 // one, which costs the script that frame.
@@ -229,13 +226,6 @@ AutomationRunner::Result AutomationRunner::Run(Engine& engine) {
                 r = (*handler)(a);
             }
             if (!r.ok) return Fail(2, line, r.error);
-            if (c == "prefs" && a[0] == "get") {
-                AutomationCheck check{"prefs", a[1], "", "", 0};
-                EventValue v;
-                std::string error;
-                if (!Query(check, v, error)) return Fail(2, line, error);
-                EmitPrint(check, v);
-            }
         }
     }
     return {};

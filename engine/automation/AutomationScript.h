@@ -25,15 +25,16 @@ struct AutomationCheck {
 };
 
 // Splits and checks a whole script before anything runs: every command word known, every
-// command with the arguments it needs. Returns false with `error` naming the line.
+// command with the arguments its grammar asks for (the script's own words here, every other
+// command and query as its layer registered it with engine::Automation: register first).
+// Returns false with `error` naming the line.
 bool ParseAutomationScript(const std::string& text, std::vector<AutomationLine>& lines,
                            std::string& error);
 
 // Splits the arguments of print / expect / until. False with `error` on a malformed check.
 bool ParseAutomationCheck(const AutomationLine& line, AutomationCheck& check, std::string& error);
 
-// Queries (WHAT words) the grammar knows, and whether each takes an argument.
+// Whether a query (a WHAT word) takes an argument; each query is registered with its own.
 enum class QueryArg { None, Required, Optional };
-bool LookupQueryGrammar(const std::string& what, QueryArg& arg);
 
 }  // namespace engine

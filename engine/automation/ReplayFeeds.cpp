@@ -92,6 +92,58 @@ std::function<void()> MakeFeed(const std::vector<std::string>& a, std::string& e
     return {};
 }
 
+// One feeding call: what a recording writes after `input` and `device`.
+bool FeedGrammar(const AutomationLine& l, std::string& error) {
+    const std::string& c = l.command;
+    const auto& a = l.args;
+    if (a.empty()) {
+        error = "'" + c + "' takes key, axis, look, touch, pad, window, screen, app or quit";
+        return false;
+    }
+    const std::string& what = a[0];
+    auto words = [&](size_t n) { return grammar::Arity(l, n, n, error); };
+    if (what == "key") {
+        if (!words(3)) return false;
+        if (a[2] == "press" || a[2] == "hold" || a[2] == "release") return true;
+        error = "'" + c + " key NAME' ends with press, hold or release";
+        return false;
+    }
+    if (what == "axis") return words(3) && grammar::Number(a[2], "axis value", error);
+    if (what == "look")
+        return words(3) && grammar::Number(a[1], "look x", error) &&
+               grammar::Number(a[2], "look y", error);
+    if (what == "touch") {
+        if (!words(5)) return false;
+        if (a[1] != "down" && a[1] != "move" && a[1] != "up") {
+            error = "'" + c + " touch' takes down, move or up";
+            return false;
+        }
+        return grammar::Whole(a[2], 0, 1000000, "a pointer ID", error) &&
+               grammar::Number(a[3], "touch X", error) && grammar::Number(a[4], "touch Y", error);
+    }
+    if (what == "pad") {
+        if (!words(4)) return false;
+        if (a[1] == "axis") return grammar::Number(a[3], "axis value", error);
+        if (a[1] == "button" && (a[3] == "down" || a[3] == "up")) return true;
+        error = "'" + c + " pad' takes button NAME down|up or axis NAME V";
+        return false;
+    }
+    if (what == "window" || what == "screen")
+        return words(3) &&
+               grammar::Whole(a[1], what == "window" ? 0 : 1, 16384, "a width", error) &&
+               grammar::Whole(a[2], what == "window" ? 0 : 1, 16384, "a height", error);
+    if (what == "app") {
+        if (!words(3)) return false;
+        if ((a[1] == "background" || a[1] == "focus") && (a[2] == "on" || a[2] == "off"))
+            return true;
+        error = "'" + c + " app' takes background or focus, then on or off";
+        return false;
+    }
+    if (what == "quit") return words(1);
+    error = "unknown feed '" + what + "' for '" + c + "'";
+    return false;
+}
+
 CommandResult Feed(const std::vector<std::string>& a, bool nextFrame) {
     std::string error;
     auto feed = MakeFeed(a, error);
@@ -109,10 +161,18 @@ CommandResult Feed(const std::vector<std::string>& a, bool nextFrame) {
 }  // namespace
 
 void ReplayFeeds::Register() {
-    Automation::RegisterCommand("input",
-                                [](const std::vector<std::string>& a) { return Feed(a, false); });
-    Automation::RegisterCommand("device",
-                                [](const std::vector<std::string>& a) { return Feed(a, true); });
+    Automation::RegisterCommand({
+        .name = "input",
+        .grammar = FeedGrammar,
+        .handler = [](const std::vector<std::string>& a) { return Feed(a, false); },
+        .kind = CommandKind::Feeds,
+    });
+    Automation::RegisterCommand({
+        .name = "device",
+        .grammar = FeedGrammar,
+        .handler = [](const std::vector<std::string>& a) { return Feed(a, true); },
+        .kind = CommandKind::Feeds,
+    });
 }
 
 }  // namespace engine

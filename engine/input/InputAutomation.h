@@ -2,9 +2,12 @@
 
 namespace engine {
 
-// The automation's touch and controller commands. They feed Input exactly as the window's
-// devices do, so a script's fingers and pad go the same way as a player's (headless too):
+// The automation's key, axis, touch and controller commands. They feed Input exactly as the
+// window's devices do, so a script's fingers and pad go the same way as a player's (headless
+// too):
 //
+//   key NAME            the key goes down in the next frame (Escape, ...)
+//   axis NAME V         "Joystick Move X" or "Joystick Move Y" at V (-1..1) until changed
 //   touch down ID X Y   a finger (ID >= 1) lands at window pixels X, Y (from the top-left)
 //   touch move ID X Y   it moves there
 //   touch up ID         it lifts where it last was

@@ -348,12 +348,19 @@ void Display::SetWindowSize(int width, int height) {
 }
 
 void Display::RegisterAutomation() {
-    Automation::RegisterCommand("screenshot", [](const std::vector<std::string>& a) {
-        Display* d = Display::instance();
-        if (!d) return CommandResult::Fail("'screenshot' needs a window: this run is headless");
-        std::string error;
-        if (!d->Screenshot(a[0], error)) return CommandResult::Fail(error);
-        return CommandResult::Ok();
+    Automation::RegisterCommand({
+        .name = "screenshot",
+        .grammar = grammar::Words(1),
+        .handler =
+            [](const std::vector<std::string>& a) {
+                Display* d = Display::instance();
+                if (!d)
+                    return CommandResult::Fail("'screenshot' needs a window: this run is headless");
+                std::string error;
+                if (!d->Screenshot(a[0], error)) return CommandResult::Fail(error);
+                return CommandResult::Ok();
+            },
+        .kind = CommandKind::Looks,
     });
 }
 

@@ -72,17 +72,29 @@ void AppLifecycle::Reset() {
 }
 
 void AppLifecycle::RegisterAutomation() {
-    Automation::RegisterCommand("app", [](const std::vector<std::string>& a) {
-        if (a[0] == "background") {
-            SetFocused(false);
-            SetInBackground(true);
-        } else if (a[0] == "foreground") {
-            SetInBackground(false);
-            SetFocused(true);
-        } else {
-            SetFocused(a[0] == "focus");
-        }
-        return CommandResult::Ok();
+    Automation::RegisterCommand({
+        .name = "app",
+        .grammar =
+            [](const AutomationLine& l, std::string& error) {
+                return grammar::Arity(l, 1, 1, error) &&
+                       grammar::OneOf(l.args[0], {"background", "foreground", "focus", "unfocus"},
+                                      "'app' takes background, foreground, focus or unfocus",
+                                      error);
+            },
+        .handler =
+            [](const std::vector<std::string>& a) {
+                if (a[0] == "background") {
+                    SetFocused(false);
+                    SetInBackground(true);
+                } else if (a[0] == "foreground") {
+                    SetInBackground(false);
+                    SetFocused(true);
+                } else {
+                    SetFocused(a[0] == "focus");
+                }
+                return CommandResult::Ok();
+            },
+        .kind = CommandKind::Feeds,
     });
 }
 

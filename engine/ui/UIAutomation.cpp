@@ -208,15 +208,39 @@ EventValue PixelsPerDp(const std::string&, std::string&) {
 }  // namespace
 
 void UIAutomation::Register() {
-    Automation::RegisterCommand("click", Click);
-    Automation::RegisterCommand("slider", MoveSlider);
-    Automation::RegisterCommand("toggle", FlipToggle);
-    Automation::RegisterCommand("dropdown", ChooseOption);
-    Automation::RegisterQuery("text", TextOf);
-    Automation::RegisterQuery("interactable", InteractableOf);
-    Automation::RegisterQuery("value", ValueOf);
-    Automation::RegisterQuery("rect", RectOf);
-    Automation::RegisterQuery("dp", PixelsPerDp);
+    Automation::RegisterCommand({.name = "click",
+                                 .grammar = grammar::Words(1),
+                                 .handler = Click,
+                                 .kind = CommandKind::Tap});
+    Automation::RegisterCommand({.name = "slider",
+                                 .grammar =
+                                     [](const AutomationLine& l, std::string& error) {
+                                         return grammar::Arity(l, 2, 2, error) &&
+                                                grammar::Number(l.args[1], "slider value", error);
+                                     },
+                                 .handler = MoveSlider,
+                                 .kind = CommandKind::Tap});
+    Automation::RegisterCommand({.name = "toggle",
+                                 .grammar = grammar::Words(1),
+                                 .handler = FlipToggle,
+                                 .kind = CommandKind::Tap});
+    Automation::RegisterCommand(
+        {.name = "dropdown",
+         .grammar =
+             [](const AutomationLine& l, std::string& error) {
+                 if (!grammar::Arity(l, 2, 2, error)) return false;
+                 if (grammar::IsCount(l.args[1])) return true;
+                 error = "a dropdown index must be a whole number >= 0, not '" + l.args[1] + "'";
+                 return false;
+             },
+         .handler = ChooseOption,
+         .kind = CommandKind::Tap});
+    Automation::RegisterQuery("text", QueryArg::Required, TextOf);
+    Automation::RegisterQuery("interactable", QueryArg::Required, InteractableOf);
+    Automation::RegisterQuery("value", QueryArg::Required, ValueOf);
+    // the screen: an object's rectangle [x, y, w, h] in window pixels, pixels per dp
+    Automation::RegisterQuery("rect", QueryArg::Required, RectOf);
+    Automation::RegisterQuery("dp", QueryArg::None, PixelsPerDp);
     UINavigation::RegisterAutomation();
 }
 

@@ -435,10 +435,11 @@ std::string UINavigation::Describe() {
 }
 
 void UINavigation::RegisterAutomation() {
-    Automation::RegisterQuery("focus", [](const std::string&, std::string&) -> EventValue {
-        const std::string d = Describe();
-        return d.empty() ? EventValue() : EventValue(d);
-    });
+    Automation::RegisterQuery("focus", QueryArg::None,
+                              [](const std::string&, std::string&) -> EventValue {
+                                  const std::string d = Describe();
+                                  return d.empty() ? EventValue() : EventValue(d);
+                              });
 }
 
 void UINavigation::Reset() {

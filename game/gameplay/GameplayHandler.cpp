@@ -65,14 +65,15 @@ void GameplayHandler::InstallDeathHook() {
 
 void GameplayHandler::RegisterAutomation() {
     using engine::EventValue;
-    engine::Automation::RegisterQuery("coins", [](const std::string&, std::string&) -> EventValue {
-        if (StoreManager* wallet = StoreManager::storeManager.get())
-            return wallet->GetTotalEarnedCoins();
-        const auto* prefs = engine::PreferenceStore::instance();
-        return prefs ? prefs->GetInt("TotalCoinsEarned", 0) : 0;
-    });
     engine::Automation::RegisterQuery(
-        "counter", [](const std::string&, std::string&) -> EventValue {
+        "coins", engine::QueryArg::None, [](const std::string&, std::string&) -> EventValue {
+            if (StoreManager* wallet = StoreManager::storeManager.get())
+                return wallet->GetTotalEarnedCoins();
+            const auto* prefs = engine::PreferenceStore::instance();
+            return prefs ? prefs->GetInt("TotalCoinsEarned", 0) : 0;
+        });
+    engine::Automation::RegisterQuery(
+        "counter", engine::QueryArg::None, [](const std::string&, std::string&) -> EventValue {
             MenuHandler* shell = MenuHandler::menuHandler.get();
             GameplayHandler* session = shell ? shell->gameplayHandler.get() : nullptr;
             return session ? EventValue(session->Counter) : EventValue();

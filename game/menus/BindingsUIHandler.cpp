@@ -149,7 +149,8 @@ void BindingsUIHandler::RegisterAutomation() {
     using engine::EventValue;
     // What presses an action now: {"keys": ["W", "Up"], "buttons": ["dpup"]}.
     engine::Automation::RegisterQuery(
-        "bindings", [](const std::string& arg, std::string& error) -> EventValue {
+        "bindings", engine::QueryArg::Optional,
+        [](const std::string& arg, std::string& error) -> EventValue {
             const auto describe = [](engine::Action a) {
                 const auto& b = engine::InputBindings::Of(a);
                 std::vector<EventValue> keys, buttons;

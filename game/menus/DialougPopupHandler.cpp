@@ -52,7 +52,8 @@ void DialougPopupHandler::OnDisable() {
 
 void DialougPopupHandler::RegisterAutomation() {
     engine::Automation::RegisterQuery(
-        "popups", [](const std::string&, std::string&) -> engine::EventValue {
+        "popups", engine::QueryArg::None,
+        [](const std::string&, std::string&) -> engine::EventValue {
             engine::EventValue::List headings;
             if (!engine::World::HasCurrent()) return headings;
             for (const auto& o : engine::World::Current().objects()) {

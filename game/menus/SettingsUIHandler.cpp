@@ -267,17 +267,20 @@ void SettingsUIHandler::BackToMainMenu() {
 
 void SettingsUIHandler::RegisterAutomation() {
     using engine::EventValue;
-    engine::Automation::RegisterQuery("quality", [](const std::string&, std::string&) {
-        return EventValue(engine::Platform::qualityLevel());
-    });
-    engine::Automation::RegisterQuery("volume", [](const std::string&, std::string&) {
-        return EventValue(static_cast<double>(engine::AudioListener::volume()));
-    });
-    engine::Automation::RegisterQuery("music-volume", [](const std::string&, std::string&) {
-        SoundManager* sound = SoundManager::soundManager.get();
-        engine::AudioSource* music = sound ? sound->GameMusicChannel.get() : nullptr;
-        return music ? EventValue(static_cast<double>(music->volume)) : EventValue();
-    });
+    engine::Automation::RegisterQuery("quality", engine::QueryArg::None,
+                                      [](const std::string&, std::string&) {
+                                          return EventValue(engine::Platform::qualityLevel());
+                                      });
+    engine::Automation::RegisterQuery(
+        "volume", engine::QueryArg::None, [](const std::string&, std::string&) {
+            return EventValue(static_cast<double>(engine::AudioListener::volume()));
+        });
+    engine::Automation::RegisterQuery(
+        "music-volume", engine::QueryArg::None, [](const std::string&, std::string&) {
+            SoundManager* sound = SoundManager::soundManager.get();
+            engine::AudioSource* music = sound ? sound->GameMusicChannel.get() : nullptr;
+            return music ? EventValue(static_cast<double>(music->volume)) : EventValue();
+        });
 }
 
 }  // namespace game

@@ -21,7 +21,7 @@ void GameConstants::ApplyLaunchOptions() {
 
 void GameConstants::RegisterAutomation() {
     engine::Automation::RegisterQuery(
-        "level",
+        "level", engine::QueryArg::None,
         [](const std::string&, std::string&) -> engine::EventValue { return CurrentLevel; });
 }
 

@@ -82,13 +82,13 @@ void GameManager::CreateDialoug(const std::string& Heading, const std::string& M
 }
 
 void GameManager::RegisterAutomation() {
-    engine::Automation::RegisterQuery("state",
+    engine::Automation::RegisterQuery("state", engine::QueryArg::None,
                                       [](const std::string&, std::string&) -> engine::EventValue {
                                           if (GameManager* gm = gameManager.get())
                                               return StateName(gm->CurrentState);
                                           return {};
                                       });
-    engine::Automation::RegisterQuery("previous-state",
+    engine::Automation::RegisterQuery("previous-state", engine::QueryArg::None,
                                       [](const std::string&, std::string&) -> engine::EventValue {
                                           if (GameManager* gm = gameManager.get())
                                               return StateName(gm->PreviousState);

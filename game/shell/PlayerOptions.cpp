@@ -185,26 +185,32 @@ void PlayerOptions::SetTextSize(float scale) {
 
 void PlayerOptions::RegisterAutomation() {
     using engine::EventValue;
-    engine::Automation::RegisterQuery("difficulty", [](const std::string&, std::string&) {
-        return EventValue(ScaleOf(difficulty()).name);
-    });
-    engine::Automation::RegisterQuery("game-speed", [](const std::string&, std::string&) {
-        return EventValue(static_cast<double>(engine::Time::gameSpeed()));
-    });
     engine::Automation::RegisterQuery(
-        "haptics", [](const std::string&, std::string&) { return EventValue(haptics()); });
-    engine::Automation::RegisterQuery("text-size", [](const std::string&, std::string&) {
-        return EventValue(static_cast<double>(engine::UIScreen::textScale()));
-    });
-    engine::Automation::RegisterQuery("captions", [](const std::string&, std::string&) {
-        return EventValue(engine::Captions::enabled());
-    });
-    engine::Automation::RegisterQuery("post-processing", [](const std::string&, std::string&) {
-        return EventValue(engine::RenderSettings::postProcessing());
-    });
+        "difficulty", engine::QueryArg::None,
+        [](const std::string&, std::string&) { return EventValue(ScaleOf(difficulty()).name); });
+    engine::Automation::RegisterQuery(
+        "game-speed", engine::QueryArg::None, [](const std::string&, std::string&) {
+            return EventValue(static_cast<double>(engine::Time::gameSpeed()));
+        });
+    engine::Automation::RegisterQuery(
+        "haptics", engine::QueryArg::None,
+        [](const std::string&, std::string&) { return EventValue(haptics()); });
+    // the texts' size (1, 1.25, 1.5), captions on
+    engine::Automation::RegisterQuery(
+        "text-size", engine::QueryArg::None, [](const std::string&, std::string&) {
+            return EventValue(static_cast<double>(engine::UIScreen::textScale()));
+        });
+    engine::Automation::RegisterQuery(
+        "captions", engine::QueryArg::None,
+        [](const std::string&, std::string&) { return EventValue(engine::Captions::enabled()); });
+    engine::Automation::RegisterQuery(
+        "post-processing", engine::QueryArg::None, [](const std::string&, std::string&) {
+            return EventValue(engine::RenderSettings::postProcessing());
+        });
     // The running level's ghost girl as her level made her: speeds, ranges and damage.
     engine::Automation::RegisterQuery(
-        "ghost", [](const std::string& arg, std::string& error) -> EventValue {
+        "ghost", engine::QueryArg::Optional,
+        [](const std::string& arg, std::string& error) -> EventValue {
             LevelManager* level = RunningLevel();
             engine::GameObject* ghost = level ? level->GrudgeGirl.get() : nullptr;
             const AI* ai = ghost ? ghost->GetComponent<AI>() : nullptr;

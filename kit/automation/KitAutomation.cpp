@@ -54,6 +54,26 @@ bool WalkTo(PlayerController& c, const std::string& name, const engine::Vec3& go
     return true;
 }
 
+bool PlayerGrammar(const engine::AutomationLine& l, std::string& error) {
+    namespace grammar = engine::grammar;
+    const auto& a = l.args;
+    if (a.empty()) {
+        error = "'player' needs goto, walk, look, use, sprint or lean";
+        return false;
+    }
+    const std::string& v = a[0];
+    if (v == "goto" || v == "walk" || v == "look") return grammar::Arity(l, 2, 2, error);
+    if (v == "use") return grammar::Arity(l, 1, 2, error);
+    if (v == "sprint")
+        return grammar::Arity(l, 2, 2, error) &&
+               grammar::OneOf(a[1], {"on", "off"}, "'player sprint' takes on or off", error);
+    if (v == "lean")
+        return grammar::Arity(l, 2, 2, error) &&
+               grammar::NumberIn(a[1], -1, 1, "lean amount", error);
+    error = "unknown player action '" + v + "'";
+    return false;
+}
+
 CommandResult PlayerCommand(const std::vector<std::string>& a) {
     std::string error;
     PlayerController* c = Controller(error);
@@ -158,8 +178,9 @@ EventValue PlayerQuery(const std::string& arg, std::string& error) {
 }  // namespace
 
 void RegisterAutomation() {
-    engine::Automation::RegisterCommand("player", PlayerCommand);
-    engine::Automation::RegisterQuery("player", PlayerQuery);
+    engine::Automation::RegisterCommand(
+        {.name = "player", .grammar = PlayerGrammar, .handler = PlayerCommand});
+    engine::Automation::RegisterQuery("player", engine::QueryArg::Optional, PlayerQuery);
 }
 
 }  // namespace kit

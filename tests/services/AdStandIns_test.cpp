@@ -25,6 +25,7 @@
 #include "services/RewardBasedVideoAd.h"
 #include "services/ServiceClock.h"
 #include "services/Services.h"
+#include "support/GrammarCases.h"
 
 namespace services {
 namespace {
@@ -40,7 +41,6 @@ class StandInTest : public ::testing::Test {
     void TearDown() override {
         engine_.reset();
         Services::ResetAll();
-        engine::Automation::ClearRegistrations();
     }
     void Frames(int n) {
         for (int i = 0; i < n; ++i) engine_->RunFrame();
@@ -305,6 +305,27 @@ TEST_F(StandInTest, TheAdsCommandRejectsWhatItDoesNotKnow) {
     EXPECT_FALSE(Ads({"admob", "video", "empty"}).ok);
     EXPECT_FALSE(Ads({"admob", "banner", "full"}).ok);
     EXPECT_FALSE(Ads({"outcome", "watched"}).ok);
+}
+
+// `ads` in a script: every network, kind, state and outcome of the stand-ins parses, and an
+// unknown one is refused with its line before the run starts.
+TEST(AdsGrammarTest, AdsLinesParseAndUnknownNamesAreRefused) {
+    Services::RegisterAutomation();
+    support::ExpectEveryLineParses({
+        "ads admob interstitial ready",
+        "ads qubix rewarded empty",
+        "ads facebook banner auto",
+        "ads adcolony interstitial ready",
+        "ads all interstitial empty",
+        "ads outcome completed",
+        "ads outcome closed",
+    });
+    support::ExpectEveryScriptRefused({
+        {"ads admob video ready", 1, "unknown ad kind"},
+        {"ads mopub interstitial ready", 1, "unknown ad network"},
+        {"ads admob banner sometimes", 1, "unknown ad state"},
+        {"ads outcome great", 1, "completed, skipped, failed or closed"},
+    });
 }
 
 }  // namespace

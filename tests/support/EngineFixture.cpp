@@ -14,7 +14,6 @@ namespace {
 void ClearRegistries() {
     engine::SceneManager::ClearRegistry();
     engine::Resources::Clear();
-    engine::Automation::ClearRegistrations();
 }
 }  // namespace
 

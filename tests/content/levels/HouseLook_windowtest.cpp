@@ -69,6 +69,7 @@ class HouseLookTest : public ::testing::TestWithParam<int> {
         engine::Log::SetEchoToStderr(false);
         engine::EventStream::SetObserver([](const std::string&, void*) {}, nullptr);
         engine_ = std::make_unique<engine::Engine>(engine::EngineConfig{});
+        RegisterAutomation();
         RegisterContent();
         engine::Display::Options o;
         o.vsync = false;

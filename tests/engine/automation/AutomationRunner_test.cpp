@@ -4,6 +4,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <sstream>
+
 #include "engine/automation/Automation.h"
 #include "engine/automation/AutomationRunner.h"
 #include "engine/automation/AutomationScript.h"
@@ -34,7 +36,10 @@ class AutomationRunnerTest : public support::EngineFixture {
         std::vector<engine::AutomationLine> lines;
         std::string error;
         EXPECT_TRUE(engine::ParseAutomationScript(script, lines, error)) << error;
-        engine::AutomationRunner runner(lines);
+        return RunLines(std::move(lines));
+    }
+    Outcome RunLines(std::vector<engine::AutomationLine> lines) {
+        engine::AutomationRunner runner(std::move(lines));
         ::testing::internal::CaptureStderr();
         const auto r = runner.Run(engine());
         return {r.outcome, r.exitCode, ::testing::internal::GetCapturedStderr()};
@@ -242,7 +247,26 @@ TEST_F(AutomationRunnerTest, CommandWithoutItsSubsystemExitsTwoNamingIt) {
          {Case{"player goto PickUpPic3", "'player'"}, Case{"ads admob interstitial ready", "'ads'"},
           Case{"screenshot menu.png", "'screenshot'"}, Case{"expect coins == 0", "'coins'"},
           Case{"print counter", "'counter'"}}) {
-        const auto r = Run(std::string("wait 0.5\n") + c.line + "\nwait 1");
+        const std::string script = std::string("wait 0.5\n") + c.line + "\nwait 1";
+        // Reading the script refuses a word that no subsystem registered, before any frame...
+        std::vector<engine::AutomationLine> lines;
+        std::string error;
+        const bool registered = engine::ParseAutomationScript(script, lines, error);
+        if (!registered) {
+            EXPECT_THAT(error, HasSubstr("line 2:"));
+            EXPECT_THAT(error, HasSubstr(c.missing)) << error;
+            // ...and the runner refuses it too, should such a line reach it (made by hand here).
+            ASSERT_TRUE(engine::ParseAutomationScript("wait 0.5\n\nwait 1", lines, error));
+            engine::AutomationLine l;
+            l.number = 2;
+            l.text = c.line;
+            std::istringstream words(c.line);
+            words >> l.command;
+            for (std::string w; words >> w;) l.args.push_back(w);
+            l.quoted.assign(l.args.size(), false);
+            lines.insert(lines.begin() + 1, l);
+        }
+        const auto r = RunLines(lines);
         EXPECT_EQ(r.exitCode, 2) << c.line;
         EXPECT_EQ(r.outcome, engine::AutomationRunner::Outcome::Error);
         EXPECT_THAT(r.err, HasSubstr("script line 2"));

@@ -1,9 +1,11 @@
-// The script grammar: every command of the protocol parses, malformed lines are refused with
-// their line number, arguments are split and unquoted as written.
+// The script grammar: the script's own words and every command and query of the engine parse,
+// malformed lines are refused with their line number, arguments are split and unquoted as
+// written. The kit's, the services' and the game's commands are checked beside their layers.
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "engine/automation/Automation.h"
 #include "engine/automation/AutomationScript.h"
 
 namespace {
@@ -11,7 +13,13 @@ namespace {
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 
-TEST(AutomationScriptTest, EveryCommandOfTheProtocolParses) {
+// The engine's commands and queries, registered with their grammar as a program does first.
+class AutomationScriptTest : public ::testing::Test {
+  protected:
+    void SetUp() override { engine::Automation::RegisterEngineCommands(); }
+};
+
+TEST_F(AutomationScriptTest, EveryCommandOfTheProtocolParses) {
     const char* lines[] = {
         "wait 2.5",
         "wait 0",
@@ -39,42 +47,18 @@ TEST(AutomationScriptTest, EveryCommandOfTheProtocolParses) {
         "dropdown QualityDropdown 2",
         "dialog Yes",
         "dialog dismiss",
-        "player goto PickUpPic3",
-        "player walk GameComplete",
-        "player look RoomKey",
-        "player use",
-        "player use KidBoyFree",
-        "player sprint on",
-        "player sprint off",
-        "player lean -0.5",
         "net online",
         "net offline",
         "clock advance 86400",
-        "ads admob interstitial ready",
-        "ads qubix rewarded empty",
-        "ads facebook banner auto",
-        "ads adcolony interstitial ready",
-        "ads all interstitial empty",
-        "ads outcome completed",
-        "ads outcome closed",
         "prefs set TotalCoinsEarned int 350",
         "prefs set Debt int -2147483648",
         "prefs set SoundLevel float 0.5",
         "prefs set PostponeTime string \"63800000000\"",
         "prefs get UnlockedLevel",
-        "print state",
-        "print player",
-        "print player hp",
         "print text CoinsEarned",
-        "expect state == MainMenu",
-        "expect previous-state != Gameplay",
         "expect text CoinsEarned contains 350",
-        "expect player invulnerable == true",
-        "expect player == null",
         "expect dialogs == [\"Rate Us\", \"Later\"]",
-        "expect popups contains \"Game Objective\"",
         "expect value \"Settings/Music Slider\" <= 1",
-        "expect coins > 99",
         "expect time >= 1.5",
         "screenshot menu.png",
         "restart",
@@ -90,7 +74,7 @@ TEST(AutomationScriptTest, EveryCommandOfTheProtocolParses) {
     }
 }
 
-TEST(AutomationScriptTest, MalformedLinesAreRefusedWithTheirLineNumber) {
+TEST_F(AutomationScriptTest, MalformedLinesAreRefusedWithTheirLineNumber) {
     struct Case {
         const char* script;
         int line;
@@ -128,13 +112,6 @@ TEST(AutomationScriptTest, MalformedLinesAreRefusedWithTheirLineNumber) {
         {"net maybe", 1, "online or offline"},
         {"clock advance -5", 1, ">= 0"},
         {"clock rewind 5", 1, "advance"},
-        {"ads admob video ready", 1, "unknown ad kind"},
-        {"ads mopub interstitial ready", 1, "unknown ad network"},
-        {"ads admob banner sometimes", 1, "unknown ad state"},
-        {"ads outcome great", 1, "completed, skipped, failed or closed"},
-        {"player fly Attic", 1, "unknown player action 'fly'"},
-        {"player sprint fast", 1, "on or off"},
-        {"player", 1, "needs goto"},
         {"hold Escape", 1, "takes 2 arguments"},
         {"touch down 0 10 10", 1, "touch ID must be a whole number from 1"},
         {"touch down 1.5 10 10", 1, "touch ID must be a whole number from 1"},
@@ -168,7 +145,6 @@ TEST(AutomationScriptTest, MalformedLinesAreRefusedWithTheirLineNumber) {
         {"prefs set X float -inf", 1, "a float value must be a number from"},
         {"slider S nan", 1, "slider value must be a number"},
         {"axis \"Joystick Move Y\" inf", 1, "axis value must be a number"},
-        {"player lean 2", 1, "lean amount must be a number from -1 to 1"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.script);
@@ -180,7 +156,7 @@ TEST(AutomationScriptTest, MalformedLinesAreRefusedWithTheirLineNumber) {
     }
 }
 
-TEST(AutomationScriptTest, ArgumentsAreSplitAndUnquotedAsWritten) {
+TEST_F(AutomationScriptTest, ArgumentsAreSplitAndUnquotedAsWritten) {
     std::vector<engine::AutomationLine> parsed;
     std::string error;
     ASSERT_TRUE(

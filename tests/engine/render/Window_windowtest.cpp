@@ -49,14 +49,12 @@ class WindowTest : public ::testing::Test {
         o.vsync = false;
         Display::Configure(o);
         ASSERT_TRUE(engine_->OpenDisplay()) << Display::lastError();
-        Automation::ClearRegistrations();
         Automation::RegisterEngineCommands();
     }
     void TearDown() override {
         DialogKit::CloseAll();
         engine_.reset();
         EventStream::SetObserver(nullptr, nullptr);
-        Automation::ClearRegistrations();
     }
     Display& display() { return *engine_->display(); }
     void Frames(int n) {

@@ -28,14 +28,12 @@ class ScreenLayoutTest : public ::testing::Test {
   protected:
     void SetUp() override {
         engine_ = std::make_unique<Engine>(EngineConfig{});
-        Automation::ClearRegistrations();
         Automation::RegisterEngineCommands();
         canvas_ = &CreateGameObject("TestCanvas");
         canvas_->AddComponent<Canvas>();
     }
     void TearDown() override {
         engine_.reset();
-        Automation::ClearRegistrations();
         UIScreen::Reset();
     }
     GameObject& Box(const std::string& name, Vec2 size, Transform* parent) {

@@ -28,7 +28,6 @@ class UITest : public ::testing::Test {
   protected:
     void SetUp() override {
         engine_ = std::make_unique<Engine>(EngineConfig{});
-        Automation::ClearRegistrations();
         Automation::RegisterEngineCommands();
         canvas_ = &CreateGameObject("TestCanvas");
         canvas_->AddComponent<Canvas>();
@@ -36,7 +35,6 @@ class UITest : public ::testing::Test {
     void TearDown() override {
         DialogKit::CloseAll();
         engine_.reset();
-        Automation::ClearRegistrations();
     }
 
     // A fixed-size widget anchored at `anchor`, its centre `pos` canvas units from it.

@@ -110,6 +110,7 @@ class TouchLayoutTest : public ShellTest {
     void SetUp() override {
         ShellTest::SetUp();
         engine::Platform::Configure("com.example.nobrand", "1.0");
+        content::RegisterAutomation();
         content::RegisterContent();
         // No full-screen ads over the screens looked at (they hold the game behind them).
         for (auto n : {services::AdNetwork::Admob, services::AdNetwork::Qubix,

@@ -25,6 +25,7 @@ class CharacterSelectionTest : public ShellTest {
         ShellTest::SetUp();
         GameConstants::CurrentSelectedCharacter = 0;
         engine::Platform::Configure("com.example.nobrand", "1.0");
+        content::RegisterAutomation();
         content::RegisterContent();
         BootToMainScene(30);
         ASSERT_EQ(engine::SceneManager::activeSceneIndex(), 1);

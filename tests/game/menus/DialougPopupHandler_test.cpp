@@ -16,6 +16,7 @@ class DialougPopupTest : public ShellTest {
   protected:
     void SetUp() override {
         ShellTest::SetUp();
+        content::RegisterAutomation();
         content::RegisterContent();
         gm_ = &engine::CreateGameObject("GameManager").AddComponent<GameManager>();
         Frames(1);

@@ -23,6 +23,7 @@ class LevelSelectionTest : public ShellTest {
     void SetUp() override {
         ShellTest::SetUp();
         engine::Platform::Configure("com.example.nobrand", "1.0");
+        content::RegisterAutomation();
         content::RegisterContent();
         BootToMainScene(30);
         ASSERT_EQ(engine::SceneManager::activeSceneIndex(), 1);

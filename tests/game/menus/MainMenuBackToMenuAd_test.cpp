@@ -19,7 +19,7 @@ class BackToMenuAdTest : public AdsTest {
         AllReady();
         GameConstants::SavePrefsData("consetGDPR", 1);  // the consent notice was answered
         engine::Platform::Configure("com.example.nobrand", "1.0");
-        engine::Automation::RegisterEngineCommands();
+        content::RegisterAutomation();
         content::RegisterContent();
         BootToMainScene(60);
         ASSERT_EQ(engine::SceneManager::activeSceneIndex(), 1);

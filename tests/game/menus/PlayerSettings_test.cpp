@@ -20,7 +20,6 @@
 #include "game/rating/RateBox.h"
 #include "game/shell/GameManager.h"
 #include "game/shell/MenuHandler.h"
-#include "kit/automation/KitAutomation.h"
 #include "services/AdControl.h"
 #include "services/AdTypes.h"
 #include "support/TempDir.h"
@@ -51,7 +50,6 @@ class PlayerSettingsTest : public ShellTest {
         engine_.reset();
         engine::Resources::Clear();
         engine::SceneManager::ClearRegistry();
-        engine::Automation::ClearRegistrations();
         engine::Platform::Reset();
         engine::Platform::Configure("com.example.nobrand", "1.0");
         engine::EngineConfig config;
@@ -59,8 +57,7 @@ class PlayerSettingsTest : public ShellTest {
         config.seed = 7;
         config.dataDir = dir_.path();
         engine_ = std::make_unique<engine::Engine>(config);
-        engine::Automation::RegisterEngineCommands();
-        kit::RegisterAutomation();
+        content::RegisterAutomation();
         content::RegisterContent();
         for (auto n : {services::AdNetwork::Admob, services::AdNetwork::Qubix,
                        services::AdNetwork::Facebook, services::AdNetwork::AdColony})

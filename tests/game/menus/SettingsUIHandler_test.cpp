@@ -24,6 +24,7 @@ class SettingsTest : public ShellTest {
         engine::RenderSettings::Reset();
         engine::AudioListener::SetVolume(1);
         engine::Platform::Configure("com.example.nobrand", "1.0");
+        content::RegisterAutomation();
         content::RegisterContent();
         BootToMainScene(30);
         ASSERT_EQ(engine::SceneManager::activeSceneIndex(), 1);

@@ -21,6 +21,7 @@ class MenuHandlerTest : public ShellTest {
   protected:
     void SetUp() override {
         ShellTest::SetUp();
+        content::RegisterAutomation();
         content::RegisterContent();
         // The brand splash video plays first (a few seconds).
         BootToMainScene(60 * 10);

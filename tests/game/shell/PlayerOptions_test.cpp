@@ -43,7 +43,6 @@ class PlayerOptionsTest : public ShellTest {
         engine_.reset();
         engine::Resources::Clear();
         engine::SceneManager::ClearRegistry();
-        engine::Automation::ClearRegistrations();
         engine::Platform::Reset();
         engine::Platform::Configure("com.example.nobrand", "1.0");
         engine::EngineConfig config;
@@ -51,7 +50,7 @@ class PlayerOptionsTest : public ShellTest {
         config.seed = 7;
         config.dataDir = dir_.path();
         engine_ = std::make_unique<engine::Engine>(config);
-        engine::Automation::RegisterEngineCommands();
+        content::RegisterAutomation();
         content::RegisterContent();
         BootToMainScene(30);
         ASSERT_EQ(engine::SceneManager::activeSceneIndex(), 1);

@@ -43,7 +43,6 @@ class ShellTest : public ::testing::Test {
         engine::EventStream::SetObserver(nullptr, nullptr);
         engine::Resources::Clear();
         engine::SceneManager::ClearRegistry();
-        engine::Automation::ClearRegistrations();
     }
 
     void Frames(int n) {

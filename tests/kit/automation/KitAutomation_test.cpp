@@ -17,6 +17,7 @@
 #include "kit/player/PlayerBuilder.h"
 #include "kit/player/PlayerController.h"
 #include "kit/player/Usable.h"
+#include "support/GrammarCases.h"
 
 namespace {
 
@@ -26,14 +27,12 @@ class KitAutomationTest : public kittest::KitFixture {
   protected:
     void SetUp() override {
         KitFixture::SetUp();
-        engine::Automation::ClearRegistrations();
         kit::RegisterAutomation();
         MakeBox("Floor", {0, -0.5f, 0}, {20, 1, 20});
     }
     void TearDown() override {
         engine::NavMesh::SetCurrent(nullptr);
         engine::Time::SetTimeScale(1);
-        engine::Automation::ClearRegistrations();
         KitFixture::TearDown();
     }
     void MakePlayer() {
@@ -207,6 +206,32 @@ TEST_F(KitAutomationTest, UseTakesWhatIsFacedOrANamedUsableWithinReach) {
     const auto nothing = Command({"use"});
     EXPECT_FALSE(nothing.ok);
     EXPECT_NE(nothing.error.find("nothing usable"), std::string::npos) << nothing.error;
+}
+
+// The kit's words in a script: they parse as written, and malformed ones are refused with
+// their line before the run starts.
+TEST(KitAutomationGrammarTest, PlayerCommandsAndQueriesParseAndMalformedOnesAreRefused) {
+    kit::RegisterAutomation();
+    support::ExpectEveryLineParses({
+        "player goto PickUpPic3",
+        "player walk GameComplete",
+        "player look RoomKey",
+        "player use",
+        "player use KidBoyFree",
+        "player sprint on",
+        "player sprint off",
+        "player lean -0.5",
+        "print player",
+        "print player hp",
+        "expect player invulnerable == true",
+        "expect player == null",
+    });
+    support::ExpectEveryScriptRefused({
+        {"player fly Attic", 1, "unknown player action 'fly'"},
+        {"player sprint fast", 1, "on or off"},
+        {"player", 1, "needs goto"},
+        {"player lean 2", 1, "lean amount must be a number from -1 to 1"},
+    });
 }
 
 }  // namespace
