@@ -1,7 +1,11 @@
-// The lit test room at 1280x720 in a real window (run it under xvfb-run, or with
-// SDL_VIDEODRIVER=offscreen): the median frame time including the GPU's work, and the CPU time
-// per frame spent outside GL (the frame's logic plus choosing what to draw), which must stay
-// within 2 ms.
+// The renderer in a real window (run it under xvfb-run, or with SDL_VIDEODRIVER=offscreen).
+// LitRoom: the lit test room at 1280x720 at three quality levels: the median frame time
+// including the GPU's work, and the CPU time per frame spent outside GL (the frame's logic
+// plus choosing what to draw), which must stay within 2 ms.
+// House: each of the ten houses at the default quality, the bot playing with the flashlight
+// on for ten seconds of game time: the most draw calls and shadow maps any frame took
+// (targets: at most 100 and 2), and the CPU time outside GL (target: within 2 ms; the bot's
+// own thinking is part of the frame's logic, so choosing what to draw is counted apart too).
 
 #include <benchmark/benchmark.h>
 
@@ -10,13 +14,22 @@
 #include <memory>
 #include <vector>
 
+#include "content/Content.h"
+#include "engine/automation/Automation.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/Resources.h"
+#include "engine/core/Time.h"
 #include "engine/platform/Platform.h"
+#include "engine/render/Camera.h"
 #include "engine/render/Display.h"
 #include "engine/render/Light.h"
 #include "engine/render/RenderTestRoom.h"
 #include "engine/runtime/Engine.h"
+#include "engine/runtime/LaunchOptions.h"
+#include "game/shell/GameConstants.h"
+#include "kit/player/Player.h"
+#include "kit/player/PlayerController.h"
 
 namespace {
 
@@ -67,12 +80,102 @@ void LitRoom(benchmark::State& state) {
     state.counters["median_frame_ms"] = Median(frame);
     state.counters["cpu_outside_gl_ms"] = Median(outsideGl);
     state.counters["draw_calls"] = display.stats().drawCalls;
+    state.counters["shadow_maps"] = display.stats().shadowMaps;
+    state.counters["triangles"] = display.stats().triangles;
     state.counters["lights"] = display.stats().lights;
     state.counters["prepare_ms"] = display.stats().prepareMs;
+}
+
+double Percentile(std::vector<double> v, double p) {
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    return v[std::min(v.size() - 1, static_cast<size_t>(p * static_cast<double>(v.size())))];
+}
+
+void House(benchmark::State& state) {
+    engine::Log::SetEchoToStderr(false);
+    engine::LaunchOptions options;
+    options.autoplay = true;
+    options.level = static_cast<int>(state.range(0));
+    options.seed = 1;
+    engine::LaunchOptions::Set(options);
+    game::GameConstants::Restart = 0;
+    engine::Platform::Configure("com.example.hollowhouse", "1.0");
+    engine::Platform::ClearQuitRequest();
+    engine::EngineConfig config;
+    config.seed = 1;
+    engine::Engine engine(config);
+    engine::Display::Options o;
+    o.vsync = false;
+    o.resizable = false;
+    o.width = 960;  // draw calls and CPU time do not depend on the size; a software GPU does
+    o.height = 540;
+    engine::Display::Configure(o);
+    if (!engine.OpenDisplay()) {
+        state.SkipWithError(("no window: " + engine::Display::lastError()).c_str());
+        return;
+    }
+    engine.SetFixedFrameTime(true);
+    engine::Platform::SetQualityLevel(3);
+    engine::Automation::RegisterEngineCommands();
+    content::RegisterContent();
+    engine.Boot(0);
+    // Through the menus and the opening cut-scene, until the player looks through their eyes.
+    auto playing = [] {
+        const engine::Camera* c = engine::Camera::main();
+        return kit::Player::current() && c && c->gameObject().name() == "MainCamera";
+    };
+    while (!playing() && engine::Time::time() < 120 && !engine::Platform::quitRequested())
+        engine.RunFrame();
+    if (!playing()) {
+        state.SkipWithError("the house never came to play");
+        return;
+    }
+    if (auto* c = kit::Player::current()->gameObject().GetComponent<kit::PlayerController>())
+        if (!c->flashlightOn()) c->ToggleFlashlight();
+    engine::Display& display = *engine.display();
+    std::vector<double> outsideGl, prepare;
+    int maxDraws = 0, maxWorld = 0, maxMaps = 0, frames = 0, peakShadow = 0, peakUi = 0,
+        peakMaps = 0;
+    double draws = 0;
+    for (auto _ : state) {
+        for (int i = 0; i < 600 && !engine::Platform::quitRequested(); ++i) {
+            const double t0 = NowMs();
+            engine.RunFrame();
+            const double t1 = NowMs();
+            display.WaitForGpu();
+            const engine::Display::FrameStats& s = display.stats();
+            outsideGl.push_back(std::max(0.0, (t1 - t0) - s.submitMs));
+            prepare.push_back(s.prepareMs);
+            if (s.drawCalls > maxDraws) {
+                maxDraws = s.drawCalls;
+                peakShadow = s.shadowDrawCalls;
+                peakUi = s.uiDrawCalls;
+                peakMaps = s.shadowMaps;
+            }
+            maxMaps = std::max(maxMaps, s.shadowMaps);
+            maxWorld = std::max(maxWorld, s.worldDrawCalls);
+            draws += s.drawCalls;
+            ++frames;
+        }
+    }
+    state.counters["max_draw_calls"] = maxDraws;
+    state.counters["mean_draw_calls"] = draws / std::max(1, frames);
+    state.counters["max_world_draw_calls"] = maxWorld;  // the UI's left out
+    state.counters["max_shadow_maps"] = maxMaps;
+    // Where the busiest frame's draws went.
+    state.counters["peak_shadow_draws"] = peakShadow;
+    state.counters["peak_ui_draws"] = peakUi;
+    state.counters["peak_shadow_maps"] = peakMaps;
+    state.counters["cpu_outside_gl_ms"] = Median(outsideGl);
+    state.counters["cpu_outside_gl_p95_ms"] = Percentile(outsideGl, 0.95);
+    state.counters["prepare_ms"] = Median(prepare);
+    state.counters["prepare_p95_ms"] = Percentile(prepare, 0.95);
 }
 
 }  // namespace
 
 BENCHMARK(LitRoom)->Arg(5)->Arg(3)->Arg(0)->Iterations(300)->Unit(benchmark::kMillisecond);
+BENCHMARK(House)->DenseRange(0, 9)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

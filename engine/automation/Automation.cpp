@@ -21,6 +21,7 @@
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/render/Display.h"
 #include "engine/render/RenderTestRoom.h"
+#include "engine/render/ShadowTestRoom.h"
 #include "engine/runtime/AppLifecycle.h"
 #include "engine/ui/UIAutomation.h"
 #include "engine/ui/UITestCanvas.h"
@@ -203,6 +204,7 @@ void Automation::RegisterEngineCommands() {
     // The engine's demo scenes, for a person to look at and for the window's tests.
     UITestCanvas::Register();
     RenderTestRoom::Register();
+    ShadowTestRoom::Register();
     RegisterQuery("scene", QueryArg::None, [](const std::string&, std::string&) -> EventValue {
         return SceneManager::activeSceneIndex();
     });

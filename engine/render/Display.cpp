@@ -256,8 +256,18 @@ void Display::Draw(bool present) {
     const double t2 = NowMs();
     stats_.prepareMs = t1 - t0;
     stats_.submitMs = t2 - t1;
-    stats_.drawCalls = world_->stats().drawCalls + ui_->drawCalls();
-    stats_.lights = world_->stats().lights;
+    const WorldRenderer::Stats& w = world_->stats();
+    stats_.worldDrawCalls = w.drawCalls;
+    stats_.shadowDrawCalls = w.shadowDrawCalls;
+    stats_.uiDrawCalls = ui_->drawCalls();
+    stats_.drawCalls = w.drawCalls + ui_->drawCalls();
+    stats_.triangles = w.triangles;
+    stats_.shadowMaps = w.shadowMaps;
+    stats_.skinned = w.skinned;
+    stats_.lights = w.lights;
+    stats_.renderScale = w.renderScale;
+    stats_.hdr = w.hdr;
+    stats_.drawn = true;
 }
 
 void Display::Render(World&) {
@@ -347,6 +357,38 @@ void Display::SetWindowSize(int width, int height) {
     UpdateSize();
 }
 
+namespace {
+// The `render` query: the last drawn frame's FrameStats, or one field of them.
+EventValue RenderQuery(const std::string& field, std::string& error) {
+    Display* d = Display::instance();
+    if (!d) {
+        error = "'render' needs a window: this run is headless";
+        return {};
+    }
+    const Display::FrameStats& s = d->stats();
+    const EventValue::Fields all{
+        {"drawCalls", s.drawCalls},
+        {"worldDrawCalls", s.worldDrawCalls},
+        {"shadowDrawCalls", s.shadowDrawCalls},
+        {"uiDrawCalls", s.uiDrawCalls},
+        {"triangles", s.triangles},
+        {"shadowMaps", s.shadowMaps},
+        {"lights", s.lights},
+        {"skinned", s.skinned},
+        {"renderScale", s.renderScale},
+        {"hdr", s.hdr},
+        {"quality", Platform::qualityLevel()},
+    };
+    if (field.empty()) return EventValue::Object(all);
+    for (const auto& [name, value] : all)
+        if (name == field) return value;
+    std::string names;
+    for (const auto& f : all) names += (names.empty() ? "" : ", ") + f.first;
+    error = "'render' has no field '" + field + "' (" + names + ")";
+    return {};
+}
+}  // namespace
+
 void Display::RegisterAutomation() {
     Automation::RegisterCommand({
         .name = "screenshot",
@@ -362,6 +404,8 @@ void Display::RegisterAutomation() {
             },
         .kind = CommandKind::Looks,
     });
+    // What the last frame drew, to hold the quality levels to their budgets from outside.
+    Automation::RegisterQuery("render", QueryArg::Optional, RenderQuery);
 }
 
 }  // namespace engine

@@ -28,8 +28,17 @@ class Display {
     struct FrameStats {
         double prepareMs = 0;  // choosing what to draw: no GL calls
         double submitMs = 0;   // issuing the GL calls and presenting
-        int drawCalls = 0;
+        int drawCalls = 0;     // every draw of the frame: world (shadows included) and UI
+        int worldDrawCalls = 0;
+        int shadowDrawCalls = 0;
+        int uiDrawCalls = 0;
+        int triangles = 0;   // the world's, every pass included
+        int shadowMaps = 0;  // rendered this frame
+        int skinned = 0;     // skinned figures drawn
         int lights = 0;
+        float renderScale = 1;
+        bool hdr = false;
+        bool drawn = false;  // a frame has been drawn
     };
 
     Display();
@@ -78,7 +87,8 @@ class Display {
     bool desktopGL() const { return desktopGL_; }
     const FrameStats& stats() const { return stats_; }
 
-    // Registers the automation command `screenshot FILE` (headless runs refuse it).
+    // Registers the automation command `screenshot FILE` and the query `render` (the last
+    // frame's FrameStats; headless runs refuse both).
     static void RegisterAutomation();
 
   private:

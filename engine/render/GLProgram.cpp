@@ -8,10 +8,14 @@ namespace engine {
 
 namespace {
 
-std::string ForContext(const char* source, bool desktopGL) {
+std::string ForContext(const char* source, bool desktopGL, const std::string& defines) {
     std::string s = source;
     const std::string es = "#version 300 es";
     if (desktopGL && s.rfind(es, 0) == 0) s.replace(0, es.size(), "#version 330 core");
+    if (!defines.empty()) {
+        const size_t eol = s.find('\n');
+        s.insert(eol == std::string::npos ? s.size() : eol + 1, defines);
+    }
     return s;
 }
 
@@ -42,14 +46,17 @@ GLProgram::~GLProgram() {
 }
 
 bool GLProgram::Build(const char* vertexSource, const char* fragmentSource, bool desktopGL,
-                      std::string& error) {
-    const GLuint vs = Compile(GL_VERTEX_SHADER, ForContext(vertexSource, desktopGL), error);
+                      std::string& error, const std::string& defines) {
+    const GLuint vs =
+        Compile(GL_VERTEX_SHADER, ForContext(vertexSource, desktopGL, defines), error);
     if (!vs) return false;
-    const GLuint fs = Compile(GL_FRAGMENT_SHADER, ForContext(fragmentSource, desktopGL), error);
+    const GLuint fs =
+        Compile(GL_FRAGMENT_SHADER, ForContext(fragmentSource, desktopGL, defines), error);
     if (!fs) {
         glDeleteShader(vs);
         return false;
     }
+    if (program_) glDeleteProgram(program_);
     program_ = glCreateProgram();
     glAttachShader(program_, vs);
     glAttachShader(program_, fs);

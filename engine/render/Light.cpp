@@ -12,6 +12,8 @@ std::vector<Light*>& Registry() {
 }  // namespace
 
 Light::Light() {
+    static uint64_t nextId = 0;
+    id_ = ++nextId;
     Registry().push_back(this);
 }
 Light::~Light() {

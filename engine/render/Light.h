@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "engine/core/Behaviour.h"
@@ -12,6 +13,8 @@ namespace engine {
 // directional light along its forward everywhere (one is used; the brightest). Game code may
 // change colour and intensity every frame (flicker); the renderer reads them as it draws.
 // Lower quality levels drop the lights that matter least for the camera (far, dim ones).
+// Colours are written as they look on screen; intensity is linear (twice the intensity,
+// twice the light).
 class Light : public Behaviour {
   public:
     enum class Type { Point, Spot, Directional };
@@ -19,12 +22,21 @@ class Light : public Behaviour {
     Light();
     ~Light() override;
     static const std::vector<Light*>& all();
+    // Never reused while the game runs, unlike the light's address.
+    uint64_t id() const { return id_; }
 
     Type type = Type::Point;
     Color color{1, 0.9f, 0.75f, 1};
     float intensity = 1;   // multiplies colour  [Limit: >= 0]
     float range = 10;      // metres; no light beyond  [Limit: > 0]
     float spotAngle = 45;  // degrees, full cone  [Limit: 1..179]
+    // Casts shadows where the quality level affords them: the nearest spot light (the
+    // flashlight) and the nearest bulbs. Meshes on the light's own object and its children
+    // (the bulb's glass) never shadow it.
+    bool shadows = true;
+
+  private:
+    uint64_t id_ = 0;
 };
 
 }  // namespace engine

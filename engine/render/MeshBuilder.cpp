@@ -138,6 +138,7 @@ void MeshBuilder::Append(MeshData& into, const MeshData& mesh, const Mat4& model
         w.uv = v.uv * material.tiling;
         w.color = color;
         w.emissive = emissive;
+        w.surface = {material.roughness, material.metallic};
         into.vertices.push_back(w);
     }
     for (uint32_t i : mesh.indices) into.indices.push_back(base + i);

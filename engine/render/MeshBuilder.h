@@ -8,14 +8,15 @@
 
 namespace engine {
 
-// One vertex as the world shader reads it. Colour and emissive carry a static batch's
-// materials; single meshes keep them white and black and take the material as uniforms.
+// One vertex as the world shader reads it. Colour, emissive and surface carry a static
+// batch's materials; single meshes keep them neutral and take the material as uniforms.
 struct MeshVertex {
     Vec3 position;
     Vec3 normal;
     Vec2 uv;
     Vec4 color{1, 1, 1, 1};
     Vec3 emissive{0, 0, 0};
+    Vec2 surface{1, 1};  // roughness, metalness: a batch's materials; 1, 1 for single meshes
 };
 
 struct MeshData {

@@ -1,16 +1,22 @@
 #include "engine/render/RenderSettings.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace engine {
 
 namespace {
+constexpr float kDefaultExposure = 1.0f;
 struct State {
     Color ambient{0.05f, 0.055f, 0.07f, 1};
     bool fog = true;
     Color fogColor{0.01f, 0.012f, 0.016f, 1};
     float fogDensity = 0.09f;
     bool postProcessing = true;
+    float exposure = kDefaultExposure;
+    float gamma = 2.2f;
+    float emissive = 3.0f;
+    float renderScale = 0;
 };
 State s;
 }  // namespace
@@ -44,6 +50,30 @@ bool RenderSettings::postProcessing() {
 }
 void RenderSettings::SetPostProcessing(bool on) {
     s.postProcessing = on;
+}
+float RenderSettings::exposure() {
+    return s.exposure;
+}
+void RenderSettings::SetExposure(float e) {
+    s.exposure = std::isfinite(e) && e > 0 ? e : kDefaultExposure;
+}
+float RenderSettings::displayGamma() {
+    return s.gamma;
+}
+void RenderSettings::SetDisplayGamma(float g) {
+    s.gamma = std::isfinite(g) ? std::clamp(g, 1.0f, 4.0f) : 2.2f;
+}
+float RenderSettings::emissiveIntensity() {
+    return s.emissive;
+}
+void RenderSettings::SetEmissiveIntensity(float i) {
+    s.emissive = std::isfinite(i) ? std::max(0.0f, i) : 0.0f;
+}
+float RenderSettings::renderScale() {
+    return s.renderScale;
+}
+void RenderSettings::SetRenderScale(float scale) {
+    s.renderScale = std::isfinite(scale) && scale > 0 ? std::clamp(scale, 0.5f, 1.0f) : 0.0f;
 }
 void RenderSettings::Reset() {
     s = State{};

@@ -74,6 +74,7 @@ void Build(GameObject& root) {
     cam.transform().SetLocalEulerAngles({10, 0, 0});
     cam.AddComponent<Camera>();
     GameObject& torch = CreateGameObject("RoomFlashlight", &cam.transform());
+    torch.transform().SetLocalPosition({0.22f, -0.28f, 0.15f});  // held in the right hand
     Light& spot = torch.AddComponent<Light>();
     spot.type = Light::Type::Spot;
     spot.color = {1, 0.97f, 0.9f, 1};

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <vector>
 
 namespace engine {
 
@@ -19,6 +20,9 @@ class TextureCache {
     // The GL texture for `name`; the white texture for an empty or missing name.
     unsigned Get(const std::string& name);
     unsigned white() const { return white_; }
+    // The surface map (normal and roughness, see SurfaceMaps) for a material: `surfaceMap`
+    // when it names one, else the map derived from `texture`'s picture, else a flat one.
+    unsigned GetSurface(const std::string& texture, const std::string& surfaceMap);
     // A texture of RGBA pixels (rows from the top), replacing `texture`'s contents, or a new
     // one when `texture` is 0. Returns the GL name.
     static unsigned Upload(unsigned texture, const uint8_t* rgba, int width, int height,
@@ -26,8 +30,13 @@ class TextureCache {
 
   private:
     unsigned Load(const std::string& name);
+    // The pixels of a texture file under assets/textures; false when there is none.
+    static bool ReadFile(const std::string& name, std::string& file, std::vector<uint8_t>& rgba,
+                         int& width, int& height);
 
     std::map<std::string, unsigned> textures_;
+    std::map<std::string, unsigned> surfaces_;  // derived maps by texture name
+    unsigned flat_ = 0;
     uint64_t registryVersion_ = 0;
     unsigned white_ = 0;
 };

@@ -4,205 +4,86 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+
+#include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/platform/Platform.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshBuilder.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Model.h"
+#include "engine/render/PostProcess.h"
 #include "engine/render/QualityLevel.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/render/TextureCache.h"
+#include "engine/render/ToneCurve.h"
+#include "engine/render/WorldShaders.h"
 
 namespace engine {
 
 namespace {
 
 constexpr int kMaxLights = 8;
+constexpr int kShapes = 5;
 
-const char* kLitVertex = R"(#version 300 es
-layout(location = 0) in vec3 aPos;
-layout(location = 1) in vec3 aNormal;
-layout(location = 2) in vec2 aUV;
-layout(location = 3) in vec4 aColor;
-layout(location = 4) in vec3 aEmissive;
-uniform mat4 uModel;
-uniform mat4 uViewProj;
-uniform mat3 uNormalMat;
-uniform vec2 uTiling;
-out vec3 vWorld;
-out vec3 vNormal;
-out vec2 vUV;
-out vec4 vColor;
-out vec3 vEmissive;
-void main() {
-    vec4 w = uModel * vec4(aPos, 1.0);
-    vWorld = w.xyz;
-    vNormal = uNormalMat * aNormal;
-    vUV = aUV * uTiling;
-    vColor = aColor;
-    vEmissive = aEmissive;
-    gl_Position = uViewProj * w;
-}
-)";
+// Lit program variants.
+constexpr int kSurfaceMaps = 1, kSpecular = 2, kSpotShadow = 4, kCubeShadows = 8, kToneMap = 16,
+              kPcf4 = 32, kPcf9 = 64, kSkinned = 128;
 
-// Skinned figures share the lit fragment shader: the same varyings, bent by up to four joints
-// a vertex. Each joint is the three rows of its model-to-world matrix, so 64 joints fit in the
-// 256 uniform vectors OpenGL ES 3.0 promises a vertex shader.
-const char* kSkinnedVertex = R"(#version 300 es
-layout(location = 0) in vec3 aPos;
-layout(location = 1) in vec3 aNormal;
-layout(location = 2) in vec2 aUV;
-layout(location = 3) in vec4 aColor;
-layout(location = 4) in vec3 aEmissive;
-layout(location = 5) in uvec4 aJoints;
-layout(location = 6) in vec4 aWeights;
-uniform mat4 uViewProj;
-uniform vec4 uJoints[192];
-out vec3 vWorld;
-out vec3 vNormal;
-out vec2 vUV;
-out vec4 vColor;
-out vec3 vEmissive;
-void main() {
-    vec4 r0 = vec4(0.0), r1 = vec4(0.0), r2 = vec4(0.0);
-    for (int i = 0; i < 4; ++i) {
-        int j = int(aJoints[i]) * 3;
-        float w = aWeights[i];
-        r0 += uJoints[j] * w;
-        r1 += uJoints[j + 1] * w;
-        r2 += uJoints[j + 2] * w;
-    }
-    vec4 p = vec4(aPos, 1.0);
-    vWorld = vec3(dot(r0, p), dot(r1, p), dot(r2, p));
-    vNormal = vec3(dot(r0.xyz, aNormal), dot(r1.xyz, aNormal), dot(r2.xyz, aNormal));
-    vUV = aUV;
-    vColor = aColor;
-    vEmissive = aEmissive;
-    gl_Position = uViewProj * vec4(vWorld, 1.0);
-}
-)";
+// Texture units of the lit program.
+constexpr int kUnitAlbedo = 0, kUnitSurface = 1, kUnitSpot = 2, kUnitCube0 = 3, kUnitCube1 = 4;
 
-const char* kLitFragment = R"(#version 300 es
-precision highp float;
-in vec3 vWorld;
-in vec3 vNormal;
-in vec2 vUV;
-in vec4 vColor;
-in vec3 vEmissive;
-uniform sampler2D uTex;
-uniform vec4 uColor;
-uniform vec3 uEmissive;
-uniform vec3 uAmbient;
-uniform vec3 uCameraPos;
-uniform int uLightCount;
-uniform vec4 uLightPosRange[8];
-uniform vec4 uLightColor[8];
-uniform vec4 uLightDirCos[8];
-uniform vec3 uDirLightDir;
-uniform vec3 uDirLightColor;
-uniform vec4 uFog;
-uniform float uSpecular;
-out vec4 fragColor;
-void main() {
-    vec4 base = texture(uTex, vUV) * uColor * vColor;
-    vec3 n = normalize(vNormal);
-    vec3 v = normalize(uCameraPos - vWorld);
-    vec3 light = uAmbient + uDirLightColor * max(dot(n, -uDirLightDir), 0.0);
-    for (int i = 0; i < 8; ++i) {
-        if (i >= uLightCount) break;
-        vec3 toLight = uLightPosRange[i].xyz - vWorld;
-        float d = length(toLight);
-        vec3 l = toLight / max(d, 0.0001);
-        // Smooth to zero at the range, but broad inside it: pools of light with soft rims.
-        float q = d / uLightPosRange[i].w;
-        float att = clamp(1.0 - q * q, 0.0, 1.0);
-        att *= att;
-        if (uLightColor[i].w > 0.5) {
-            float c = dot(-l, uLightDirCos[i].xyz);
-            float outer = uLightDirCos[i].w;
-            att *= smoothstep(outer, mix(outer, 1.0, 0.3), c);
-        }
-        float diffuse = max(dot(n, l), 0.0);
-        float shine = uSpecular * pow(max(dot(n, normalize(l + v)), 0.0), 24.0) * step(0.0, diffuse);
-        light += uLightColor[i].rgb * att * (diffuse + shine);
-    }
-    vec3 color = base.rgb * light + uEmissive + vEmissive;
-    if (uFog.w > 0.0) {
-        float fd = uFog.w * length(uCameraPos - vWorld);
-        color = mix(uFog.rgb, color, clamp(exp(-fd * fd), 0.0, 1.0));
-    }
-    fragColor = vec4(color, base.a);
-}
-)";
+constexpr float kSpotNear = 0.1f, kCubeNear = 0.1f;
 
-const char* kPostVertex = R"(#version 300 es
-layout(location = 0) in vec2 aPos;
-out vec2 vUV;
-void main() {
-    vUV = aPos * 0.5 + 0.5;
-    gl_Position = vec4(aPos, 0.0, 1.0);
-}
-)";
+// The six faces of a cube map as GL lays them out: where each looks, and its up.
+const Vec3 kFaceDir[6] = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}};
+const Vec3 kFaceUp[6] = {{0, -1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}, {0, -1, 0}, {0, -1, 0}};
 
-// Vignette darkens the edges, grading pulls the colours towards a cold, desaturated look with
-// crushed blacks, grain moves every frame.
-const char* kPostFragment = R"(#version 300 es
-precision highp float;
-in vec2 vUV;
-uniform sampler2D uScene;
-uniform float uEffects;
-uniform float uGrain;
-uniform float uTime;
-out vec4 fragColor;
-float Hash(vec2 p) {
-    p = fract(p * vec2(443.897, 441.423));
-    p += dot(p, p.yx + 19.19);
-    return fract((p.x + p.y) * p.x);
+// A colour as written (as it looks on screen) in linear light; below zero stays below zero,
+// so a light flickered negative still darkens.
+float Linear(float v) {
+    return v < 0 ? -ToneCurve::Decode(-v) : ToneCurve::Decode(v);
 }
-void main() {
-    vec3 c = texture(uScene, vUV).rgb;
-    if (uEffects > 0.5) {
-        float grey = dot(c, vec3(0.299, 0.587, 0.114));
-        c = mix(vec3(grey), c, 0.75);
-        c *= vec3(0.92, 1.0, 1.06);
-        c = max(c - 0.015, 0.0) * 1.06;
-        vec2 q = vUV - 0.5;
-        c *= 1.0 - smoothstep(0.35, 0.85, length(q * vec2(1.2, 1.0)));
-        if (uGrain > 0.5) c += (Hash(vUV * 1000.0 + fract(uTime) * 37.0) - 0.5) * 0.05;
-    }
-    fragColor = vec4(clamp(c, 0.0, 1.0), 1.0);
-}
-)";
-
-Vec3 Rgb(const Color& c) {
-    return {c.r, c.g, c.b};
+Vec3 Linear(const Color& c) {
+    return {Linear(c.r), Linear(c.g), Linear(c.b)};
 }
 
 void SetVertexLayout() {
     const GLsizei stride = sizeof(MeshVertex);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<void*>(offsetof(MeshVertex, position)));
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<void*>(offsetof(MeshVertex, uv)));
-    glEnableVertexAttribArray(3);
-    glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<void*>(offsetof(MeshVertex, color)));
-    glEnableVertexAttribArray(4);
-    glVertexAttribPointer(4, 3, GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<void*>(offsetof(MeshVertex, emissive)));
+    auto attrib = [&](GLuint index, GLint size, size_t offset) {
+        glEnableVertexAttribArray(index);
+        glVertexAttribPointer(index, size, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<void*>(offset));
+    };
+    attrib(0, 3, offsetof(MeshVertex, position));
+    attrib(1, 3, offsetof(MeshVertex, normal));
+    attrib(2, 2, offsetof(MeshVertex, uv));
+    attrib(3, 4, offsetof(MeshVertex, color));
+    attrib(4, 3, offsetof(MeshVertex, emissive));
+    attrib(5, 2, offsetof(MeshVertex, surface));
 }
 
 bool Visible(const GameObject& o) {
     return o.activeInHierarchy() && !o.isDestroyPending();
+}
+
+struct Hash {
+    uint64_t h = 1469598103934665603ull;
+    void Add(const void* data, size_t n) {
+        const auto* p = static_cast<const unsigned char*>(data);
+        for (size_t i = 0; i < n; ++i) h = (h ^ p[i]) * 1099511628211ull;
+    }
+};
+
+int64_t ChunkKey(const Vec3& p) {
+    const auto cx = static_cast<int64_t>(std::floor(p.x / WorldRenderer::kChunkSize));
+    const auto cz = static_cast<int64_t>(std::floor(p.z / WorldRenderer::kChunkSize));
+    return (cx << 32) ^ (cz & 0xffffffff);
 }
 
 }  // namespace
@@ -212,35 +93,106 @@ WorldRenderer::WorldRenderer() = default;
 WorldRenderer::~WorldRenderer() {
     for (Mesh& m : shapes_) FreeMesh(m);
     for (Batch& b : batches_) FreeMesh(b.mesh);
+    for (Caster& c : casters_) FreeMesh(c.mesh);
     for (SkinnedMesh& m : skinnedMeshes_) {
         glDeleteVertexArrays(1, &m.vao);
         glDeleteBuffers(1, &m.vbo);
         glDeleteBuffers(1, &m.ibo);
     }
-    if (fbo_) glDeleteFramebuffers(1, &fbo_);
-    if (colorTex_) glDeleteTextures(1, &colorTex_);
-    if (depthRb_) glDeleteRenderbuffers(1, &depthRb_);
-    if (quadVao_) glDeleteVertexArrays(1, &quadVao_);
-    if (quadVbo_) glDeleteBuffers(1, &quadVbo_);
+    for (CubeSlot& s : cubes_) {
+        FreeMesh(s.casterMesh);
+        if (s.texture) glDeleteTextures(1, &s.texture);
+    }
+    if (spotMap_) glDeleteTextures(1, &spotMap_);
+    if (spotFbo_) glDeleteFramebuffers(1, &spotFbo_);
+    if (cubeFbo_) glDeleteFramebuffers(1, &cubeFbo_);
 }
 
 bool WorldRenderer::Init(bool desktopGL, std::string& error) {
-    if (!lit_.Build(kLitVertex, kLitFragment, desktopGL, error)) return false;
-    if (!post_.Build(kPostVertex, kPostFragment, desktopGL, error)) return false;
-    if (!skinned_.Build(kSkinnedVertex, kLitFragment, desktopGL, error)) return false;
-    for (int s = 0; s < 5; ++s)
-        UploadMesh(shapes_[static_cast<size_t>(s)],
-                   MeshBuilder::Build(static_cast<MeshRenderer::Shape>(s)));
-    const float quad[] = {-1, -1, 1, -1, 1, 1, -1, -1, 1, 1, -1, 1};
-    glGenVertexArrays(1, &quadVao_);
-    glBindVertexArray(quadVao_);
-    glGenBuffers(1, &quadVbo_);
-    glBindBuffer(GL_ARRAY_BUFFER, quadVbo_);
-    glBufferData(GL_ARRAY_BUFFER, sizeof quad, quad, GL_STATIC_DRAW);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
-    glBindVertexArray(0);
+    desktopGL_ = desktopGL;
+    // The variant every frame can fall back on is built now, so a broken shader stops here.
+    if (!Lit(0)) {
+        error = "the world shader cannot be built";
+        return false;
+    }
+    if (!depth_.Build(shaders::DepthVertex(), shaders::DepthFragment(), desktopGL, error))
+        return false;
+    depthMatrix_ = depth_.Uniform("uMatrix");
+    if (!depthSkinned_.Build(shaders::SkinnedDepthVertex(), shaders::DepthFragment(), desktopGL,
+                             error))
+        return false;
+    depthSkinnedMatrix_ = depthSkinned_.Uniform("uMatrix");
+    depthSkinnedJoints_ = depthSkinned_.Uniform("uJoints");
+    post_ = std::make_unique<PostProcess>();
+    if (!post_->Init(desktopGL, error)) return false;
+    for (int s = 0; s < kShapes; ++s) {
+        const MeshData data = MeshBuilder::Build(static_cast<MeshRenderer::Shape>(s));
+        UploadMesh(shapes_[static_cast<size_t>(s)], data);
+        Bounds b = Bounds::Empty();
+        for (const MeshVertex& v : data.vertices) b.Grow(v.position);
+        shapeBounds_[static_cast<size_t>(s)] = b;
+        shapeTriangles_[static_cast<size_t>(s)] = static_cast<int>(data.indices.size() / 3);
+    }
     return true;
+}
+
+WorldRenderer::LitProgram* WorldRenderer::Lit(int features) {
+    auto it = lit_.find(features);
+    if (it != lit_.end()) return it->second->program.id() ? it->second.get() : nullptr;
+    auto p = std::make_unique<LitProgram>();
+    std::string defines;
+    if (features & kSurfaceMaps) defines += "#define SURFACE_MAPS 1\n";
+    if (features & kSpecular) defines += "#define SPECULAR 1\n";
+    if (features & kSpotShadow) defines += "#define SPOT_SHADOW 1\n";
+    if (features & kCubeShadows) defines += "#define CUBE_SHADOWS 1\n";
+    if (features & kToneMap) defines += "#define TONE_MAP 1\n";
+    if (features & kPcf9)
+        defines += "#define PCF_TAPS 9\n";
+    else if (features & kPcf4)
+        defines += "#define PCF_TAPS 4\n";
+    std::string error;
+    LitProgram* raw = p.get();
+    lit_[features] = std::move(p);
+    const char* vertex = (features & kSkinned) ? shaders::SkinnedLitVertex() : shaders::LitVertex();
+    if (!raw->program.Build(vertex, shaders::LitFragment().c_str(), desktopGL_, error, defines)) {
+        Log::WarningOnce("render:lit" + std::to_string(features),
+                         "a world shader variant failed, drawing a plainer one: " + error);
+        return nullptr;
+    }
+    const GLProgram& g = raw->program;
+    raw->model = g.Uniform("uModel");
+    raw->normalMat = g.Uniform("uNormalMat");
+    raw->tiling = g.Uniform("uTiling");
+    raw->color = g.Uniform("uColor");
+    raw->emissive = g.Uniform("uEmissive");
+    raw->material = g.Uniform("uMaterial");
+    raw->viewProj = g.Uniform("uViewProj");
+    raw->cameraPos = g.Uniform("uCameraPos");
+    raw->ambient = g.Uniform("uAmbient");
+    raw->lightCount = g.Uniform("uLightCount");
+    raw->lightPos = g.Uniform("uLightPosRange");
+    raw->lightColor = g.Uniform("uLightColor");
+    raw->lightDir = g.Uniform("uLightDirCos");
+    raw->dirDir = g.Uniform("uDirLightDir");
+    raw->dirColor = g.Uniform("uDirLightColor");
+    raw->fog = g.Uniform("uFog");
+    raw->look = g.Uniform("uLook");
+    raw->spotLight = g.Uniform("uSpotLight");
+    raw->spotMatrix = g.Uniform("uSpotMatrix");
+    raw->spotTexel = g.Uniform("uSpotTexel");
+    raw->cubeLight0 = g.Uniform("uCubeLight0");
+    raw->cubeLight1 = g.Uniform("uCubeLight1");
+    raw->cubeParams0 = g.Uniform("uCubeParams0");
+    raw->cubeParams1 = g.Uniform("uCubeParams1");
+    raw->joints = g.Uniform("uJoints");
+    // Every sampler on a unit of its own: two kinds of sampler on one unit is an error.
+    g.Use();
+    glUniform1i(g.Uniform("uTex"), kUnitAlbedo);
+    glUniform1i(g.Uniform("uSurface"), kUnitSurface);
+    glUniform1i(g.Uniform("uSpotShadow"), kUnitSpot);
+    glUniform1i(g.Uniform("uCubeShadow0"), kUnitCube0);
+    glUniform1i(g.Uniform("uCubeShadow1"), kUnitCube1);
+    return raw;
 }
 
 void WorldRenderer::UploadMesh(Mesh& mesh, const MeshData& data) {
@@ -263,6 +215,30 @@ void WorldRenderer::UploadMesh(Mesh& mesh, const MeshData& data) {
     mesh.indexCount = static_cast<int>(data.indices.size());
 }
 
+// Triangles as loose corners (no index sharing needed: depth only), drawn with an index
+// buffer all the same so every kind draws the same way.
+void WorldRenderer::UploadPositions(Mesh& mesh, const std::vector<Vec3>& positions) {
+    if (!mesh.vao) {
+        glGenVertexArrays(1, &mesh.vao);
+        glGenBuffers(1, &mesh.vbo);
+        glGenBuffers(1, &mesh.ibo);
+    }
+    std::vector<uint32_t> indices(positions.size());
+    for (size_t i = 0; i < indices.size(); ++i) indices[i] = static_cast<uint32_t>(i);
+    glBindVertexArray(mesh.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, mesh.vbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(positions.size() * sizeof(Vec3)),
+                 positions.data(), GL_STATIC_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mesh.ibo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)), indices.data(),
+                 GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vec3), nullptr);
+    glBindVertexArray(0);
+    mesh.indexCount = static_cast<int>(indices.size());
+}
+
 void WorldRenderer::FreeMesh(Mesh& mesh) {
     if (mesh.vao) glDeleteVertexArrays(1, &mesh.vao);
     if (mesh.vbo) glDeleteBuffers(1, &mesh.vbo);
@@ -270,55 +246,84 @@ void WorldRenderer::FreeMesh(Mesh& mesh) {
     mesh = {};
 }
 
+// Merges the static renderers: per texture and chunk for the scene, per chunk (positions
+// only) for the shadow maps. CPU work; UploadStatic hands it to GL.
 void WorldRenderer::RebuildStatic() {
-    for (Batch& b : batches_) FreeMesh(b.mesh);
-    batches_.clear();
-    std::array<MeshData, 5> unit;
-    for (int s = 0; s < 5; ++s)
+    std::array<MeshData, kShapes> unit;
+    for (int s = 0; s < kShapes; ++s)
         unit[static_cast<size_t>(s)] = MeshBuilder::Build(static_cast<MeshRenderer::Shape>(s));
-    std::vector<std::pair<std::string, MeshData>> merged;
+    struct Key {
+        int64_t chunk;
+        const std::string* texture;
+        const std::string* surface;
+    };
+    std::vector<Key> keys;
+    std::vector<Batch> batches;
+    std::vector<MeshData> data;
+    std::vector<int64_t> casterKeys;
+    std::vector<Caster> casters;
+    std::vector<std::vector<Vec3>> casterData;
+    pieces_.clear();
     for (MeshRenderer* r : MeshRenderer::all()) {
         if (!r->isStatic() || !r->enabled() || !Visible(r->gameObject()) ||
             r->material.transparent())
             continue;
-        auto it = std::find_if(merged.begin(), merged.end(),
-                               [&](const auto& m) { return m.first == r->material.texture; });
-        if (it == merged.end()) {
-            merged.emplace_back(r->material.texture, MeshData{});
-            it = merged.end() - 1;
+        const Mat4& m = r->transform().localToWorld();
+        const auto shape = static_cast<size_t>(r->shape);
+        const Bounds b = Bounds::Transformed(shapeBounds_[shape], m);
+        const int64_t chunk = ChunkKey(b.center());
+        size_t k = 0;
+        while (k < keys.size() &&
+               !(keys[k].chunk == chunk && *keys[k].texture == r->material.texture &&
+                 *keys[k].surface == r->material.surfaceMap))
+            ++k;
+        if (k == keys.size()) {
+            keys.push_back({chunk, &r->material.texture, &r->material.surfaceMap});
+            Batch batch;
+            batch.texture = r->material.texture;
+            batch.surfaceMap = r->material.surfaceMap;
+            batch.bounds = Bounds::Empty();
+            batches.push_back(std::move(batch));
+            data.emplace_back();
         }
-        MeshBuilder::Append(it->second, unit[static_cast<size_t>(r->shape)],
-                            r->transform().localToWorld(), r->material);
+        MeshBuilder::Append(data[k], unit[shape], m, r->material);
+        batches[k].bounds.Grow(b.min);
+        batches[k].bounds.Grow(b.max);
+
+        size_t c = 0;
+        while (c < casterKeys.size() && casterKeys[c] != chunk) ++c;
+        if (c == casterKeys.size()) {
+            casterKeys.push_back(chunk);
+            casters.push_back({{}, Bounds::Empty()});
+            casterData.emplace_back();
+        }
+        for (uint32_t i : unit[shape].indices)
+            casterData[c].push_back(Vec3(m * Vec4(unit[shape].vertices[i].position, 1)));
+        casters[c].bounds.Grow(b.min);
+        casters[c].bounds.Grow(b.max);
+        pieces_.push_back({static_cast<int>(shape), m, b});
     }
-    for (auto& [texture, data] : merged) {
-        Batch b;
-        b.texture = texture;
-        UploadMesh(b.mesh, data);
-        batches_.push_back(std::move(b));
+    for (Batch& b : batches_) FreeMesh(b.mesh);
+    for (Caster& c : casters_) FreeMesh(c.mesh);
+    batches_ = std::move(batches);
+    batchData_ = std::move(data);
+    casters_ = std::move(casters);
+    casterData_ = std::move(casterData);
+    staticPending_ = true;
+    // The bulbs' own caster meshes were cut from the old geometry.
+    for (CubeSlot& s : cubes_) {
+        s.valid = false;
+        s.rebuildMesh = true;
     }
 }
 
-void WorldRenderer::EnsureTarget(int width, int height) {
-    if (width == targetW_ && height == targetH_ && fbo_) return;
-    if (!fbo_) {
-        glGenFramebuffers(1, &fbo_);
-        glGenTextures(1, &colorTex_);
-        glGenRenderbuffers(1, &depthRb_);
-    }
-    glBindTexture(GL_TEXTURE_2D, colorTex_);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glBindRenderbuffer(GL_RENDERBUFFER, depthRb_);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
-    glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, colorTex_, 0);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depthRb_);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    targetW_ = width;
-    targetH_ = height;
+void WorldRenderer::UploadStatic() {
+    if (!staticPending_) return;
+    for (size_t i = 0; i < batches_.size(); ++i) UploadMesh(batches_[i].mesh, batchData_[i]);
+    for (size_t i = 0; i < casters_.size(); ++i) UploadPositions(casters_[i].mesh, casterData_[i]);
+    batchData_.clear();
+    casterData_.clear();
+    staticPending_ = false;
 }
 
 void WorldRenderer::Prepare(int width, int height, double seconds) {
@@ -326,50 +331,85 @@ void WorldRenderer::Prepare(int width, int height, double seconds) {
     width_ = width;
     height_ = height;
     seconds_ = seconds;
+    items_.clear();
+    skinnedDraws_.clear();
+    visibleBatches_.clear();
     opaque_.clear();
     transparent_.clear();
-    skinnedDraws_.clear();
     lights_.clear();
+    spot_.light = -1;
+    for (CubeSlot& s : cubes_) {
+        s.light = -1;
+        s.render = false;
+    }
     const QualityLevel& q = QualityLevel::For(Platform::qualityLevel());
-    sceneW_ = std::max(1, static_cast<int>(std::lround(width * q.resolutionScale)));
-    sceneH_ = std::max(1, static_cast<int>(std::lround(height * q.resolutionScale)));
+    const float scale =
+        RenderSettings::renderScale() > 0 ? RenderSettings::renderScale() : q.resolutionScale;
+    stats_.renderScale = std::clamp(scale, 0.5f, 1.0f);
+    sceneW_ = std::max(1, static_cast<int>(std::lround(width * stats_.renderScale)));
+    sceneH_ = std::max(1, static_cast<int>(std::lround(height * stats_.renderScale)));
     postEffects_ = q.postEffects && RenderSettings::postProcessing();
     grain_ = postEffects_ && q.filmGrain;
-    specular_ = q.specular;
+    hdr_ = q.hdr && post_->hdrSupported();
+    bloom_ = q.bloom && hdr_;
+    fxaa_ = q.antiAliasing == QualityLevel::AntiAliasing::Fxaa ||
+            (q.antiAliasing == QualityLevel::AntiAliasing::Msaa && post_->maxSamples() < 2);
+    msaa_ = q.antiAliasing == QualityLevel::AntiAliasing::Msaa ? 4 : 0;
+    pcfTaps_ = q.pcfTaps;
+    features_ = (q.surfaceMaps ? kSurfaceMaps : 0) | (q.specular ? kSpecular : 0) |
+                (hdr_ ? 0 : kToneMap) |
+                (q.pcfTaps >= 9   ? kPcf9
+                 : q.pcfTaps >= 4 ? kPcf4
+                                  : 0);
+    stats_.hdr = hdr_;
 
     Camera* cam = Camera::main();
     hasCamera_ = cam != nullptr;
     if (!cam) return;
-    clear_ = cam->clearColor;
+    clear_ = Linear(cam->clearColor);
     const float aspect = static_cast<float>(width) / static_cast<float>(std::max(1, height));
     viewProj_ = cam->ProjectionMatrix(aspect) * cam->ViewMatrix();
+    frustum_ = Frustum(viewProj_);
     cameraPos_ = cam->transform().position();
 
-    // Dynamic meshes, culled by a bounding sphere against the view volume.
+    if (staticVersion_ != MeshRenderer::staticVersion()) {
+        RebuildStatic();
+        staticVersion_ = MeshRenderer::staticVersion();
+    }
+    for (size_t i = 0; i < batches_.size(); ++i)
+        if (frustum_.Sees(batches_[i].bounds)) visibleBatches_.push_back(static_cast<int>(i));
+    // Nearest first, so the depth test spares the shading of what is behind.
+    std::sort(visibleBatches_.begin(), visibleBatches_.end(), [&](int a, int b) {
+        return glm::length(batches_[static_cast<size_t>(a)].bounds.center() - cameraPos_) <
+               glm::length(batches_[static_cast<size_t>(b)].bounds.center() - cameraPos_);
+    });
+
+    // Single meshes: every one in the world (they may cast shadows into view), the ones in
+    // view for the scene.
     for (MeshRenderer* r : MeshRenderer::all()) {
         if (r->isStatic() && !r->material.transparent()) continue;
         if (!r->enabled() || !Visible(r->gameObject())) continue;
-        const Mat4& m = r->transform().localToWorld();
-        const Vec3 center(m[3]);
-        const float radius =
-            1.2f *
-            std::max({glm::length(Vec3(m[0])),
-                      glm::length(Vec3(m[1])) * (r->shape == MeshRenderer::Shape::Box ||
-                                                         r->shape == MeshRenderer::Shape::Quad ||
-                                                         r->shape == MeshRenderer::Shape::Sphere
-                                                     ? 1.0f
-                                                     : 2.0f),
-                      glm::length(Vec3(m[2]))});
-        const Vec4 clip = viewProj_ * Vec4(center, 1);
-        if (clip.w < -radius) continue;
-        const float reach = clip.w + radius * 2.5f;
-        if (std::abs(clip.x) > reach || std::abs(clip.y) > reach) continue;
-        Draw d{static_cast<int>(r->shape), m, r->material, glm::length(center - cameraPos_)};
-        (r->material.transparent() ? transparent_ : opaque_).push_back(std::move(d));
+        Item it;
+        it.kind = MeshKind::Primitive;
+        it.mesh = static_cast<int>(r->shape);
+        it.model = r->transform().localToWorld();
+        it.material = &r->material;
+        it.bounds = Bounds::Transformed(shapeBounds_[static_cast<size_t>(r->shape)], it.model);
+        it.depth = glm::length(it.bounds.center() - cameraPos_);
+        it.owner = &r->gameObject();
+        it.castsShadow = !r->material.transparent();
+        const int index = static_cast<int>(items_.size());
+        items_.push_back(it);
+        if (!frustum_.Sees(it.bounds)) continue;
+        (r->material.transparent() ? transparent_ : opaque_).push_back(index);
     }
-    std::sort(transparent_.begin(), transparent_.end(),
-              [](const Draw& a, const Draw& b) { return a.depth > b.depth; });
     PrepareSkinned();
+    std::sort(opaque_.begin(), opaque_.end(), [&](int a, int b) {
+        return items_[static_cast<size_t>(a)].depth < items_[static_cast<size_t>(b)].depth;
+    });
+    std::sort(transparent_.begin(), transparent_.end(), [&](int a, int b) {
+        return items_[static_cast<size_t>(a)].depth > items_[static_cast<size_t>(b)].depth;
+    });
 
     // Lights: the directional one that shines brightest, and the point and spot lights that
     // reach nearest to the camera, as many as the quality level affords.
@@ -383,7 +423,7 @@ void WorldRenderer::Prepare(int width, int height, double seconds) {
     for (Light* l : Light::all()) {
         if (!l->isActiveAndEnabled() || l->gameObject().isDestroyPending() || l->intensity <= 0)
             continue;
-        const Vec3 color = Rgb(l->color) * l->intensity;
+        const Vec3 color = Linear(l->color) * l->intensity;
         if (l->type == Light::Type::Directional) {
             const float strength = color.r + color.g + color.b;
             if (strength > bestDirectional) {
@@ -395,68 +435,40 @@ void WorldRenderer::Prepare(int width, int height, double seconds) {
         }
         const Vec3 p = l->transform().position();
         const float range = std::max(0.01f, l->range);
+        // A light whose reach is out of view lights nothing seen (its shadows neither).
+        if (!frustum_.Sees(p, range)) continue;
         const float gap = glm::length(p - cameraPos_) - range;
         const bool spot = l->type == Light::Type::Spot;
         const float halfAngle = glm::radians(std::clamp(l->spotAngle, 1.0f, 179.0f) * 0.5f);
         candidates.push_back(
             {gap,
              {Vec4(p, range), Vec4(color, spot ? 1.0f : 0.0f),
-              Vec4(math::Normalized(l->transform().forward()), std::cos(halfAngle))}});
+              Vec4(math::Normalized(l->transform().forward()), std::cos(halfAngle)), l}});
     }
-    std::sort(candidates.begin(), candidates.end(),
-              [](const Candidate& a, const Candidate& b) { return a.score < b.score; });
+    std::stable_sort(candidates.begin(), candidates.end(),
+                     [](const Candidate& a, const Candidate& b) { return a.score < b.score; });
     const size_t n =
         std::min(candidates.size(), static_cast<size_t>(std::clamp(q.maxLights, 1, kMaxLights)));
     for (size_t i = 0; i < n; ++i) lights_.push_back(candidates[i].data);
     stats_.lights = static_cast<int>(lights_.size());
+
+    PrepareShadows(q);
 }
 
-void WorldRenderer::BindFrame(const GLProgram& program) const {
-    glUniformMatrix4fv(program.Uniform("uViewProj"), 1, GL_FALSE, &viewProj_[0][0]);
-    glUniform3fv(program.Uniform("uCameraPos"), 1, &cameraPos_[0]);
-    const Vec3 ambient = Rgb(RenderSettings::ambientLight());
-    glUniform3fv(program.Uniform("uAmbient"), 1, &ambient[0]);
-    glUniform3fv(program.Uniform("uDirLightDir"), 1, &dirLightDir_[0]);
-    glUniform3fv(program.Uniform("uDirLightColor"), 1, &dirLightColor_[0]);
-    const Color fc = RenderSettings::fogColor();
-    const Vec4 fog(fc.r, fc.g, fc.b, RenderSettings::fog() ? RenderSettings::fogDensity() : 0.0f);
-    glUniform4fv(program.Uniform("uFog"), 1, &fog[0]);
-    glUniform1f(program.Uniform("uSpecular"), specular_ ? 0.25f : 0.0f);
-    glUniform1i(program.Uniform("uLightCount"), static_cast<GLint>(lights_.size()));
-    glUniform1i(program.Uniform("uTex"), 0);
-    if (!lights_.empty()) {
-        std::vector<Vec4> pos, col, dir;
-        for (const LightData& l : lights_) {
-            pos.push_back(l.posRange);
-            col.push_back(l.color);
-            dir.push_back(l.dirCos);
-        }
-        const auto count = static_cast<GLsizei>(lights_.size());
-        glUniform4fv(program.Uniform("uLightPosRange"), count, &pos[0][0]);
-        glUniform4fv(program.Uniform("uLightColor"), count, &col[0][0]);
-        glUniform4fv(program.Uniform("uLightDirCos"), count, &dir[0][0]);
-    }
-}
-
-// --- skinned figures ------------------------------------------------------------------------
-
+// Skinned figures, posed for the frame: every one in the world (a figure out of view still
+// casts its shadow into it), the ones in view for the scene.
 void WorldRenderer::PrepareSkinned() {
     std::vector<Mat4> joints;
     for (SkinnedMeshRenderer* r : SkinnedMeshRenderer::all()) {
         if (!r->enabled() || !Visible(r->gameObject())) continue;
         std::shared_ptr<const Model> model = r->LoadedModel();
         if (!model) continue;
-        // Culled on the rest pose's sphere, grown for the reach of a lunge or a stride.
+        // Bounded by the rest pose's sphere, grown for the reach of a lunge or a stride.
         const Mat4& m = r->transform().localToWorld();
         const float scale =
             std::max({glm::length(Vec3(m[0])), glm::length(Vec3(m[1])), glm::length(Vec3(m[2]))});
         const Vec3 centre(m * Vec4(model->boundsCentre(), 1));
         const float radius = model->boundsRadius() * scale * 1.5f;
-        const Vec4 clip = viewProj_ * Vec4(centre, 1);
-        if (clip.w < -radius) continue;
-        const float reach = clip.w + radius * 2.5f;
-        if (std::abs(clip.x) > reach || std::abs(clip.y) > reach) continue;
-
         SkinnedDraw d;
         r->Pose(*model, joints);
         d.jointRows.reserve(joints.size() * 3);
@@ -470,7 +482,20 @@ void WorldRenderer::PrepareSkinned() {
             d.emissive.push_back(r->EmissiveOf(p));
         d.tint = r->tint;
         d.model = std::move(model);
+        Item it;
+        it.kind = MeshKind::Skinned;
+        it.mesh = static_cast<int>(skinnedDraws_.size());
+        it.bounds = {centre - Vec3(radius), centre + Vec3(radius)};
+        it.depth = glm::length(centre - cameraPos_);
+        it.owner = &r->gameObject();
+        it.castsShadow = d.tint.a >= 1;
+        Hash h;
+        h.Add(d.jointRows.data(), d.jointRows.size() * sizeof(Vec4));
+        it.pose = h.h;
         skinnedDraws_.push_back(std::move(d));
+        const int index = static_cast<int>(items_.size());
+        items_.push_back(it);
+        if (frustum_.Sees(it.bounds)) opaque_.push_back(index);
     }
 }
 
@@ -517,35 +542,442 @@ const WorldRenderer::SkinnedMesh& WorldRenderer::UploadSkinned(
     return skinnedMeshes_.back();
 }
 
-void WorldRenderer::DrawSkinned(TextureCache& textures) {
-    if (skinnedDraws_.empty()) return;
-    skinned_.Use();
-    BindFrame(skinned_);
-    const GLint uJoints = skinned_.Uniform("uJoints"), uColor = skinned_.Uniform("uColor"),
-                uEmissive = skinned_.Uniform("uEmissive");
-    glUniform1i(skinned_.Uniform("uTex"), 0);
-    glBindTexture(GL_TEXTURE_2D, textures.Get(""));
-    glVertexAttrib2f(2, 0, 0);
-    glVertexAttrib3f(4, 0, 0, 0);
-    for (const SkinnedDraw& d : skinnedDraws_) {
-        const SkinnedMesh& mesh = UploadSkinned(d.model);
-        glUniform4fv(uJoints, static_cast<GLsizei>(d.jointRows.size()), &d.jointRows[0][0]);
-        glBindVertexArray(mesh.vao);
-        const auto& prims = d.model->primitives();
-        for (size_t i = 0; i < prims.size(); ++i) {
-            const Model::Primitive& p = prims[i];
-            const Color& c = p.material.color;
-            glUniform4f(uColor, c.r * d.tint.r, c.g * d.tint.g, c.b * d.tint.b, c.a * d.tint.a);
-            glUniform3f(uEmissive, d.emissive[i].r, d.emissive[i].g, d.emissive[i].b);
-            if (p.doubleSided) glDisable(GL_CULL_FACE);
-            glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(p.indexCount), GL_UNSIGNED_INT,
-                           reinterpret_cast<void*>(static_cast<uintptr_t>(p.firstIndex) * 4));
-            if (p.doubleSided) glEnable(GL_CULL_FACE);
-            ++stats_.drawCalls;
+void WorldRenderer::PrepareShadows(const QualityLevel& q) {
+    // The flashlight: the nearest spot light that casts shadows, every frame (it moves with
+    // the player's head).
+    spot_.items.clear();
+    spot_.chunks.clear();
+    spotShadowSize_ = q.spotShadowSize;
+    if (spotShadowSize_ > 0) {
+        for (size_t i = 0; i < lights_.size(); ++i) {
+            const Light* l = lights_[i].light;
+            if (l->type != Light::Type::Spot || !l->shadows) continue;
+            const Vec3 p(lights_[i].posRange);
+            const Vec3 f(lights_[i].dirCos);
+            const Vec3 up = std::abs(f.y) > 0.99f ? Vec3(1, 0, 0) : Vec3(0, 1, 0);
+            // A little wider than the cone, so the filter never reads past the map's edge.
+            const float fov = std::min(glm::radians(std::clamp(l->spotAngle, 1.0f, 170.0f)) * 1.1f,
+                                       glm::radians(170.0f));
+            spot_.viewProj = glm::perspective(fov, 1.0f, kSpotNear, lights_[i].posRange.w) *
+                             glm::lookAt(p, p + f, up);
+            spot_.texel = 1.0f / static_cast<float>(q.spotShadowSize);
+            // One texel's width in metres per metre from the light.
+            spot_.offset = 2 * std::tan(fov / 2) / static_cast<float>(q.spotShadowSize);
+            spot_.light = static_cast<int>(i);
+            const Frustum sees(spot_.viewProj);
+            const GameObject& owner = l->gameObject();
+            for (size_t k = 0; k < items_.size(); ++k) {
+                const Item& it = items_[k];
+                if (it.castsShadow && !it.owner->transform().IsChildOf(owner.transform()) &&
+                    sees.Sees(it.bounds))
+                    spot_.items.push_back(static_cast<int>(k));
+            }
+            for (size_t c = 0; c < casters_.size(); ++c)
+                if (sees.Sees(casters_[c].bounds)) spot_.chunks.push_back(static_cast<int>(c));
+            break;
         }
-        ++stats_.skinned;
     }
-    glBindVertexArray(0);
+    if (spot_.light >= 0) ++stats_.shadowMaps;
+    PlanCubes(q);
+}
+
+// The bulbs' cube maps: the nearest bulbs keep a slot each; a slot's map is drawn again only
+// when its bulb is new to it or something within the bulb's reach moved (a door, the ghost
+// girl), and no more of them a frame than the quality level allows.
+void WorldRenderer::PlanCubes(const QualityLevel& q) {
+    const int wanted = std::clamp(q.bulbShadows, 0, static_cast<int>(cubes_.size()));
+    std::vector<int> want;
+    for (size_t i = 0; i < lights_.size() && static_cast<int>(want.size()) < wanted; ++i) {
+        const Light* l = lights_[i].light;
+        if (l->type == Light::Type::Point && l->shadows) want.push_back(static_cast<int>(i));
+    }
+    // Lights that hold a slot keep it; the others take a free one or one whose light is gone.
+    std::array<bool, 2> kept{};
+    std::vector<int> homeless;
+    for (int i : want) {
+        const uint64_t id = lights_[static_cast<size_t>(i)].light->id();
+        bool found = false;
+        for (size_t s = 0; s < cubes_.size(); ++s)
+            if (cubes_[s].lightId == id && !kept[s]) {
+                kept[s] = true;
+                cubes_[s].light = i;
+                found = true;
+                break;
+            }
+        if (!found) homeless.push_back(i);
+    }
+    for (int i : homeless)
+        for (size_t s = 0; s < cubes_.size(); ++s)
+            if (!kept[s]) {
+                kept[s] = true;
+                CubeSlot& slot = cubes_[s];
+                slot.lightId = lights_[static_cast<size_t>(i)].light->id();
+                slot.light = i;
+                slot.valid = false;
+                slot.rebuildMesh = true;
+                break;
+            }
+
+    std::vector<CubeSlot*> due;
+    for (CubeSlot& slot : cubes_) {
+        if (slot.light < 0) continue;
+        const LightData& ld = lights_[static_cast<size_t>(slot.light)];
+        const Vec3 p(ld.posRange);
+        const float range = ld.posRange.w;
+        if (p != slot.position || range != slot.range) {
+            slot.position = p;
+            slot.range = range;
+            slot.rebuildMesh = true;
+        }
+        // Each face keeps a signature of what it sees (the bulb's place and reach, the
+        // static set, the single meshes in it and where they stand): only the faces whose
+        // signature changed are drawn again.
+        const Mat4 proj = glm::perspective(glm::radians(90.0f), 1.0f, kCubeNear, range);
+        const Transform& lt = ld.light->transform();
+        std::array<Hash, 6> hash;
+        std::array<Frustum, 6> face;
+        for (size_t f = 0; f < 6; ++f) {
+            slot.faceViewProj[f] = proj * glm::lookAt(p, p + kFaceDir[f], kFaceUp[f]);
+            face[f] = Frustum(slot.faceViewProj[f]);
+            slot.faceItems[f].clear();
+            hash[f].Add(&p, sizeof p);
+            hash[f].Add(&range, sizeof range);
+            hash[f].Add(&staticVersion_, sizeof staticVersion_);
+        }
+        for (size_t k = 0; k < items_.size(); ++k) {
+            const Item& it = items_[k];
+            if (!it.castsShadow || !it.bounds.Touches(p, range) ||
+                it.owner->transform().IsChildOf(lt))
+                continue;
+            for (size_t f = 0; f < 6; ++f) {
+                if (!face[f].Sees(it.bounds)) continue;
+                slot.faceItems[f].push_back(static_cast<int>(k));
+                hash[f].Add(&it.kind, sizeof it.kind);
+                hash[f].Add(&it.mesh, sizeof it.mesh);
+                hash[f].Add(&it.model[0][0], sizeof it.model);
+                hash[f].Add(&it.pose, sizeof it.pose);
+            }
+        }
+        bool any = false;
+        for (size_t f = 0; f < 6; ++f) {
+            slot.faceDue[f] = !slot.valid || hash[f].h != slot.faceSignature[f];
+            slot.faceSignature[f] = hash[f].h;
+            any = any || slot.faceDue[f];
+        }
+        if (any) {
+            slot.render = true;  // for now; the budget below may put it off
+            due.push_back(&slot);
+        }
+    }
+    // A map that holds nothing yet comes first, then the nearer bulb.
+    std::stable_sort(due.begin(), due.end(), [](const CubeSlot* a, const CubeSlot* b) {
+        if (a->valid != b->valid) return !a->valid;
+        return a->light < b->light;
+    });
+    for (size_t i = 0; i < due.size(); ++i) {
+        if (static_cast<int>(i) < std::max(1, q.shadowUpdates)) continue;
+        // Put off: drawn again next frame (its signatures forgotten so it stays due).
+        due[i]->render = false;
+        for (size_t f = 0; f < 6; ++f)
+            if (due[i]->faceDue[f]) due[i]->faceSignature[f] = 0;
+    }
+    for (CubeSlot& slot : cubes_) {
+        if (slot.render) {
+            ++stats_.shadowMaps;
+            if (slot.rebuildMesh) {
+                // The static geometry within the bulb's reach, so a face is one draw.
+                slot.casterData.clear();
+                for (const Piece& piece : pieces_) {
+                    if (!piece.bounds.Touches(slot.position, slot.range)) continue;
+                    static const std::array<MeshData, kShapes> unit = [] {
+                        std::array<MeshData, kShapes> u;
+                        for (int s = 0; s < kShapes; ++s)
+                            u[static_cast<size_t>(s)] =
+                                MeshBuilder::Build(static_cast<MeshRenderer::Shape>(s));
+                        return u;
+                    }();
+                    const MeshData& m = unit[static_cast<size_t>(piece.shape)];
+                    for (uint32_t i : m.indices)
+                        slot.casterData.push_back(
+                            Vec3(piece.model * Vec4(m.vertices[i].position, 1)));
+                }
+            }
+        }
+        // A slot that holds no map for its light draws that light unshadowed this frame.
+        if (slot.light >= 0 && !slot.valid && !slot.render) slot.light = -1;
+    }
+    bool any = false;
+    for (const CubeSlot& slot : cubes_) any = any || slot.light >= 0;
+    if (spot_.light >= 0) features_ |= kSpotShadow;
+    if (any) features_ |= kCubeShadows;
+}
+
+void WorldRenderer::EnsureSpotMap(int size) {
+    if (spotMap_ && spotSize_ == size) return;
+    if (!spotFbo_) glGenFramebuffers(1, &spotFbo_);
+    if (!spotMap_) glGenTextures(1, &spotMap_);
+    glBindTexture(GL_TEXTURE_2D, spotMap_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT,
+                 GL_UNSIGNED_INT, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    glBindFramebuffer(GL_FRAMEBUFFER, spotFbo_);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, spotMap_, 0);
+    const GLenum none = GL_NONE;
+    glDrawBuffers(1, &none);
+    glReadBuffer(GL_NONE);
+    spotSize_ = size;
+}
+
+void WorldRenderer::EnsureCube(CubeSlot& slot, int size) {
+    if (slot.texture && slot.size == size) return;
+    if (!cubeFbo_) {
+        glGenFramebuffers(1, &cubeFbo_);
+        glBindFramebuffer(GL_FRAMEBUFFER, cubeFbo_);
+        const GLenum none = GL_NONE;
+        glDrawBuffers(1, &none);
+        glReadBuffer(GL_NONE);
+    }
+    if (!slot.texture) glGenTextures(1, &slot.texture);
+    glBindTexture(GL_TEXTURE_CUBE_MAP, slot.texture);
+    for (int f = 0; f < 6; ++f)
+        glTexImage2D(static_cast<GLenum>(GL_TEXTURE_CUBE_MAP_POSITIVE_X + f), 0,
+                     GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT,
+                     nullptr);
+    glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_WRAP_R, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    slot.size = size;
+    slot.valid = false;
+}
+
+void WorldRenderer::DrawItem(const Item& item, Pass pass, TextureCache* textures,
+                             const Mat4& viewProj) {
+    const Mesh* mesh = nullptr;
+    switch (item.kind) {
+        case MeshKind::Primitive:
+            mesh = &shapes_[static_cast<size_t>(item.mesh)];
+            ++stats_.meshes;
+            break;
+        case MeshKind::Static:
+            mesh = &batches_[static_cast<size_t>(item.mesh)].mesh;
+            ++stats_.staticBatches;
+            break;
+        case MeshKind::Caster:
+            mesh = &casters_[static_cast<size_t>(item.mesh)].mesh;
+            break;
+        case MeshKind::LightCaster:
+            mesh = &cubes_[static_cast<size_t>(item.mesh)].casterMesh;
+            break;
+        case MeshKind::Skinned: {
+            // Under the skinned program DrawList put in use: one draw of the whole figure
+            // into a shadow map, one per material in the scene.
+            const SkinnedDraw& d = skinnedDraws_[static_cast<size_t>(item.mesh)];
+            const SkinnedMesh& m = UploadSkinned(d.model);
+            glBindVertexArray(m.vao);
+            const auto rows = static_cast<GLsizei>(d.jointRows.size());
+            if (pass == Pass::Depth) {
+                glUniform4fv(depthSkinnedJoints_, rows, &d.jointRows[0][0]);
+                glUniformMatrix4fv(depthSkinnedMatrix_, 1, GL_FALSE, &viewProj[0][0]);
+                glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(d.model->indices().size()),
+                               GL_UNSIGNED_INT, nullptr);
+                ++stats_.drawCalls;
+                ++stats_.shadowDrawCalls;
+                stats_.triangles += static_cast<int>(d.model->triangleCount());
+                return;
+            }
+            const LitProgram& lp = *skinnedScene_;
+            glUniform4fv(lp.joints, rows, &d.jointRows[0][0]);
+            glActiveTexture(GL_TEXTURE0 + kUnitSurface);
+            glBindTexture(GL_TEXTURE_2D, textures->GetSurface("", ""));
+            glActiveTexture(GL_TEXTURE0 + kUnitAlbedo);
+            glBindTexture(GL_TEXTURE_2D, textures->white());
+            glVertexAttrib2f(2, 0, 0);
+            glVertexAttrib3f(4, 0, 0, 0);
+            const auto& prims = d.model->primitives();
+            for (size_t i = 0; i < prims.size(); ++i) {
+                const Model::Primitive& p = prims[i];
+                const Color& c = p.material.color;
+                glUniform4f(lp.color, c.r * d.tint.r, c.g * d.tint.g, c.b * d.tint.b,
+                            c.a * d.tint.a);
+                glUniform3f(lp.emissive, d.emissive[i].r, d.emissive[i].g, d.emissive[i].b);
+                glUniform2f(lp.material, p.material.roughness, p.material.metallic);
+                if (p.doubleSided) glDisable(GL_CULL_FACE);
+                glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(p.indexCount), GL_UNSIGNED_INT,
+                               reinterpret_cast<void*>(static_cast<uintptr_t>(p.firstIndex) * 4));
+                if (p.doubleSided) glEnable(GL_CULL_FACE);
+                ++stats_.drawCalls;
+                stats_.triangles += static_cast<int>(p.indexCount / 3);
+            }
+            ++stats_.skinned;
+            return;
+        }
+    }
+    if (!mesh->vao || mesh->indexCount == 0) return;
+    if (pass == Pass::Depth) {
+        const Mat4 m = viewProj * item.model;
+        glUniformMatrix4fv(depthMatrix_, 1, GL_FALSE, &m[0][0]);
+    } else {
+        const LitProgram& lp = *scene_;
+        if (item.kind == MeshKind::Static) {
+            const Batch& b = batches_[static_cast<size_t>(item.mesh)];
+            const Mat4 identity(1);
+            const glm::mat3 identity3(1);
+            glUniformMatrix4fv(lp.model, 1, GL_FALSE, &identity[0][0]);
+            glUniformMatrix3fv(lp.normalMat, 1, GL_FALSE, &identity3[0][0]);
+            glUniform4f(lp.color, 1, 1, 1, 1);
+            glUniform3f(lp.emissive, 0, 0, 0);
+            glUniform2f(lp.tiling, 1, 1);
+            glUniform2f(lp.material, 1, 1);
+            glActiveTexture(GL_TEXTURE0 + kUnitSurface);
+            glBindTexture(GL_TEXTURE_2D, textures->GetSurface(b.texture, b.surfaceMap));
+            glActiveTexture(GL_TEXTURE0 + kUnitAlbedo);
+            glBindTexture(GL_TEXTURE_2D, textures->Get(b.texture));
+        } else {
+            const Material& mat = *item.material;
+            const glm::mat3 normalMat = glm::transpose(glm::inverse(glm::mat3(item.model)));
+            glUniformMatrix4fv(lp.model, 1, GL_FALSE, &item.model[0][0]);
+            glUniformMatrix3fv(lp.normalMat, 1, GL_FALSE, &normalMat[0][0]);
+            glUniform4f(lp.color, mat.color.r, mat.color.g, mat.color.b, mat.color.a);
+            glUniform3f(lp.emissive, mat.emissive.r, mat.emissive.g, mat.emissive.b);
+            glUniform2f(lp.tiling, mat.tiling.x, mat.tiling.y);
+            glUniform2f(lp.material, mat.roughness, mat.metallic);
+            glActiveTexture(GL_TEXTURE0 + kUnitSurface);
+            glBindTexture(GL_TEXTURE_2D, textures->GetSurface(mat.texture, mat.surfaceMap));
+            glActiveTexture(GL_TEXTURE0 + kUnitAlbedo);
+            glBindTexture(GL_TEXTURE_2D, textures->Get(mat.texture));
+        }
+    }
+    glBindVertexArray(mesh->vao);
+    glDrawElements(GL_TRIANGLES, mesh->indexCount, GL_UNSIGNED_INT, nullptr);
+    ++stats_.drawCalls;
+    if (pass == Pass::Depth) ++stats_.shadowDrawCalls;
+    stats_.triangles += mesh->indexCount / 3;
+}
+
+void WorldRenderer::DrawList(const std::vector<int>& items, Pass pass, TextureCache* textures,
+                             const Mat4& viewProj) {
+    bool skinned = false;
+    for (int k : items) {
+        const Item& it = items_[static_cast<size_t>(k)];
+        if (it.kind == MeshKind::Skinned)
+            skinned = true;
+        else
+            DrawItem(it, pass, textures, viewProj);
+    }
+    if (!skinned) return;
+    if (pass == Pass::Depth) {
+        depthSkinned_.Use();
+    } else {
+        if (!skinnedScene_) return;
+        skinnedScene_->program.Use();
+    }
+    for (int k : items) {
+        const Item& it = items_[static_cast<size_t>(k)];
+        if (it.kind == MeshKind::Skinned) DrawItem(it, pass, textures, viewProj);
+    }
+    if (pass == Pass::Depth)
+        depth_.Use();
+    else
+        scene_->program.Use();
+}
+
+void WorldRenderer::RenderSpotShadow() {
+    EnsureSpotMap(spotShadowSize_);
+    glBindFramebuffer(GL_FRAMEBUFFER, spotFbo_);
+    glViewport(0, 0, spotSize_, spotSize_);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    const auto counted = stats_.meshes;
+    for (int c : spot_.chunks) {
+        Item it;
+        it.kind = MeshKind::Caster;
+        it.mesh = c;
+        DrawItem(it, Pass::Depth, nullptr, spot_.viewProj);
+    }
+    DrawList(spot_.items, Pass::Depth, nullptr, spot_.viewProj);
+    stats_.meshes = counted;  // the scene's count, not the shadows'
+}
+
+void WorldRenderer::RenderCube(CubeSlot& slot) {
+    if (slot.rebuildMesh) {
+        UploadPositions(slot.casterMesh, slot.casterData);
+        slot.casterData.clear();
+        slot.rebuildMesh = false;
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, cubeFbo_);
+    glViewport(0, 0, slot.size, slot.size);
+    const auto counted = stats_.meshes;
+    const int index = static_cast<int>(&slot - cubes_.data());
+    for (size_t f = 0; f < 6; ++f) {
+        if (slot.valid && !slot.faceDue[f]) continue;
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT,
+                               static_cast<GLenum>(GL_TEXTURE_CUBE_MAP_POSITIVE_X + f),
+                               slot.texture, 0);
+        glClear(GL_DEPTH_BUFFER_BIT);
+        Item it;
+        it.kind = MeshKind::LightCaster;
+        it.mesh = index;
+        DrawItem(it, Pass::Depth, nullptr, slot.faceViewProj[f]);
+        DrawList(slot.faceItems[f], Pass::Depth, nullptr, slot.faceViewProj[f]);
+    }
+    stats_.meshes = counted;
+    slot.valid = true;
+}
+
+void WorldRenderer::BindFrame(const LitProgram& lp) {
+    glUniformMatrix4fv(lp.viewProj, 1, GL_FALSE, &viewProj_[0][0]);
+    glUniform3fv(lp.cameraPos, 1, &cameraPos_[0]);
+    const Vec3 ambient = Linear(RenderSettings::ambientLight());
+    glUniform3fv(lp.ambient, 1, &ambient[0]);
+    glUniform3fv(lp.dirDir, 1, &dirLightDir_[0]);
+    glUniform3fv(lp.dirColor, 1, &dirLightColor_[0]);
+    const Vec3 fc = Linear(RenderSettings::fogColor());
+    const Vec4 fog(fc, RenderSettings::fog() ? RenderSettings::fogDensity() : 0.0f);
+    glUniform4fv(lp.fog, 1, &fog[0]);
+    glUniform3f(lp.look, RenderSettings::exposure(), RenderSettings::displayGamma(),
+                RenderSettings::emissiveIntensity());
+    glUniform1i(lp.lightCount, static_cast<GLint>(lights_.size()));
+    if (!lights_.empty()) {
+        std::array<Vec4, kMaxLights> pos{}, col{}, dir{};
+        for (size_t i = 0; i < lights_.size(); ++i) {
+            pos[i] = lights_[i].posRange;
+            col[i] = lights_[i].color;
+            dir[i] = lights_[i].dirCos;
+        }
+        const auto count = static_cast<GLsizei>(lights_.size());
+        glUniform4fv(lp.lightPos, count, &pos[0][0]);
+        glUniform4fv(lp.lightColor, count, &col[0][0]);
+        glUniform4fv(lp.lightDir, count, &dir[0][0]);
+    }
+    glUniform1i(lp.spotLight, spot_.light);
+    if (spot_.light >= 0) {
+        const Mat4 toTexture =
+            glm::translate(Mat4(1), Vec3(0.5f)) * glm::scale(Mat4(1), Vec3(0.5f)) * spot_.viewProj;
+        glUniformMatrix4fv(lp.spotMatrix, 1, GL_FALSE, &toTexture[0][0]);
+        glUniform2f(lp.spotTexel, spot_.texel, spot_.offset);
+        glActiveTexture(GL_TEXTURE0 + kUnitSpot);
+        glBindTexture(GL_TEXTURE_2D, spotMap_);
+    }
+    const int cubeLight[2] = {cubes_[0].light, cubes_[1].light};
+    glUniform1i(lp.cubeLight0, cubeLight[0]);
+    glUniform1i(lp.cubeLight1, cubeLight[1]);
+    for (size_t s = 0; s < cubes_.size(); ++s) {
+        const CubeSlot& slot = cubes_[s];
+        if (slot.light < 0) continue;
+        glUniform3f(s == 0 ? lp.cubeParams0 : lp.cubeParams1, kCubeNear, slot.range,
+                    2.0f / static_cast<float>(slot.size));
+        glActiveTexture(GL_TEXTURE0 + (s == 0 ? kUnitCube0 : kUnitCube1));
+        glBindTexture(GL_TEXTURE_CUBE_MAP, slot.texture);
+    }
+    glActiveTexture(GL_TEXTURE0);
 }
 
 void WorldRenderer::Submit(TextureCache& textures) {
@@ -556,13 +988,53 @@ void WorldRenderer::Submit(TextureCache& textures) {
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         return;
     }
-    if (staticVersion_ != MeshRenderer::staticVersion()) {
-        RebuildStatic();
-        staticVersion_ = MeshRenderer::staticVersion();
+    UploadStatic();
+
+    // Shadow maps: depth only, both sides of every face (thin pieces cast too), pushed back by
+    // their slope so lit faces do not shadow themselves.
+    if (spot_.light >= 0 || cubes_[0].render || cubes_[1].render) {
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
+        glDepthMask(GL_TRUE);
+        glDisable(GL_CULL_FACE);
+        glDisable(GL_BLEND);
+        glEnable(GL_POLYGON_OFFSET_FILL);
+        glPolygonOffset(1.5f, 2.0f);
+        depth_.Use();
+        if (spot_.light >= 0) RenderSpotShadow();
+        const QualityLevel& q = QualityLevel::For(Platform::qualityLevel());
+        for (CubeSlot& slot : cubes_)
+            if (slot.render) {
+                EnsureCube(slot, q.bulbShadowSize);
+                RenderCube(slot);
+            }
+        glDisable(GL_POLYGON_OFFSET_FILL);
     }
-    EnsureTarget(sceneW_, sceneH_);
-    glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
-    glViewport(0, 0, sceneW_, sceneH_);
+
+    PostProcess::Frame frame;
+    frame.sceneW = sceneW_;
+    frame.sceneH = sceneH_;
+    frame.windowW = width_;
+    frame.windowH = height_;
+    frame.originX = originX_;
+    frame.originY = originY_;
+    frame.hdr = hdr_;
+    frame.bloom = bloom_;
+    frame.fxaa = fxaa_;
+    frame.msaa = msaa_;
+    frame.effects = postEffects_;
+    frame.grain = grain_;
+    frame.exposure = RenderSettings::exposure();
+    frame.gamma = RenderSettings::displayGamma();
+    frame.time = static_cast<float>(seconds_);
+    if (!post_->BeginScene(frame)) features_ |= kToneMap;
+    stats_.hdr = !(features_ & kToneMap);
+    LitProgram* lp = Lit(features_);
+    if (!lp) {
+        // A variant that will not build: the plainest one, still lit.
+        features_ = kToneMap;
+        lp = Lit(features_);
+    }
     glClearColor(clear_.r, clear_.g, clear_.b, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glEnable(GL_DEPTH_TEST);
@@ -572,54 +1044,34 @@ void WorldRenderer::Submit(TextureCache& textures) {
     glFrontFace(GL_CW);  // the mirrored view (see Camera::ViewMatrix)
     glDisable(GL_BLEND);
 
-    lit_.Use();
-    BindFrame(lit_);
-    const GLint uModel = lit_.Uniform("uModel"), uNormal = lit_.Uniform("uNormalMat"),
-                uColor = lit_.Uniform("uColor"), uEmissive = lit_.Uniform("uEmissive"),
-                uTiling = lit_.Uniform("uTiling");
-    glActiveTexture(GL_TEXTURE0);
+    scene_ = lp;
+    if (lp) {
+        lp->program.Use();
+        BindFrame(*lp);
+        skinnedScene_ = skinnedDraws_.empty() ? nullptr : Lit(features_ | kSkinned);
+        if (skinnedScene_) {
+            skinnedScene_->program.Use();
+            BindFrame(*skinnedScene_);
+            lp->program.Use();
+        }
 
-    // Static batches: world-space vertices carrying their materials.
-    const Mat4 identity(1);
-    const glm::mat3 identity3(1);
-    glUniformMatrix4fv(uModel, 1, GL_FALSE, &identity[0][0]);
-    glUniformMatrix3fv(uNormal, 1, GL_FALSE, &identity3[0][0]);
-    glUniform4f(uColor, 1, 1, 1, 1);
-    glUniform3f(uEmissive, 0, 0, 0);
-    glUniform2f(uTiling, 1, 1);
-    for (const Batch& b : batches_) {
-        glBindTexture(GL_TEXTURE_2D, textures.Get(b.texture));
-        glBindVertexArray(b.mesh.vao);
-        glDrawElements(GL_TRIANGLES, b.mesh.indexCount, GL_UNSIGNED_INT, nullptr);
-        ++stats_.drawCalls;
-    }
-    stats_.staticBatches = static_cast<int>(batches_.size());
-
-    auto drawOne = [&](const Draw& d) {
-        const glm::mat3 normalMat = glm::transpose(glm::inverse(glm::mat3(d.model)));
-        glUniformMatrix4fv(uModel, 1, GL_FALSE, &d.model[0][0]);
-        glUniformMatrix3fv(uNormal, 1, GL_FALSE, &normalMat[0][0]);
-        glUniform4f(uColor, d.material.color.r, d.material.color.g, d.material.color.b,
-                    d.material.color.a);
-        glUniform3f(uEmissive, d.material.emissive.r, d.material.emissive.g, d.material.emissive.b);
-        glUniform2f(uTiling, d.material.tiling.x, d.material.tiling.y);
-        glBindTexture(GL_TEXTURE_2D, textures.Get(d.material.texture));
-        const Mesh& mesh = shapes_[static_cast<size_t>(d.shape)];
-        glBindVertexArray(mesh.vao);
-        glDrawElements(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr);
-        ++stats_.drawCalls;
-        ++stats_.meshes;
-    };
-    for (const Draw& d : opaque_) drawOne(d);
-    DrawSkinned(textures);
-    lit_.Use();
-    if (!transparent_.empty()) {
-        glEnable(GL_BLEND);
-        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-        glDepthMask(GL_FALSE);
-        for (const Draw& d : transparent_) drawOne(d);
-        glDepthMask(GL_TRUE);
-        glDisable(GL_BLEND);
+        // Static batches (world-space vertices carrying their materials), then single meshes
+        // nearest first, then the see-through ones farthest first.
+        for (int b : visibleBatches_) {
+            Item it;
+            it.kind = MeshKind::Static;
+            it.mesh = b;
+            DrawItem(it, Pass::Scene, &textures, viewProj_);
+        }
+        DrawList(opaque_, Pass::Scene, &textures, viewProj_);
+        if (!transparent_.empty()) {
+            glEnable(GL_BLEND);
+            glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+            glDepthMask(GL_FALSE);
+            DrawList(transparent_, Pass::Scene, &textures, viewProj_);
+            glDepthMask(GL_TRUE);
+            glDisable(GL_BLEND);
+        }
     }
     glBindVertexArray(0);
     glDisable(GL_DEPTH_TEST);
@@ -627,18 +1079,9 @@ void WorldRenderer::Submit(TextureCache& textures) {
     glFrontFace(GL_CCW);
 
     // Post-processing, which also scales the picture to the window.
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glViewport(originX_, originY_, width_, height_);
-    post_.Use();
-    glUniform1i(post_.Uniform("uScene"), 0);
-    glUniform1f(post_.Uniform("uEffects"), postEffects_ ? 1.0f : 0.0f);
-    glUniform1f(post_.Uniform("uGrain"), grain_ ? 1.0f : 0.0f);
-    glUniform1f(post_.Uniform("uTime"), static_cast<float>(seconds_));
-    glBindTexture(GL_TEXTURE_2D, colorTex_);
-    glBindVertexArray(quadVao_);
-    glDrawArrays(GL_TRIANGLES, 0, 6);
-    glBindVertexArray(0);
-    ++stats_.drawCalls;
+    const int post = post_->Finish();
+    stats_.drawCalls += post;
+    stats_.triangles += 2 * post;
 }
 
 }  // namespace engine

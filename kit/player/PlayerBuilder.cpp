@@ -45,6 +45,9 @@ void BuildPlayer(engine::GameObject& root) {
     auto& weapons = engine::CreateGameObject("weaponObj", &view.transform());
     weapons.AddComponent<WeaponSet>();
     auto& light = engine::CreateGameObject("flashlight", &view.transform());
+    // Held in the right hand, below the eyes: the shadows it throws show beside what casts
+    // them instead of hiding straight behind it.
+    light.transform().SetLocalPosition({0.22f, -0.28f, 0.15f});
     auto& spot = light.AddComponent<engine::Light>();
     spot.type = engine::Light::Type::Spot;
     spot.color = {1, 0.95f, 0.85f, 1};
