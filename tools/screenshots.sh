@@ -31,7 +31,9 @@ list=0
 sets=()
 extra=()
 
-SETS=(menus gameplay rate house1 house2 house3 house4 house5 house6 house7 house8 house9 house10 ghost)
+SETS=(menus gameplay rate house1 house2 house3 house4 house5 house6 house7 house8 house9 house10
+      ghost lighting1 lighting2 lighting3 lighting4 lighting5 lighting6 lighting7 lighting8
+      lighting9 lighting10)
 
 # --- the sets ------------------------------------------------------------------------------
 # Helpers the sets share (they write script lines).
@@ -186,6 +188,56 @@ set_ghost() {
     echo "wait 0.5"
   done
 }
+
+# A house's light (1 to 10) at the highest and the lowest quality: from the spawn, facing the
+# nearest piece of furniture, the flashlight on it (lightingN-ultra, lightingN-very-low). The
+# README's pairs are made from these.
+nearest_furniture() {
+  # The furniture cell nearest the spawn in a level file's plan: "Furniture_<col>_<row>".
+  awk '/^plan:/ { plan = 1; row = 0; next }
+       plan { for (c = 1; c <= length($0); ++c) {
+                ch = substr($0, c, 1)
+                if (ch == "S") { sc = c - 1; sr = row }
+                if (index("Th=HO~+", ch)) { n++; fc[n] = c - 1; fr[n] = row } }
+              ++row }
+       END { best = -1
+             for (i = 1; i <= n; ++i) { d = (fc[i] - sc) ^ 2 + (fr[i] - sr) ^ 2
+                                        if (best < 0 || d < best) { best = d; k = i } }
+             printf "Furniture_%d_%d\n", fc[k], fr[k] }' "$1"
+}
+lighting() {
+  local file
+  file=$(printf '%s/content/data/levels/level%02d.txt' "$here" "$1")
+  boot
+  echo "click PosterAdDialoug/CrossButton"
+  echo "prefs set UnlockedLevel int 10"
+  # The settings' graphics choices: Ultra first, then Very Low.
+  for choice in "0 ultra" "2 very-low"; do
+    set -- "$1" $choice
+    echo 'click "Main Menu/SettingsBtn"'
+    echo "frames 3"
+    echo "dropdown GraphicsSettingsDropDown $2"
+    echo "click Settings/BackBtn"
+    echo 'click "Main Menu/LevelSelectionBtn"'
+    echo "frames 3"
+    echo "click Levels$(($1 - 1))"
+    echo 'until popups contains "Game Objective" within 16'
+    echo "wait 0.3"
+    echo 'click "Dialoug Popup/OkBtn"'
+    echo "wait 0.5"
+    echo "player look $(nearest_furniture "$file")"
+    echo "key F"
+    echo "wait 0.3"
+    echo "shot $3"
+    echo "click GameplayCanvas/PauseBtn"
+    echo "wait 0.4"
+    echo "click PauseMenu/HomeBtn"
+    echo "wait 0.4"
+    echo "until exists Loading-Screen == false within 3.6"
+    echo "frames 10"
+  done
+}
+for n in 1 2 3 4 5 6 7 8 9 10; do eval "set_lighting$n() { lighting $n; }"; done
 
 # --- the driver ----------------------------------------------------------------------------
 while [ $# -gt 0 ]; do

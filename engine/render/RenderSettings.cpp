@@ -6,7 +6,9 @@
 namespace engine {
 
 namespace {
-constexpr float kDefaultExposure = 1.0f;
+// Lit in linear light, a bulb's fall-off reads brighter and its centre dimmer than the houses
+// were authored for: this exposure keeps their frames as bright on average as they were.
+constexpr float kDefaultExposure = 1.6f;
 struct State {
     Color ambient{0.05f, 0.055f, 0.07f, 1};
     bool fog = true;

@@ -7,13 +7,15 @@
 namespace engine {
 
 namespace {
-// (x (a x + b)) / (x (c x + d) + e)
-constexpr float kA = 2.51f, kB = 0.03f, kC = 2.43f, kD = 0.59f, kE = 0.14f;
+// Straight up to the knee, then a shoulder that bends towards white without reaching it, its
+// slope continuous at the knee.
+constexpr float kKnee = 0.55f;
 }  // namespace
 
 float ToneCurve::Map(float x) {
     x = std::max(0.0f, x);
-    return std::clamp((x * (kA * x + kB)) / (x * (kC * x + kD) + kE), 0.0f, 1.0f);
+    if (x <= kKnee) return x;
+    return kKnee + (1 - kKnee) * (1 - std::exp(-(x - kKnee) / (1 - kKnee)));
 }
 
 float ToneCurve::Encode(float linear, float gamma) {
@@ -36,13 +38,13 @@ const std::string& ToneCurve::Glsl() {
         std::snprintf(buf, sizeof buf,
                       "vec3 ToneMap(vec3 x) {\n"
                       "    x = max(x, 0.0);\n"
-                      "    return clamp((x * (%.4f * x + %.4f)) / (x * (%.4f * x + %.4f) + %.4f), "
-                      "0.0, 1.0);\n"
+                      "    vec3 shoulder = %.4f + %.4f * (1.0 - exp(-(x - %.4f) / %.4f));\n"
+                      "    return mix(x, shoulder, step(%.4f, x));\n"
                       "}\n"
                       "vec3 Encode(vec3 c, float gamma) {\n"
                       "    return pow(clamp(c, 0.0, 1.0), vec3(1.0 / gamma));\n"
                       "}\n",
-                      kA, kB, kC, kD, kE);
+                      kKnee, 1 - kKnee, kKnee, 1 - kKnee, kKnee);
         return std::string(buf);
     }();
     return text;

@@ -6,11 +6,12 @@
 
 namespace engine {
 
-// The filmic tone curve (a fit of the ACES film response) that takes the scene's linear
-// light, of any brightness, to the display's 0..1: a soft toe that keeps the dark rooms
-// readable, a straight middle and a shoulder that rolls bright bulbs off instead of clipping
-// them. Gamma encoding comes after it. The shaders use the same curve (Glsl()), so what is
-// computed here is what the screen shows.
+// The filmic tone curve that takes the scene's linear light, of any brightness, to the
+// display's 0..1: straight through the dark and middle tones, so a dim room shows as it is lit
+// (a film toe would crush the houses' faint fill to black on a phone in daylight), then a
+// shoulder that rolls the bright bulbs and the flashlight's hot spot off towards white instead
+// of clipping them. Gamma encoding comes after it. The shaders use the same curve (Glsl()), so
+// what is computed here is what the screen shows.
 class ToneCurve {
   public:
     // Linear light (>= 0) to linear display light in [0, 1).

@@ -13,29 +13,34 @@ TEST(ToneCurveTest, KnownInputsGiveTheCurvesValues) {
     struct Case {
         float in, out;
     };
-    // (x (2.51 x + 0.03)) / (x (2.43 x + 0.59) + 0.14)
-    for (const Case c :
-         {Case{0, 0}, Case{0.18f, 0.2669f}, Case{1, 0.8038f}, Case{4, 0.9734f}, Case{-1, 0}})
+    // Straight to the knee at 0.55 (the dark and middle tones kept as lit), then
+    // 0.55 + 0.45 (1 - e^-((x - 0.55) / 0.45)).
+    for (const Case c : {Case{0, 0}, Case{0.18f, 0.18f}, Case{0.55f, 0.55f}, Case{1, 0.8345f},
+                         Case{2, 0.9821f}, Case{4, 0.9998f}, Case{-1, 0}})
         EXPECT_NEAR(ToneCurve::Map(c.in), c.out, 1e-3) << c.in;
-    // Rises all the way, never past white: bright bulbs roll off instead of clipping.
-    float last = -1;
-    for (float x = 0; x < 64; x += 0.05f) {
+    // Rises all the way without a kink, never past white: bright bulbs roll off instead of
+    // clipping.
+    float last = -1, lastSlope = 2;
+    for (float x = 0; x < 64; x += 0.01f) {
         const float y = ToneCurve::Map(x);
+        const float slope = (ToneCurve::Map(x + 0.001f) - y) / 0.001f;
         EXPECT_GE(y, last) << x;
         EXPECT_LE(y, 1.0f) << x;
+        EXPECT_LE(slope, lastSlope + 0.01f) << x;
         last = y;
+        lastSlope = slope;
     }
-    EXPECT_GT(ToneCurve::Map(64), 0.99f);
+    EXPECT_GT(ToneCurve::Map(64), 0.999f);
     // Gamma after the curve, and its inverse.
-    EXPECT_NEAR(ToneCurve::Encode(0.8038f, 2.2f), 0.9055f, 1e-3);
+    EXPECT_NEAR(ToneCurve::Encode(0.8345f, 2.2f), 0.9211f, 1e-3);
     EXPECT_NEAR(ToneCurve::Decode(ToneCurve::Encode(0.3f, 2.2f)), 0.3f, 1e-5);
     const Vec3 v = ToneCurve::Apply({0.09f, 1, 0}, 2, 2.2f);  // exposure doubles 0.09 to 0.18
-    EXPECT_NEAR(v.x, ToneCurve::Encode(0.2669f, 2.2f), 1e-3);
+    EXPECT_NEAR(v.x, ToneCurve::Encode(0.18f, 2.2f), 1e-4);
     EXPECT_NEAR(v.y, ToneCurve::Encode(ToneCurve::Map(2), 2.2f), 1e-5);
     EXPECT_EQ(v.z, 0);
     // The shaders carry the same constants.
-    EXPECT_NE(ToneCurve::Glsl().find("2.5100"), std::string::npos);
-    EXPECT_NE(ToneCurve::Glsl().find("0.1400"), std::string::npos);
+    EXPECT_NE(ToneCurve::Glsl().find("0.5500"), std::string::npos);
+    EXPECT_NE(ToneCurve::Glsl().find("0.4500"), std::string::npos);
 }
 
 TEST(FrustumTest, KeepsWhatTheViewMaySeeAndDropsTheRest) {
