@@ -48,6 +48,9 @@ boot() {
   echo "dialog Ok"
   echo "until scene == 1 within 10"
   echo "until exists Loading-Screen == false within 3.6"
+  # A first launch on a screen asks for the brightness; the default is kept.
+  echo "until active CalibrationPanel == true within 2"
+  echo "click BrightnessCalibration/DoneBtn"
   echo "frames 10"
 }
 # Into the first house, past its opening cut-scene and objective.
@@ -87,6 +90,17 @@ set_menus() {
   echo 'click "Main Menu/SettingsBtn"'
   echo "frames 3"
   echo "shot settings"
+  for page in Game Display Keyboard Controller; do
+    echo "click ${page}Tab"
+    echo "frames 2"
+    echo "shot settings-$(echo "$page" | tr 'A-Z' 'a-z')"
+  done
+  echo "click DisplayTab"
+  echo "click CalibrateBtn"
+  echo "frames 2"
+  echo "shot calibration"
+  echo "click BrightnessCalibration/DoneBtn"
+  echo "frames 2"
   echo "click Settings/BackBtn"
   echo "key Escape"
   echo "frames 3"

@@ -1,5 +1,6 @@
 #include "content/screens/MainMenuScreen.h"
 
+#include "content/screens/BrightnessCalibrationScreen.h"
 #include "content/screens/CharacterSelectionScreen.h"
 #include "content/screens/LevelSelectionScreen.h"
 #include "content/screens/SettingsScreen.h"
@@ -94,6 +95,7 @@ engine::TemplateRef MainMenuScreen() {
         BuildShopScreen(root);
         BuildSettingsScreen(root);
         BuildCharacterSelectionScreen(root);
+        BuildBrightnessCalibration(root);  // last: over the others when it opens
     });
 }
 

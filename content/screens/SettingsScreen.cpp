@@ -141,6 +141,11 @@ void GamePage(engine::GameObject& area, game::SettingsUIHandler& handler) {
 void DisplayPage(engine::GameObject& area, game::SettingsUIHandler& handler) {
     engine::GameObject *left = nullptr, *right = nullptr;
     engine::GameObject& page = Page(area, "DisplayPage", left, right);
+    handler.BrightnessSlider =
+        &R::Slider(*left, "BrightnessSlider", "BRIGHTNESS", game::PlayerOptions::kMinBrightness,
+                   game::PlayerOptions::kMaxBrightness, 1, R::Percent);
+    handler.BrightnessSlider->navigationStep = 0.05f;
+    handler.CalibrateBtn = &R::Action(*left, "CalibrateBtn", "CALIBRATE BRIGHTNESS");
     handler.FieldOfViewSlider = &R::Slider(
         *left, "FieldOfViewSlider", "FIELD OF VIEW", game::PlayerOptions::kMinFieldOfView,
         game::PlayerOptions::kMaxFieldOfView, game::PlayerOptions::kMinFieldOfView, Degrees);

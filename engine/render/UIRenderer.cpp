@@ -325,9 +325,33 @@ void UIRenderer::DrawCanvases(TextureCache& textures) {
                 Rect(r, Mul(Grey(0.1f, 0.9f), tint), white_);
                 Color fill = slider->fillColor;
                 fill.a *= 0.55f;
-                Rect({r.x0, r.y0, x, r.y1}, Mul(fill, tint), white_);
-                const float half = std::max(2.0f, 3 * canvasScale * scale.x);
-                Rect({x - half, r.y0, x + half, r.y1}, Mul(slider->handleColor, tint), white_);
+                const float steps = slider->maxValue() - slider->minValue();
+                if (slider->wholeNumbers && steps >= 1 && steps <= 6) {
+                    // A choice of a few: one segment a choice along the row, the chosen one
+                    // lit, so a finger sees where to tap for each.
+                    const int n = static_cast<int>(steps) + 1;
+                    const int chosen =
+                        static_cast<int>(std::lround(slider->value() - slider->minValue()));
+                    const float w = r.width() / static_cast<float>(n);
+                    const float bar = std::max(3.0f, r.height() * 0.08f);
+                    const float gap = std::max(2.0f, 2 * canvasScale * scale.x);
+                    for (int i = 0; i < n; ++i) {
+                        const ScreenRect seg{r.x0 + w * static_cast<float>(i) + gap, r.y0 + gap,
+                                             r.x0 + w * static_cast<float>(i + 1) - gap,
+                                             r.y0 + gap + bar};
+                        if (i == chosen) {
+                            Color soft = fill;
+                            soft.a *= 0.45f;
+                            Rect({seg.x0, r.y0, seg.x1, r.y1}, Mul(soft, tint), white_);
+                        }
+                        Rect(seg, Mul(i == chosen ? slider->fillColor : Grey(0.3f, 0.9f), tint),
+                             white_);
+                    }
+                } else {
+                    Rect({r.x0, r.y0, x, r.y1}, Mul(fill, tint), white_);
+                    const float half = std::max(2.0f, 3 * canvasScale * scale.x);
+                    Rect({x - half, r.y0, x + half, r.y1}, Mul(slider->handleColor, tint), white_);
+                }
             } else if (auto* toggle = dynamic_cast<const Toggle*>(c.get());
                        toggle && !toggle->graphic) {
                 const float side = std::min(r.width(), r.height());

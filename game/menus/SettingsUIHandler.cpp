@@ -19,6 +19,7 @@
 #include "engine/ui/LayoutElement.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Toggle.h"
+#include "game/menus/BrightnessCalibrationUIHandler.h"
 #include "game/menus/MenuScreens.h"
 #include "game/shell/GameConstants.h"
 #include "game/shell/PlayerOptions.h"
@@ -88,6 +89,9 @@ void SettingsUIHandler::ShowPage(int index) {
 }
 
 void SettingsUIHandler::Update() {
+    // The calibration may have moved the brightness over this screen.
+    if (engine::Slider* b = BrightnessSlider.get(); b && b->value() != PlayerOptions::brightness())
+        b->SetValueWithoutNotify(PlayerOptions::brightness());
     // The controller's shoulders turn the pages, as on a console's settings.
     const int n = static_cast<int>(Pages.size());
     if (n == 0) return;
@@ -171,6 +175,17 @@ void SettingsUIHandler::Start() {
             indexOf(PlayerOptions::kGameSpeeds, PlayerOptions::gameSpeed()));
     if (engine::Toggle* haptics = HapticsToggle.get())
         haptics->SetIsOnWithoutNotify(PlayerOptions::haptics());
+    if (engine::Slider* b = BrightnessSlider.get())
+        b->SetValueWithoutNotify(PlayerOptions::brightness());
+    if (engine::Button* calibrate = CalibrateBtn.get()) {
+        const engine::Ref<SettingsUIHandler> handle = this;
+        calibrate->onClick.Add([handle] {
+            if (SettingsUIHandler* settings = handle.get()) {
+                MenuScreens::ClickSound();
+                settings->Calibrate();
+            }
+        });
+    }
     if (engine::Slider* fov = FieldOfViewSlider.get())
         fov->SetValueWithoutNotify(PlayerOptions::fieldOfView());
     if (engine::Slider* text = TextSizeSlider.get())
@@ -180,6 +195,7 @@ void SettingsUIHandler::Start() {
     OnChange(DifficultySlider, this, &SettingsUIHandler::DifficultyValue, 0.0f);
     OnChange(GameSpeedSlider, this, &SettingsUIHandler::GameSpeedValue, 0.0f);
     OnChange(HapticsToggle, this, &SettingsUIHandler::HapticsValue, false);
+    OnChange(BrightnessSlider, this, &SettingsUIHandler::BrightnessValue, 0.0f);
     OnChange(FieldOfViewSlider, this, &SettingsUIHandler::FieldOfViewValue, 0.0f);
     OnChange(TextSizeSlider, this, &SettingsUIHandler::TextSizeValue, 0.0f);
     OnChange(CaptionsToggle, this, &SettingsUIHandler::CaptionsValue, false);
@@ -206,6 +222,16 @@ void SettingsUIHandler::GameSpeedValue() {
 
 void SettingsUIHandler::HapticsValue() {
     if (const engine::Toggle* t = HapticsToggle.get()) PlayerOptions::SetHaptics(t->isOn());
+}
+
+void SettingsUIHandler::BrightnessValue() {
+    if (const engine::Slider* s = BrightnessSlider.get()) PlayerOptions::SetBrightness(s->value());
+}
+
+void SettingsUIHandler::Calibrate() {
+    if (engine::GameObject* o = MenuScreens::Sibling(*this, "BrightnessCalibration"))
+        if (auto* calibration = o->GetComponent<BrightnessCalibrationUIHandler>())
+            calibration->Open();
 }
 
 void SettingsUIHandler::FieldOfViewValue() {

@@ -42,6 +42,8 @@ class SettingsUIHandler : public engine::Script {
     engine::Ref<engine::Slider> DifficultySlider;   // 0 Story, 1 Normal, 2 Nightmare
     engine::Ref<engine::Slider> GameSpeedSlider;    // an index of PlayerOptions::kGameSpeeds
     engine::Ref<engine::Toggle> HapticsToggle;      // "Haptics"
+    engine::Ref<engine::Slider> BrightnessSlider;   // PlayerOptions' brightness, "Brightness"
+    engine::Ref<engine::Button> CalibrateBtn;       // opens the sibling "BrightnessCalibration"
     engine::Ref<engine::Slider> FieldOfViewSlider;  // degrees, "FieldOfView"
     engine::Ref<engine::Slider> TextSizeSlider;     // an index of PlayerOptions::kTextSizes
     engine::Ref<engine::Toggle> CaptionsToggle;     // "Captions"
@@ -67,6 +69,8 @@ class SettingsUIHandler : public engine::Script {
     void DifficultyValue();
     void GameSpeedValue();
     void HapticsValue();
+    void BrightnessValue();
+    void Calibrate();
     void FieldOfViewValue();
     void TextSizeValue();
     void CaptionsValue();

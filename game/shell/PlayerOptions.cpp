@@ -148,6 +148,8 @@ void PlayerOptions::SetPostProcessing(bool on) {
 
 void PlayerOptions::ApplyAtLaunch() {
     engine::InputBindings::Load();
+    if (Stored(kBrightnessPrefs))
+        engine::RenderSettings::SetDisplayGamma(DisplayGammaOf(brightness()));
     // A text size asked for on the command line wins for that run.
     if (Stored(kTextSizePrefs) && engine::UIScreen::textScale() == 1)
         engine::UIScreen::SetTextScale(textSize());
@@ -159,6 +161,28 @@ void PlayerOptions::ApplyAtLaunch() {
             GameConstants::ReturnIntPrefsData(kPostProcessingPrefs, 1) != 0;
         engine::RenderSettings::SetPostProcessing(GameConstants::PostProcessingStatus);
     }
+}
+
+float PlayerOptions::brightness() {
+    const float v = GameConstants::ReturnFloatPrefsData(kBrightnessPrefs, 1);
+    return std::isfinite(v) ? std::clamp(v, kMinBrightness, kMaxBrightness) : 1.0f;
+}
+
+void PlayerOptions::SetBrightness(float value) {
+    if (!std::isfinite(value)) return;
+    value = std::clamp(value, kMinBrightness, kMaxBrightness);
+    GameConstants::SavePrefsData(kBrightnessPrefs, value);
+    engine::RenderSettings::SetDisplayGamma(DisplayGammaOf(value));
+}
+
+float PlayerOptions::DisplayGammaOf(float b) {
+    return kGammaAtBrightness1 * b;
+}
+
+float PlayerOptions::CalibrationShade(float gamma) {
+    // The light of that surface, in the display pass's terms: 5 % of full at gamma 2.2.
+    static const float kLight = std::pow(0.05f, kGammaAtBrightness1);
+    return std::pow(kLight, 1.0f / std::max(gamma, 0.1f));
 }
 
 float PlayerOptions::fieldOfView() {
@@ -195,7 +219,12 @@ void PlayerOptions::RegisterAutomation() {
     engine::Automation::RegisterQuery(
         "haptics", engine::QueryArg::None,
         [](const std::string&, std::string&) { return EventValue(haptics()); });
-    // the texts' size (1, 1.25, 1.5), captions on
+    // the texts' size (1, 1.25, 1.5), the display's gamma (what the brightness makes it),
+    // captions on
+    engine::Automation::RegisterQuery(
+        "gamma", engine::QueryArg::None, [](const std::string&, std::string&) {
+            return EventValue(Shown(engine::RenderSettings::displayGamma()));
+        });
     engine::Automation::RegisterQuery(
         "text-size", engine::QueryArg::None, [](const std::string&, std::string&) {
             return EventValue(static_cast<double>(engine::UIScreen::textScale()));

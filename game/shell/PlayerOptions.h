@@ -64,6 +64,19 @@ struct PlayerOptions {
     // The stored graphics choices, the text size and the bindings, applied at launch.
     static void ApplyAtLaunch();
 
+    // --- brightness: the display's gamma after the tone curve (RenderSettings::displayGamma) ---
+    // The calibration screen at a first launch and the settings' slider set it.
+    static constexpr const char* kBrightnessPrefs = "Brightness";  // float; default 1
+    static constexpr float kMinBrightness = 0.5f;
+    static constexpr float kMaxBrightness = 1.5f;
+    static constexpr float kGammaAtBrightness1 = 2.2f;  // a phone screen's
+    static float brightness();                          // the stored one, within the range
+    static void SetBrightness(float value);             // stored and applied at once
+    static float DisplayGammaOf(float brightness);
+    // How bright the calibration's symbol shows at `gamma`: a surface just above black in the
+    // house (5 % of full at the default gamma) as the display pass would put it on screen.
+    static float CalibrationShade(float gamma);
+
     // --- field of view: the player's camera, vertical degrees ---
     // The key is the player controller's (kit::PlayerController::kPrefFieldOfView, float).
     static constexpr float kMinFieldOfView = 60;  // as the game has always been

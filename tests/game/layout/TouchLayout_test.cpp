@@ -28,6 +28,7 @@
 #include "game/ads/AdsManager.h"
 #include "game/ads/PosterAdsManager.h"
 #include "game/gameplay/GameplayHandler.h"
+#include "game/menus/BrightnessCalibrationUIHandler.h"
 #include "game/menus/MainMenuUIHandler.h"
 #include "game/menus/SettingsUIHandler.h"
 #include "game/menus/SimpleButtonScaleUIHandler.h"
@@ -379,7 +380,8 @@ TEST_F(TouchLayoutTest, EveryControlOfEveryScreenFitsAFingerOnEveryPhone) {
     // The settings' other pages, each behind its tab.
     const std::vector<std::vector<std::string>> pages = {
         {"GameTab", "DifficultySlider", "GameSpeedSlider", "HapticsToggle"},
-        {"DisplayTab", "FieldOfViewSlider", "TextSizeSlider", "CaptionsToggle"},
+        {"DisplayTab", "BrightnessSlider", "CalibrateBtn", "FieldOfViewSlider", "TextSizeSlider",
+         "CaptionsToggle"},
         {"KeyboardTab", "BindKeyMoveForward", "BindKeyLeanRight", "ResetKeysBtn"},
         {"ControllerTab", "BindPadUse", "BindPadTurnRight", "ResetPadBtn"},
     };
@@ -392,6 +394,13 @@ TEST_F(TouchLayoutTest, EveryControlOfEveryScreenFitsAFingerOnEveryPhone) {
         Frames(2);
         Check("settings' page " + std::to_string(i + 2), pages[i]);
     }
+    auto& calibration = *engine::Automation::FindAll("BrightnessCalibration")
+                             .front()
+                             ->GetComponent<BrightnessCalibrationUIHandler>();
+    calibration.Open();
+    Frames(2);
+    Check("the brightness calibration", {"CalibrationSlider", "DoneBtn"});
+    calibration.Close();
     FreshMainMenu();
 
     GameManager::gameManager->CreateDialoug("Not Enough Coins",

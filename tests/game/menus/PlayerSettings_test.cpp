@@ -13,6 +13,7 @@
 #include "engine/input/Input.h"
 #include "engine/platform/DialogKit.h"
 #include "engine/prefs/PreferenceStore.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/UINavigation.h"
 #include "engine/ui/UIScreen.h"
 #include "game/ads/AdsManager.h"
@@ -46,17 +47,19 @@ class PlayerSettingsTest : public ShellTest {
         engine::UIScreen::Reset();
         ShellTest::TearDown();
     }
-    void Launch() {
+    // `onScreen`: as a player's run (drawn, though no window opens here); else headless.
+    void Launch(bool onScreen = false) {
         engine_.reset();
         engine::Resources::Clear();
         engine::SceneManager::ClearRegistry();
         engine::Platform::Reset();
         engine::Platform::Configure("com.example.nobrand", "1.0");
         engine::EngineConfig config;
-        config.headless = true;
+        config.headless = !onScreen;
         config.seed = 7;
         config.dataDir = dir_.path();
         engine_ = std::make_unique<engine::Engine>(config);
+        engine_->SetFixedFrameTime(true);  // frames of 1/60 s, drawn or not
         content::RegisterAutomation();
         content::RegisterContent();
         for (auto n : {services::AdNetwork::Admob, services::AdNetwork::Qubix,
@@ -133,6 +136,11 @@ TEST_F(PlayerSettingsTest, EachOptionsKeyDefaultAndEffect) {
     };
     const bool captionsAtFirst = Query("captions").asBool();
     const Option options[] = {
+        {"Brightness", "DisplayTab",
+         [this] {
+             Do("slider", {"BrightnessSlider", "1.2"});
+         },
+         1.2, [this] { return Query("gamma"); }, 2.2, 2.64},
         {"FieldOfView", "DisplayTab",
          [this] {
              Do("slider", {"FieldOfViewSlider", "80"});
@@ -243,6 +251,47 @@ TEST_F(PlayerSettingsTest, ResettingAPageOfBindingsKeepsTheOtherDevicesChoices) 
     EXPECT_VALUE(Query("bindings", "Use"),
                  EventValue::Object({{"keys", EventValue::Array({"Space"})},
                                      {"buttons", EventValue::Array({"west"})}}));
+}
+
+// The calibration opens by itself once, at the first launch on a screen, over the main menu; the
+// player's brightness shows at once and is kept from the moment it closes.
+TEST_F(PlayerSettingsTest, TheBrightnessCalibrationOpensOnceAtAFirstLaunchOnAScreen) {
+    EXPECT_VALUE(Query("active", "CalibrationPanel"), false) << "nothing to calibrate headless";
+    Launch(true);
+    ASSERT_VALUE(Query("active", "CalibrationPanel"), true);
+    EXPECT_VALUE(Stored("Brightness"), EventValue());
+    EXPECT_VALUE(Query("focus"), "CalibrationSlider");
+    const auto shade = [this] {
+        return engine::Automation::FindAll("BrightnessCalibration/Symbol")
+            .front()
+            ->GetComponent<engine::Image>()
+            ->color.r;
+    };
+    const float atDefault = shade();
+    EXPECT_NEAR(atDefault, 0.05f, 1e-3f);  // just above black at the screen's own gamma
+    Press(engine::Key::Right);             // shows the focus
+    Press(engine::Key::Right);
+    Press(engine::Key::Right);
+    EXPECT_VALUE(Query("gamma"), 2.42);  // seen at once, behind the panel too
+    EXPECT_GT(shade(), atDefault);
+    EXPECT_VALUE(Stored("Brightness"), EventValue()) << "stored when it closes";
+    // Escape is DONE here, not the main menu's exit question.
+    Press(engine::Key::Escape);
+    EXPECT_VALUE(Query("active", "CalibrationPanel"), false);
+    EXPECT_VALUE(Query("dialogs"), EventValue::Array({}));
+    EXPECT_VALUE(Stored("Brightness"), 1.1);
+    Launch(true);
+    EXPECT_VALUE(Query("active", "CalibrationPanel"), false);
+    EXPECT_VALUE(Query("gamma"), 2.42);
+    // From the settings it opens again, on what is stored.
+    OpenSettings("DisplayTab");
+    EXPECT_VALUE(Query("value", "BrightnessSlider"), 1.1);
+    Do("click", {"CalibrateBtn"});
+    EXPECT_VALUE(Query("active", "CalibrationPanel"), true);
+    Do("slider", {"CalibrationSlider", "0.5"});
+    Do("click", {"BrightnessCalibration/DoneBtn"});
+    EXPECT_VALUE(Query("value", "BrightnessSlider"), 0.5);
+    EXPECT_VALUE(Query("gamma"), 1.1);
 }
 
 // On every screen: the focus a screen opens with, and where the arrows take it.
