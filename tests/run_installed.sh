@@ -28,6 +28,8 @@ case "$mode" in
     [ -n "$deb" ] || fail "no hollowhouse_*.deb made"
     dpkg-deb -f "$deb" Package | grep -qx hollowhouse || fail "package is not named hollowhouse"
     dpkg-deb -f "$deb" Depends | grep -q libsdl2 || fail "the package does not depend on SDL2"
+    dpkg-deb -f "$deb" Depends | grep -q libavcodec ||
+        fail "the package does not depend on the video libraries, which it loads at run time"
     dpkg-deb -x "$deb" "$work/root" || fail "the package does not unpack"
     prefix="$work/root/usr"
     ;;
