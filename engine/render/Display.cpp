@@ -115,9 +115,20 @@ bool Display::Open() {
         SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
         SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 0);
         if (a.desktop) SDL_SetHint(SDL_HINT_OPENGL_ES_DRIVER, "0");
-        window_->window =
-            SDL_CreateWindow("Hollow House", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                             std::max(64, o.width), std::max(64, o.height), flags);
+        // A full-screen window is made as big as its display. Where no window manager carries
+        // the full-screen request out (a bare X server), SDL takes the window for the display's
+        // size while it keeps the size it was made with, and the frame laid out for the display
+        // lands in a corner of it.
+        int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED;
+        int w = std::max(64, o.width), h = std::max(64, o.height);
+        SDL_Rect bounds;
+        if (o.fullscreen && SDL_GetDisplayBounds(0, &bounds) == 0) {
+            x = bounds.x;
+            y = bounds.y;
+            w = bounds.w;
+            h = bounds.h;
+        }
+        window_->window = SDL_CreateWindow("Hollow House", x, y, w, h, flags);
         if (!window_->window) {
             why = std::string("cannot create a window: ") + SDL_GetError();
             continue;
@@ -154,6 +165,9 @@ bool Display::Open() {
         window_.reset();
         return false;
     }
+    // Leaving full screen (F11) gives the size asked for, centred.
+    windowed_ = {SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, std::max(64, o.width),
+                 std::max(64, o.height)};
     Log::Info(std::string("window open: ") +
               reinterpret_cast<const char*>(glGetString(GL_VERSION)));
     UpdateSize();
@@ -343,9 +357,38 @@ void Display::WaitForGpu() {
     if (window_) glFinish();
 }
 
+void Display::CoverDisplay() {
+    SDL_Rect bounds;
+    const int display = std::max(0, SDL_GetWindowDisplayIndex(window_->window));
+    if (SDL_GetDisplayBounds(display, &bounds) != 0) return;
+    SDL_SetWindowPosition(window_->window, bounds.x, bounds.y);
+    SDL_SetWindowSize(window_->window, bounds.w, bounds.h);
+}
+
 void Display::SetFullscreen(bool fullscreen) {
     if (!window_) return;
-    SDL_SetWindowFullscreen(window_->window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    const bool now = (SDL_GetWindowFlags(window_->window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    if (fullscreen == now) return;
+    if (fullscreen) {
+        Placement& p = windowed_;
+        SDL_GetWindowPosition(window_->window, &p.x, &p.y);
+        SDL_GetWindowSize(window_->window, &p.w, &p.h);
+        CoverDisplay();  // as Open does, for a screen with no window manager
+        SDL_SetWindowFullscreen(window_->window, SDL_WINDOW_FULLSCREEN_DESKTOP);
+    } else {
+        // Asked while full screen, these only become the size and place to go back to.
+        if (windowed_.w > 0) {
+            SDL_SetWindowSize(window_->window, windowed_.w, windowed_.h);
+            SDL_SetWindowPosition(window_->window, windowed_.x, windowed_.y);
+        }
+        SDL_SetWindowFullscreen(window_->window, 0);
+        if (windowed_.w > 0) {  // and again, for a screen whose window manager would not
+            SDL_SetWindowSize(window_->window, windowed_.w, windowed_.h);
+            SDL_SetWindowPosition(window_->window, windowed_.x, windowed_.y);
+        }
+    }
+    // Let the window system settle the new size before anyone lays out on it.
+    SDL_PumpEvents();
     UpdateSize();
 }
 

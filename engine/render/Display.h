@@ -76,6 +76,8 @@ class Display {
     // Blocks until the GPU has drawn everything asked of it (benchmarks time whole frames).
     void WaitForGpu();
 
+    // Full screen covers the whole display the window is on; leaving it gives the window its
+    // windowed size and place back.
     void SetFullscreen(bool fullscreen);
     // Resizes the window (tests of layouts at several sizes).
     void SetWindowSize(int width, int height);
@@ -94,6 +96,8 @@ class Display {
   private:
     void Draw(bool present);
     void UpdateSize();
+    // Makes the window as big as its display, ahead of a full-screen request.
+    void CoverDisplay();
 
     struct Window;
     std::unique_ptr<Window> window_;
@@ -101,6 +105,10 @@ class Display {
     std::unique_ptr<WorldRenderer> world_;
     std::unique_ptr<UIRenderer> ui_;
     int pixelW_ = 0, pixelH_ = 0;
+    // Where the window was before it went full screen (screen pixels; w 0: none kept).
+    struct Placement {
+        int x = 0, y = 0, w = 0, h = 0;
+    } windowed_;
     bool desktopGL_ = false;
     FrameStats stats_;
 };

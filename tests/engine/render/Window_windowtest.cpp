@@ -128,6 +128,41 @@ TEST_F(WindowTest, AnchoredWidgetsHoldTheirCornersAtTwoWindowSizes) {
     ExpectColor(At(1200, 60), {0, 0, 0}, "old top-right place");
 }
 
+// Full screen fills the whole display with the frame, also on a screen with no window manager
+// to carry the request out (the virtual X server these tests run on); leaving it gives the
+// windowed size back. Both ways in: the launch option and the switch (F11).
+TEST_F(WindowTest, AFullScreenWindowIsDrawnOverTheWholeDisplay) {
+    auto expectCorners = [this](int w, int h, const std::string& at) {
+        Frames(2);
+        Capture();
+        ASSERT_EQ(width_, w) << at;
+        ASSERT_EQ(height_, h) << at;
+        ExpectColor(At(80, 60), {255, 0, 0}, "top-left red " + at);
+        ExpectColor(At(w - 80, 60), {0, 255, 0}, "top-right green " + at);
+        ExpectColor(At(80, h - 60), {0, 0, 255}, "bottom-left blue " + at);
+        ExpectColor(At(w - 80, h - 60), {255, 255, 0}, "bottom-right yellow " + at);
+    };
+    engine_.reset();
+    Display::Options o;
+    o.vsync = false;
+    o.fullscreen = true;
+    o.width = 800;  // the windowed size: inside any display the tests meet
+    o.height = 600;
+    Display::Configure(o);
+    engine_ = std::make_unique<Engine>(EngineConfig{});
+    ASSERT_TRUE(engine_->OpenDisplay()) << Display::lastError();
+    TestCanvas();
+    Frames(1);
+    // The display's size, as the window reports it (1920x1200 under the tests' X server).
+    const int w = display().pixelWidth(), h = display().pixelHeight();
+    EXPECT_TRUE(w > 800 || h > 600) << w << "x" << h;
+    expectCorners(w, h, "launched full screen");
+    display().SetFullscreen(false);
+    expectCorners(800, 600, "windowed");
+    display().SetFullscreen(true);
+    expectCorners(w, h, "full screen again");
+}
+
 TEST_F(WindowTest, TouchClicksOnceAndDisabledButtonIgnoresIt) {
     TestCanvas();
     Frames(1);
