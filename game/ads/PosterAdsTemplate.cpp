@@ -45,9 +45,10 @@ const App kApps[] = {
      {0.2f, 0.2f, 0.22f, 1},
      {0.9f, 0.92f, 1.0f, 1}},
 };
-// The two button pictures share one texture: the cross on the left half, the "get" arrow on the
-// right.
-constexpr const char* kButtonAtlas = "poster_buttons";
+// The two button pictures, each a texture of its own: the close button's cross, and the
+// "get" arrow, as wide as the link button usually is.
+constexpr const char* kCloseButtonTexture = "poster_close";
+constexpr const char* kLinkButtonTexture = "poster_get";
 
 engine::Color Mix(engine::Color a, engine::Color b, float t) {
     return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, 1};
@@ -70,18 +71,20 @@ void DrawPoster(const App& app) {
 }
 
 void DrawButtons() {
-    if (engine::TextureRegistry::Has(kButtonAtlas)) return;
-    engine::TextureRegistry::Paint(kButtonAtlas, 128, 64, [](int x, int y) {
-        const bool left = x < 64;
-        const int lx = left ? x : x - 64;
-        engine::Color c =
-            left ? engine::Color{0.75f, 0.12f, 0.12f, 1} : engine::Color{0.1f, 0.6f, 0.25f, 1};
-        const int cx = lx - 32, cy = y - 32;
-        if (left && (std::abs(cx - cy) < 4 || std::abs(cx + cy) < 4) && std::abs(cx) < 18)
-            c = {1, 1, 1, 1};
-        if (!left && cx > -12 && cx < 14 && std::abs(cy) < (14 - cx) / 2 + 1) c = {1, 1, 1, 1};
-        return c;
-    });
+    if (!engine::TextureRegistry::Has(kCloseButtonTexture))
+        engine::TextureRegistry::Paint(kCloseButtonTexture, 64, 64, [](int x, int y) {
+            const int cx = x - 32, cy = y - 32;
+            if ((std::abs(cx - cy) < 4 || std::abs(cx + cy) < 4) && std::abs(cx) < 18)
+                return engine::Color{1, 1, 1, 1};
+            return engine::Color{0.75f, 0.12f, 0.12f, 1};
+        });
+    if (!engine::TextureRegistry::Has(kLinkButtonTexture))
+        engine::TextureRegistry::Paint(kLinkButtonTexture, 192, 64, [](int x, int y) {
+            const int cx = x - 96, cy = y - 32;
+            if (cx > -12 && cx < 14 && std::abs(cy) < (14 - cx) / 2 + 1)
+                return engine::Color{1, 1, 1, 1};
+            return engine::Color{0.1f, 0.6f, 0.25f, 1};
+        });
 }
 
 engine::GameObject& Rect(engine::GameObject& parent, const std::string& name, engine::Vec2 anchor,
@@ -156,8 +159,8 @@ engine::TemplateRef PosterAdsManagerTemplate() {
         for (const App& app : kApps) {
             AdsPosterThings poster;
             poster.DialogueImage = {app.texture, {0, 0}, {1, 1}};
-            poster.CrossButtonImage = {kButtonAtlas, {0, 0}, {0.5f, 1}};
-            poster.LinkButtonImage = {kButtonAtlas, {0.5f, 0}, {1, 1}};
+            poster.CrossButtonImage = {kCloseButtonTexture};
+            poster.LinkButtonImage = {kLinkButtonTexture};
             poster.GameLink = app.link;
             manager.AdsPosterThings.push_back(poster);
         }

@@ -4,6 +4,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/render/TextureRegistry.h"
 #include "engine/ui/Button.h"
 #include "game/ads/PosterAdObjects.h"
 #include "game/ads/PosterAdsManager.h"
@@ -76,16 +77,40 @@ TEST_F(PosterAdsTest, TheLinkButtonOpensTheLinkAndClosesWhileTheCrossOnlyCloses)
     EXPECT_NE(secondLink.find("/store/apps/details?id="), std::string::npos);
 }
 
+// A poster of the test's own whose two button pictures are the halves of one texture.
 TEST_F(PosterAdsTest, PicturesCutFromASharedTextureShowTheWholeTexture) {
     PosterAdsManager& m = Make();
+    engine::TextureRegistry::Paint("test_button_atlas", 8, 4, [](int x, int) {
+        return engine::Color{x < 4 ? 1.0f : 0, 0, 0, 1};
+    });
+    AdsPosterThings poster;
+    poster.DialogueImage = {"test_button_atlas", {0, 0}, {1, 0.5f}};
+    poster.CrossButtonImage = {"test_button_atlas", {0, 0}, {0.5f, 1}};
+    poster.LinkButtonImage = {"test_button_atlas", {0.5f, 0}, {1, 1}};
+    m.AdsPosterThings = {poster};
     m.ShowPosterAd();
     Frames(1);
     PosterAdObjects* d = Dialogs(m).back();
-    ASSERT_NE(d->adsPosterObject.CrossButtonImage.uvMax.x, 1.0f);  // a part of an atlas
-    EXPECT_EQ(d->CrossButtonImage->texture, d->adsPosterObject.CrossButtonImage.texture);
-    EXPECT_EQ(d->CrossButtonImage->uvRect, engine::Vec4(0, 0, 1, 1));
-    EXPECT_EQ(d->LinkButtonImage->uvRect, engine::Vec4(0, 0, 1, 1));
-    EXPECT_EQ(d->DialougImage->texture, d->adsPosterObject.DialogueImage.texture);
+    for (engine::RawImage* image :
+         {d->DialougImage.get(), d->CrossButtonImage.get(), d->LinkButtonImage.get()}) {
+        EXPECT_EQ(image->texture, "test_button_atlas") << image->gameObject().name();
+        EXPECT_EQ(image->uvRect, engine::Vec4(0, 0, 1, 1)) << image->gameObject().name();
+    }
+}
+
+// The shipped posters: each button shows one clear picture, a whole texture of its own.
+TEST_F(PosterAdsTest, TheShippedPostersButtonsEachHaveAPictureOfTheirOwn) {
+    PosterAdsManager& m = Make();
+    for (const AdsPosterThings& poster : m.AdsPosterThings) {
+        SCOPED_TRACE(poster.GameLink);
+        EXPECT_NE(poster.CrossButtonImage.texture, poster.LinkButtonImage.texture);
+        for (const engine::Sprite& s :
+             {poster.DialogueImage, poster.CrossButtonImage, poster.LinkButtonImage}) {
+            EXPECT_TRUE(engine::TextureRegistry::Has(s.texture)) << s.texture;
+            EXPECT_EQ(s.uvMin, engine::Vec2(0, 0)) << s.texture;
+            EXPECT_EQ(s.uvMax, engine::Vec2(1, 1)) << s.texture;
+        }
+    }
 }
 
 TEST_F(PosterAdsTest, AnEmptyListShowsNothingAndSaysSoOnce) {
