@@ -40,12 +40,10 @@ class LightingTest : public ::testing::Test {
         o.height = 360;
         Display::Configure(o);
         ASSERT_TRUE(engine_->OpenDisplay()) << Display::lastError();
-        Automation::ClearRegistrations();
         Automation::RegisterEngineCommands();
     }
     void TearDown() override {
         engine_.reset();
-        Automation::ClearRegistrations();
         RenderSettings::Reset();
         Platform::SetQualityLevel(3);
     }
