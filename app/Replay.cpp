@@ -5,10 +5,11 @@
 #include <cstdlib>
 #include <set>
 
-#include "engine/automation/EventValue.h"
 #include "engine/automation/SessionRecorder.h"
+#include "engine/core/EventValue.h"
 #include "engine/platform/Platform.h"
 #include "engine/prefs/PreferenceStore.h"
+#include "engine/runtime/Engine.h"
 #include "engine/ui/UIScreen.h"
 
 namespace app {
@@ -85,7 +86,8 @@ std::string ApplyLaunchState(const std::vector<engine::AutomationLine>& lines,
     return "";
 }
 
-std::string StartRecording(const Args& args, const engine::PreferenceStore& store) {
+std::string StartRecording(const Args& args, engine::Engine& engine) {
+    const engine::PreferenceStore& store = engine.prefs();
     using engine::Platform;
     // From here on the device's clock runs with the game's clock, as the replay's will.
     const int64_t clock = Platform::LocalDateTimeTicks();
@@ -93,7 +95,7 @@ std::string StartRecording(const Args& args, const engine::PreferenceStore& stor
     Platform::PinDeviceClock(clock);
 
     std::string error;
-    if (!engine::SessionRecorder::Open(args.recordFile, error)) return error;
+    if (!engine::SessionRecorder::Open(engine, args.recordFile, error)) return error;
     const auto& l = args.launch;
     std::vector<std::string> out{
         "# A session of Hollow House " + l.versionName + ", recorded with --record " +

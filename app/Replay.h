@@ -7,6 +7,7 @@
 #include "engine/automation/AutomationScript.h"
 
 namespace engine {
+class Engine;
 class PreferenceStore;
 }
 
@@ -30,6 +31,6 @@ bool Restarts(const std::vector<engine::AutomationLine>& lines);
 
 // --record: pins the device clock where it stands, opens the recording and writes the launch
 // lines that make this launch again. "" or the error.
-std::string StartRecording(const Args& args, const engine::PreferenceStore& store);
+std::string StartRecording(const Args& args, engine::Engine& engine);
 
 }  // namespace app

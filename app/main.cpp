@@ -20,8 +20,8 @@
 #include "content/levels/LevelBuilder.h"
 #include "engine/automation/AutomationRunner.h"
 #include "engine/automation/AutomationScript.h"
-#include "engine/automation/EventStream.h"
 #include "engine/automation/SessionRecorder.h"
+#include "engine/core/EventStream.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 #include "engine/platform/DataRoot.h"
@@ -210,7 +210,7 @@ int main(int argc, char** argv) {
         {
             std::string error = app::ApplyLaunchState(lines, engine.prefs(), args.scriptStart == 0);
             if (error.empty() && !args.recordFile.empty())
-                error = app::StartRecording(args, engine.prefs());
+                error = app::StartRecording(args, engine);
             if (!error.empty()) {
                 std::fprintf(stderr, "hollowhouse: %s\n", error.c_str());
                 return 2;

@@ -3,7 +3,7 @@
 #include <map>
 #include <utility>
 
-#include "engine/automation/EventStream.h"
+#include "engine/core/EventStream.h"
 
 namespace services {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/automation/EventValue.h"
+#include "engine/core/EventValue.h"
 #include "services/AdTypes.h"
 
 namespace services {

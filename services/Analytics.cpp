@@ -1,6 +1,6 @@
 #include "services/Analytics.h"
 
-#include "engine/automation/EventStream.h"
+#include "engine/core/EventStream.h"
 
 namespace services {
 

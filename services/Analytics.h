@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "engine/automation/EventValue.h"
+#include "engine/core/EventValue.h"
 
 namespace services {
 

@@ -1,6 +1,6 @@
 #include "services/SocialSdk.h"
 
-#include "engine/automation/EventStream.h"
+#include "engine/core/EventStream.h"
 #include "engine/core/Log.h"
 #include "services/ServiceClock.h"
 

@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "engine/automation/EventValue.h"
+#include "engine/core/EventValue.h"
 
 namespace services {
 

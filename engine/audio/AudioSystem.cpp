@@ -9,7 +9,7 @@
 #include "engine/audio/Captions.h"
 #include "engine/audio/OpenALBackend.h"
 #include "engine/audio/SilentBackend.h"
-#include "engine/automation/EventStream.h"
+#include "engine/core/EventStream.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"

@@ -7,7 +7,7 @@
 
 #include "engine/automation/AutomationGrammar.h"
 #include "engine/automation/AutomationScript.h"
-#include "engine/automation/EventValue.h"
+#include "engine/core/EventValue.h"
 
 namespace engine {
 

@@ -6,8 +6,8 @@
 #include <set>
 
 #include "engine/automation/Automation.h"
-#include "engine/automation/EventStream.h"
 #include "engine/automation/SessionRecorder.h"
+#include "engine/core/EventStream.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"

@@ -12,7 +12,7 @@
 
 #include "engine/automation/Automation.h"
 #include "engine/automation/AutomationGrammar.h"
-#include "engine/automation/EventValue.h"
+#include "engine/core/EventValue.h"
 
 namespace engine {
 

@@ -4,11 +4,12 @@
 #include <memory>
 #include <vector>
 
-#include "engine/automation/EventValue.h"
+#include "engine/core/EventValue.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Platform.h"
 #include "engine/runtime/AppLifecycle.h"
+#include "engine/runtime/Engine.h"
 #include "engine/ui/UIScreen.h"
 
 namespace engine {
@@ -37,11 +38,12 @@ const char* PhaseWord(TouchPhase p) {
 constexpr int64_t kFramesPerFlush = 60;
 constexpr size_t kRunLineWidth = 32;  // "step 600 999999999999" fits
 
-class Recorder final : public InputObserver {
+class Recorder final : public InputObserver, public FrameObserver {
   public:
     enum class Phase { Between, Devices, Logic };
 
     std::FILE* file = nullptr;
+    Engine* engine = nullptr;  // whose frames are written; outlives the recording
     bool failed = false;
     Phase phase = Phase::Between;
     bool framesSuspended = false;
@@ -123,13 +125,46 @@ class Recorder final : public InputObserver {
         windowH = h;
         Feed("window " + std::to_string(w) + " " + std::to_string(h));
     }
+
+    // The frame loop's phases (Engine::RunFrame).
+    void FrameBegins(int64_t ticks) override {
+        phase = Phase::Devices;
+        frameTicks = ticks;
+        quitAtFrameBegin = Platform::quitRequested();
+    }
+    void DevicesRead() override {
+        // What the window changed while it was read: the screen's size, a quit.
+        if (UIScreen::width() != screenW || UIScreen::height() != screenH) {
+            screenW = UIScreen::width();
+            screenH = UIScreen::height();
+            pending.push_back("device screen " + std::to_string(screenW) + " " +
+                              std::to_string(screenH));
+        }
+        if (Platform::quitRequested() && !quitAtFrameBegin) pending.push_back("device quit");
+        phase = Phase::Logic;
+        if (framesSuspended) return;
+        FlushPending();
+        if (runCount > 0 && runTicks != frameTicks) FlushRun();
+        runTicks = frameTicks;
+        ++runCount;
+    }
+    void FrameEnds() override {
+        phase = Phase::Between;
+        // A session may end in a crash, which is what a recording is for: what happened is on
+        // disk within a second of game time.
+        if (runCount % kFramesPerFlush == 0) WriteRun(false);
+        if (unflushed) {
+            if (std::fflush(file) != 0) failed = true;
+            unflushed = false;
+        }
+    }
 };
 
 std::unique_ptr<Recorder> rec;
 
 }  // namespace
 
-bool SessionRecorder::Open(const std::string& file, std::string& error) {
+bool SessionRecorder::Open(Engine& engine, const std::string& file, std::string& error) {
     Close();
     std::FILE* f = std::fopen(file.c_str(), "w");
     if (!f) {
@@ -138,6 +173,8 @@ bool SessionRecorder::Open(const std::string& file, std::string& error) {
     }
     rec = std::make_unique<Recorder>();
     rec->file = f;
+    rec->engine = &engine;
+    engine.SetFrameObserver(rec.get());
     rec->screenW = UIScreen::width();
     rec->screenH = UIScreen::height();
     Input::SetObserver(rec.get());
@@ -158,44 +195,6 @@ void SessionRecorder::WriteLine(const std::string& line) {
     rec->Put(line);
 }
 
-void SessionRecorder::FrameBegins(int64_t ticks) {
-    if (!rec) return;
-    rec->phase = Recorder::Phase::Devices;
-    rec->frameTicks = ticks;
-    rec->quitAtFrameBegin = Platform::quitRequested();
-}
-
-void SessionRecorder::DevicesRead() {
-    if (!rec) return;
-    Recorder& r = *rec;
-    // What the window changed while it was read: the screen's size, a quit.
-    if (UIScreen::width() != r.screenW || UIScreen::height() != r.screenH) {
-        r.screenW = UIScreen::width();
-        r.screenH = UIScreen::height();
-        r.pending.push_back("device screen " + std::to_string(r.screenW) + " " +
-                            std::to_string(r.screenH));
-    }
-    if (Platform::quitRequested() && !r.quitAtFrameBegin) r.pending.push_back("device quit");
-    r.phase = Recorder::Phase::Logic;
-    if (r.framesSuspended) return;
-    r.FlushPending();
-    if (r.runCount > 0 && r.runTicks != r.frameTicks) r.FlushRun();
-    r.runTicks = r.frameTicks;
-    ++r.runCount;
-}
-
-void SessionRecorder::FrameEnds() {
-    if (!rec) return;
-    rec->phase = Recorder::Phase::Between;
-    // A session may end in a crash, which is what a recording is for: what happened is on disk
-    // within a second of game time.
-    if (rec->runCount % kFramesPerFlush == 0) rec->WriteRun(false);
-    if (rec->unflushed) {
-        if (std::fflush(rec->file) != 0) rec->failed = true;
-        rec->unflushed = false;
-    }
-}
-
 void SessionRecorder::Command(const AutomationLine& line) {
     if (rec) rec->pending.push_back(line.text);
 }
@@ -208,6 +207,7 @@ bool SessionRecorder::Close() {
     if (!rec) return true;
     Input::SetObserver(nullptr);
     AppLifecycle::SetObserver({});
+    rec->engine->SetFrameObserver(nullptr);
     rec->FlushRun();
     rec->FlushPending();
     bool ok = !rec->failed && std::fflush(rec->file) == 0;

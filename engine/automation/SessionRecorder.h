@@ -7,6 +7,8 @@
 
 namespace engine {
 
+class Engine;
+
 // Writes a session down as an automation script (--record FILE), so that a player's bug report
 // becomes a file that shows the bug: replayed with --script on a fresh data directory it gives
 // the same event stream.
@@ -25,18 +27,12 @@ namespace engine {
 // written: replaying what caused them makes them again.
 class SessionRecorder {
   public:
-    // Starts a recording into `file` (created or replaced). False with `error` if it cannot.
-    static bool Open(const std::string& file, std::string& error);
+    // Starts a recording of `engine`'s frames into `file` (created or replaced). False with
+    // `error` if it cannot. The engine outlives the recording (Close before it goes).
+    static bool Open(Engine& engine, const std::string& file, std::string& error);
     static bool active();
     // A line as it is (the `launch` lines, comments), written before anything pending.
     static void WriteLine(const std::string& line);
-
-    // The frame loop's phases (Engine::RunFrame): a frame of `ticks` begins and reads its
-    // devices; the devices have been read and the frame's own logic runs; the frame is over and
-    // automation may act until the next one.
-    static void FrameBegins(int64_t ticks);
-    static void DevicesRead();
-    static void FrameEnds();
 
     // The script runner: a command that acts other than through Input, as written.
     static void Command(const AutomationLine& line);

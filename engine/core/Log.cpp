@@ -6,8 +6,8 @@
 #include <set>
 #include <string>
 
-#include "engine/automation/EventStream.h"
 #include "engine/core/Assert.h"
+#include "engine/core/EventStream.h"
 
 namespace engine {
 

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "engine/automation/EventStream.h"
 #include "engine/core/Assert.h"
 #include "engine/core/Behaviour.h"
+#include "engine/core/EventStream.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"

@@ -1,6 +1,6 @@
 #include "engine/platform/DialogKit.h"
 
-#include "engine/automation/EventStream.h"
+#include "engine/core/EventStream.h"
 
 namespace engine {
 

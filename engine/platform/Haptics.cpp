@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/automation/EventStream.h"
+#include "engine/core/EventStream.h"
 
 namespace engine {
 

@@ -6,7 +6,7 @@
 #include <ctime>
 #include <set>
 
-#include "engine/automation/EventStream.h"
+#include "engine/core/EventStream.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 

@@ -8,7 +8,6 @@
 #include <cmath>
 #include <cstring>
 
-#include "engine/automation/Automation.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/input/DeviceInput.h"
@@ -18,8 +17,6 @@
 #include "engine/render/TextureRegistry.h"
 #include "engine/render/UIRenderer.h"
 #include "engine/render/WorldRenderer.h"
-#include "engine/runtime/AppLifecycle.h"
-#include "engine/runtime/Engine.h"
 #include "engine/ui/UIScreen.h"
 
 namespace engine {
@@ -193,12 +190,12 @@ void Display::PollEvents() {
                 Platform::Quit();
                 break;
             case SDL_APP_WILLENTERBACKGROUND:  // a phone: another app comes in front
-                AppLifecycle::SetFocused(false);
-                AppLifecycle::SetInBackground(true);  // saves the store on the way out
+                Report(Lifecycle::FocusLost);
+                Report(Lifecycle::Background);
                 break;
             case SDL_APP_DIDENTERFOREGROUND:
-                AppLifecycle::SetInBackground(false);
-                AppLifecycle::SetFocused(true);
+                Report(Lifecycle::Foreground);
+                Report(Lifecycle::FocusGained);
                 break;
             case SDL_WINDOWEVENT:
                 if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
@@ -208,13 +205,13 @@ void Display::PollEvents() {
                 // A minimised or hidden window is the desktop's background.
                 if (e.window.event == SDL_WINDOWEVENT_MINIMIZED ||
                     e.window.event == SDL_WINDOWEVENT_HIDDEN)
-                    AppLifecycle::SetInBackground(true);
+                    Report(Lifecycle::Background);
                 if (e.window.event == SDL_WINDOWEVENT_RESTORED ||
                     e.window.event == SDL_WINDOWEVENT_SHOWN ||
                     e.window.event == SDL_WINDOWEVENT_MAXIMIZED)
-                    AppLifecycle::SetInBackground(false);
-                if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) AppLifecycle::SetFocused(false);
-                if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) AppLifecycle::SetFocused(true);
+                    Report(Lifecycle::Foreground);
+                if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) Report(Lifecycle::FocusLost);
+                if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) Report(Lifecycle::FocusGained);
                 break;
             case SDL_KEYDOWN:
                 if (e.key.keysym.scancode == SDL_SCANCODE_F11 && !e.key.repeat) {
@@ -398,57 +395,6 @@ void Display::SetWindowSize(int width, int height) {
     // Let the window system settle the new size before anyone lays out on it.
     SDL_PumpEvents();
     UpdateSize();
-}
-
-namespace {
-// The `render` query: the last drawn frame's FrameStats, or one field of them.
-EventValue RenderQuery(const std::string& field, std::string& error) {
-    Display* d = Display::instance();
-    if (!d) {
-        error = "'render' needs a window: this run is headless";
-        return {};
-    }
-    const Display::FrameStats& s = d->stats();
-    const EventValue::Fields all{
-        {"drawCalls", s.drawCalls},
-        {"worldDrawCalls", s.worldDrawCalls},
-        {"shadowDrawCalls", s.shadowDrawCalls},
-        {"uiDrawCalls", s.uiDrawCalls},
-        {"triangles", s.triangles},
-        {"shadowMaps", s.shadowMaps},
-        {"lights", s.lights},
-        {"skinned", s.skinned},
-        {"renderScale", s.renderScale},
-        {"hdr", s.hdr},
-        {"quality", Platform::qualityLevel()},
-    };
-    if (field.empty()) return EventValue::Object(all);
-    for (const auto& [name, value] : all)
-        if (name == field) return value;
-    std::string names;
-    for (const auto& f : all) names += (names.empty() ? "" : ", ") + f.first;
-    error = "'render' has no field '" + field + "' (" + names + ")";
-    return {};
-}
-}  // namespace
-
-void Display::RegisterAutomation() {
-    Automation::RegisterCommand({
-        .name = "screenshot",
-        .grammar = grammar::Words(1),
-        .handler =
-            [](const std::vector<std::string>& a) {
-                Display* d = Display::instance();
-                if (!d)
-                    return CommandResult::Fail("'screenshot' needs a window: this run is headless");
-                std::string error;
-                if (!d->Screenshot(a[0], error)) return CommandResult::Fail(error);
-                return CommandResult::Ok();
-            },
-        .kind = CommandKind::Looks,
-    });
-    // What the last frame drew, to hold the quality levels to their budgets from outside.
-    Automation::RegisterQuery("render", QueryArg::Optional, RenderQuery);
 }
 
 }  // namespace engine

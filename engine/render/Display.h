@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -52,10 +53,17 @@ class Display {
     // Why the last Open failed.
     static const std::string& lastError();
 
+    // What the window says of the application's place with the player: minimised or hidden
+    // (on a phone, another app in front) is the background; and the focus.
+    enum class Lifecycle { Background, Foreground, FocusLost, FocusGained };
+    using LifecycleHandler = std::function<void(Lifecycle change)>;
+    // Who hears of those changes (the runtime sets it); none: nobody.
+    void SetLifecycleHandler(LifecycleHandler handler) { lifecycle_ = std::move(handler); }
+
     // Opens the window; false with lastError() when it cannot be created.
     bool Open();
     // Device events since the last frame go to Input (and touches to the UI); the window's
-    // minimising, restoring and focus go to AppLifecycle.
+    // minimising, restoring and focus go to the lifecycle handler.
     void PollEvents();
     // Sleeps until the window system has an event, or at most `milliseconds`.
     void WaitForEvent(int milliseconds);
@@ -89,15 +97,14 @@ class Display {
     bool desktopGL() const { return desktopGL_; }
     const FrameStats& stats() const { return stats_; }
 
-    // Registers the automation command `screenshot FILE` and the query `render` (the last
-    // frame's FrameStats; headless runs refuse both).
-    static void RegisterAutomation();
-
   private:
     void Draw(bool present);
     void UpdateSize();
     // Makes the window as big as its display, ahead of a full-screen request.
     void CoverDisplay();
+    void Report(Lifecycle change) {
+        if (lifecycle_) lifecycle_(change);
+    }
 
     struct Window;
     std::unique_ptr<Window> window_;
@@ -111,6 +118,7 @@ class Display {
     } windowed_;
     bool desktopGL_ = false;
     FrameStats stats_;
+    LifecycleHandler lifecycle_;
 };
 
 }  // namespace engine

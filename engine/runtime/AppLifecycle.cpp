@@ -4,7 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/automation/Automation.h"
 #include "engine/core/Log.h"
 #include "engine/runtime/ActivityPause.h"
 #include "engine/runtime/Engine.h"
@@ -69,33 +68,6 @@ void AppLifecycle::Reset() {
     s.background.reset();
     s.focused = true;
     s.focusLosses = 0;
-}
-
-void AppLifecycle::RegisterAutomation() {
-    Automation::RegisterCommand({
-        .name = "app",
-        .grammar =
-            [](const AutomationLine& l, std::string& error) {
-                return grammar::Arity(l, 1, 1, error) &&
-                       grammar::OneOf(l.args[0], {"background", "foreground", "focus", "unfocus"},
-                                      "'app' takes background, foreground, focus or unfocus",
-                                      error);
-            },
-        .handler =
-            [](const std::vector<std::string>& a) {
-                if (a[0] == "background") {
-                    SetFocused(false);
-                    SetInBackground(true);
-                } else if (a[0] == "foreground") {
-                    SetInBackground(false);
-                    SetFocused(true);
-                } else {
-                    SetFocused(a[0] == "focus");
-                }
-                return CommandResult::Ok();
-            },
-        .kind = CommandKind::Feeds,
-    });
 }
 
 }  // namespace engine

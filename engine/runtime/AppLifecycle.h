@@ -26,9 +26,6 @@ class AppLifecycle {
     using Observer = std::function<void(const char* what, bool on)>;
     static void SetObserver(Observer observer);
 
-    // The automation's `app background|foreground|focus|unfocus`: background also takes the
-    // focus and foreground gives it back, as a phone does.
-    static void RegisterAutomation();
     // A new launch (engine teardown, tests): in front, focused, nothing counted.
     static void Reset();
 };

@@ -4,9 +4,8 @@
 #include <chrono>
 #include <string>
 
-#include "engine/automation/EventStream.h"
-#include "engine/automation/SessionRecorder.h"
 #include "engine/core/Assert.h"
+#include "engine/core/EventStream.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/SceneManager.h"
@@ -55,6 +54,22 @@ Engine::Engine(const EngineConfig& config) : config_(config) {
 
 bool Engine::OpenDisplay() {
     display_ = std::make_unique<Display>();
+    display_->SetLifecycleHandler([](Display::Lifecycle change) {
+        switch (change) {
+            case Display::Lifecycle::Background:
+                AppLifecycle::SetInBackground(true);  // saves the store on the way out
+                break;
+            case Display::Lifecycle::Foreground:
+                AppLifecycle::SetInBackground(false);
+                break;
+            case Display::Lifecycle::FocusLost:
+                AppLifecycle::SetFocused(false);
+                break;
+            case Display::Lifecycle::FocusGained:
+                AppLifecycle::SetFocused(true);
+                break;
+        }
+    });
     if (display_->Open()) return true;
     display_.reset();
     return false;
@@ -105,9 +120,9 @@ void Engine::RunFrame() {
     // before input: a tap on a screen that appeared in the last frame reaches the buttons its
     // Start wired, as the player saw them.
     w.RunStartPass(scope);
-    SessionRecorder::FrameBegins(frameTicks);  // what the devices feed now is the player's
+    if (frameObserver_) frameObserver_->FrameBegins(frameTicks);  // devices feed the player's
     if (display_) display_->PollEvents();
-    SessionRecorder::DevicesRead();  // from here on, feeds are the frame's own doing
+    if (frameObserver_) frameObserver_->DevicesRead();  // feeds are now the frame's own doing
     RunQueuedInput();
     Input::BeginFrame();  // what devices and automation fed since the last frame
     // Zero or more fixed steps of 0.02 s of scaled time; trigger callbacks follow each step.
@@ -130,7 +145,7 @@ void Engine::RunFrame() {
     prefs_->CommitPending();                 // this frame's preference writes
     if (display_ && !AppLifecycle::inBackground()) display_->Render(w);  // nobody sees it
     EventStream::Flush();
-    SessionRecorder::FrameEnds();
+    if (frameObserver_) frameObserver_->FrameEnds();
 }
 
 void Engine::QueueInput(std::function<void()> action) {

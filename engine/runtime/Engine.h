@@ -24,6 +24,17 @@ struct EngineConfig {
     uint64_t seed = 0;
 };
 
+// Told of a frame's phases as RunFrame goes through them (a session recorder): a frame of
+// `ticks` (1/6000 s) begins and reads its devices; the devices have been read and the frame's
+// own logic runs; the frame is over, and automation may act until the next one begins.
+class FrameObserver {
+  public:
+    virtual ~FrameObserver() = default;
+    virtual void FrameBegins(int64_t ticks) = 0;
+    virtual void DevicesRead() = 0;
+    virtual void FrameEnds() = 0;
+};
+
 // The engine: the world, the preferences store and the systems around them, and the frame.
 class Engine {
 public:
@@ -72,8 +83,12 @@ public:
     // Tells this engine apart from one before it in the same process (1, 2, ...).
     uint64_t serial() const { return serial_; }
 
-    // Opens the window (windowed runs); false when it cannot be created.
+    // Opens the window (windowed runs); false when it cannot be created. The window's news of
+    // the background and the focus goes to AppLifecycle.
     bool OpenDisplay();
+
+    // The one observer of the frame's phases, or null; not owned, and it stays until replaced.
+    void SetFrameObserver(FrameObserver* observer) { frameObserver_ = observer; }
 
     World& world() { return *world_; }
     PhysicsWorld& physics() { return *physics_; }
@@ -96,6 +111,7 @@ private:
     std::unique_ptr<VideoPlayer> video_;
     std::unique_ptr<World> world_;  // after the systems: its objects unregister from them first
     std::unique_ptr<Display> display_;
+    FrameObserver* frameObserver_ = nullptr;  // SetFrameObserver
     bool fixedFrameTime_ = true;
     int64_t fixedFrameTicks_ = Time::kHeadlessFrameTicks;
     std::vector<std::function<void()>> queuedInput_;  // QueueInput, for the next frame

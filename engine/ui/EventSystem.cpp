@@ -5,7 +5,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/platform/DialogKit.h"
-#include "engine/platform/DialogLayout.h"
+#include "engine/ui/DialogLayout.h"
 #include "engine/ui/Dropdown.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"

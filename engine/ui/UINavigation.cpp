@@ -5,8 +5,6 @@
 #include <limits>
 #include <vector>
 
-#include "engine/automation/Automation.h"
-#include "engine/automation/EventValue.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Time.h"
@@ -432,14 +430,6 @@ std::string UINavigation::Describe() {
     }
     const Selectable* s = focused();
     return s ? s->gameObject().name() : std::string();
-}
-
-void UINavigation::RegisterAutomation() {
-    Automation::RegisterQuery("focus", QueryArg::None,
-                              [](const std::string&, std::string&) -> EventValue {
-                                  const std::string d = Describe();
-                                  return d.empty() ? EventValue() : EventValue(d);
-                              });
 }
 
 void UINavigation::Reset() {

@@ -54,7 +54,6 @@ class UINavigation {
     // The focus as automation reads it: the focused object's name, the option text of an open
     // list's row, a dialog button's label; empty when nothing has it.
     static std::string Describe();
-    static void RegisterAutomation();  // the `focus` query
 
     static constexpr float kRepeatDelay = 0.4f;   // s a direction is held before it repeats
     static constexpr float kRepeatEvery = 0.12f;  // s between repeats

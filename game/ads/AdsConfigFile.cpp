@@ -7,7 +7,7 @@
 #include <sstream>
 #include <vector>
 
-#include "engine/automation/EventValue.h"
+#include "engine/core/EventValue.h"
 #include "engine/core/Log.h"
 #include "engine/platform/DataRoot.h"
 #include "game/ads/AdsManager.h"

@@ -4,7 +4,7 @@
 #include <limits>
 
 #include "engine/automation/Automation.h"
-#include "engine/automation/EventStream.h"
+#include "engine/core/EventStream.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"

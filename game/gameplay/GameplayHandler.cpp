@@ -3,7 +3,7 @@
 #include <string>
 
 #include "engine/automation/Automation.h"
-#include "engine/automation/EventStream.h"
+#include "engine/core/EventStream.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "engine/prefs/PreferenceStore.h"

@@ -1,6 +1,6 @@
 #include "game/gameplay/LevelManager.h"
 
-#include "engine/automation/EventStream.h"
+#include "engine/core/EventStream.h"
 #include "engine/core/Log.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"

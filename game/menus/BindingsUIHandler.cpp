@@ -1,7 +1,7 @@
 #include "game/menus/BindingsUIHandler.h"
 
 #include "engine/automation/Automation.h"
-#include "engine/automation/EventValue.h"
+#include "engine/core/EventValue.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/input/InputBindings.h"

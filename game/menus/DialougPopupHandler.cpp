@@ -1,7 +1,7 @@
 #include "game/menus/DialougPopupHandler.h"
 
 #include "engine/automation/Automation.h"
-#include "engine/automation/EventStream.h"
+#include "engine/core/EventStream.h"
 #include "engine/core/World.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Button.h"

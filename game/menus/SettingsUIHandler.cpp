@@ -8,7 +8,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/Captions.h"
 #include "engine/automation/Automation.h"
-#include "engine/automation/EventValue.h"
+#include "engine/core/EventValue.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Platform.h"
 #include "engine/prefs/PreferenceStore.h"

@@ -1,7 +1,7 @@
 #include "game/shell/GameManager.h"
 
 #include "engine/automation/Automation.h"
-#include "engine/automation/EventStream.h"
+#include "engine/core/EventStream.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"

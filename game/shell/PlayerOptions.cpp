@@ -5,7 +5,7 @@
 
 #include "engine/audio/Captions.h"
 #include "engine/automation/Automation.h"
-#include "engine/automation/EventValue.h"
+#include "engine/core/EventValue.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/input/InputBindings.h"

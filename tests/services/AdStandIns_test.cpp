@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "engine/automation/Automation.h"
+#include "engine/automation/UIAutomation.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Platform.h"
 #include "engine/runtime/Engine.h"
@@ -14,7 +15,6 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
-#include "engine/ui/UIAutomation.h"
 #include "services/AdColony.h"
 #include "services/AdControl.h"
 #include "services/AdScreen.h"

@@ -1,7 +1,7 @@
 #include "support/EventCapture.h"
 
-#include "engine/automation/EventStream.h"
-#include "engine/automation/EventValue.h"
+#include "engine/core/EventStream.h"
+#include "engine/core/EventValue.h"
 #include "engine/core/Log.h"
 
 namespace support {

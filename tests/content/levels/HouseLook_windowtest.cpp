@@ -19,7 +19,7 @@
 #include "content/levels/HouseGeometry.h"
 #include "content/levels/LevelBuilder.h"
 #include "content/levels/LevelPlan.h"
-#include "engine/automation/EventStream.h"
+#include "engine/core/EventStream.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/automation/EventStream.h"
 #include "engine/core/Behaviour.h"
+#include "engine/core/EventStream.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Routine.h"

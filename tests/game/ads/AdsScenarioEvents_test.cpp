@@ -15,7 +15,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "engine/automation/EventValue.h"
+#include "engine/core/EventValue.h"
 #include "support/Subprocess.h"
 #include "support/TempDir.h"
 

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "engine/automation/Automation.h"
-#include "engine/automation/EventStream.h"
-#include "engine/automation/EventValue.h"
+#include "engine/core/EventStream.h"
+#include "engine/core/EventValue.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 #include "engine/core/SceneManager.h"

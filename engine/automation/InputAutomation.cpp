@@ -1,4 +1,4 @@
-#include "engine/input/InputAutomation.h"
+#include "engine/automation/InputAutomation.h"
 
 #include <cstdlib>
 #include <string>

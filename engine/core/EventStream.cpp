@@ -1,4 +1,4 @@
-#include "engine/automation/EventStream.h"
+#include "engine/core/EventStream.h"
 
 #include "engine/core/Time.h"
 
@@ -10,9 +10,13 @@ EventStream::Observer observer = nullptr;
 void* observerContext = nullptr;
 }  // namespace
 
-bool EventStream::enabled() { return output != nullptr || observer != nullptr; }
+bool EventStream::enabled() {
+    return output != nullptr || observer != nullptr;
+}
 
-void EventStream::SetOutput(std::FILE* out) { output = out; }
+void EventStream::SetOutput(std::FILE* out) {
+    output = out;
+}
 
 void EventStream::SetObserver(Observer o, void* context) {
     observer = o;
@@ -35,10 +39,8 @@ void EventStream::Emit(std::string_view ev, EventValue::Fields fields) {
     if (observer) observer(line, observerContext);
 }
 
-}  // namespace engine
-
-namespace engine {
 void EventStream::Flush() {
     if (output) std::fflush(output);
 }
+
 }  // namespace engine

@@ -11,7 +11,7 @@ namespace engine {
 // A JSON value for automation events and queries, small enough to keep the JSON library out
 // of every header. Objects keep their keys in insertion order so output is stable.
 class EventValue {
-public:
+  public:
     using List = std::vector<EventValue>;
     using Fields = std::vector<std::pair<std::string, EventValue>>;
 
@@ -42,7 +42,9 @@ public:
 
     bool asBool() const { return std::get<bool>(v_); }
     int64_t asInt() const { return std::get<int64_t>(v_); }
-    double asNumber() const { return isInt() ? static_cast<double>(asInt()) : std::get<double>(v_); }
+    double asNumber() const {
+        return isInt() ? static_cast<double>(asInt()) : std::get<double>(v_);
+    }
     const std::string& asString() const { return std::get<std::string>(v_); }
     const List& asList() const { return std::get<List>(v_); }
     const Fields& asObject() const { return std::get<Fields>(v_); }
@@ -58,7 +60,7 @@ public:
 
     bool operator==(const EventValue& o) const;
 
-private:
+  private:
     std::variant<std::monostate, bool, int64_t, double, std::string, List, Fields> v_;
 };
 

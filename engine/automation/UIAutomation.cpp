@@ -1,4 +1,4 @@
-#include "engine/ui/UIAutomation.h"
+#include "engine/automation/UIAutomation.h"
 
 #include <charconv>
 #include <cmath>
@@ -241,7 +241,13 @@ void UIAutomation::Register() {
     // the screen: an object's rectangle [x, y, w, h] in window pixels, pixels per dp
     Automation::RegisterQuery("rect", QueryArg::Required, RectOf);
     Automation::RegisterQuery("dp", QueryArg::None, PixelsPerDp);
-    UINavigation::RegisterAutomation();
+    // the keyboard's and controller's focus: the focused control's name (an open list's row, a
+    // native dialog's button label), or null
+    Automation::RegisterQuery("focus", QueryArg::None,
+                              [](const std::string&, std::string&) -> EventValue {
+                                  const std::string d = UINavigation::Describe();
+                                  return d.empty() ? EventValue() : EventValue(d);
+                              });
 }
 
 }  // namespace engine

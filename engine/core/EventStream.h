@@ -4,14 +4,14 @@
 #include <string>
 #include <string_view>
 
-#include "engine/automation/EventValue.h"
+#include "engine/core/EventValue.h"
 
 namespace engine {
 
 // The automation event stream: one JSON object per line, each with "ev" first and the game
 // time "t" and "frame" last. Off unless a script runs or --events names a file.
 class EventStream {
-public:
+  public:
     // `fields` are the event's own keys, in order.
     static void Emit(std::string_view ev, EventValue::Fields fields = {});
     static bool enabled();

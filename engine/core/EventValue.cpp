@@ -1,4 +1,4 @@
-#include "engine/automation/EventValue.h"
+#include "engine/core/EventValue.h"
 
 #include <algorithm>
 #include <cmath>
@@ -47,7 +47,8 @@ EventValue FromNlohmann(const Json& j) {
         return EventValue(std::move(l));
     }
     EventValue::Fields f;
-    for (auto it = j.begin(); it != j.end(); ++it) f.emplace_back(it.key(), FromNlohmann(it.value()));
+    for (auto it = j.begin(); it != j.end(); ++it)
+        f.emplace_back(it.key(), FromNlohmann(it.value()));
     return EventValue(std::move(f));
 }
 

@@ -1,4 +1,4 @@
-#include "engine/platform/DialogLayout.h"
+#include "engine/ui/DialogLayout.h"
 
 #include <algorithm>
 
