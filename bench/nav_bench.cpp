@@ -1,59 +1,63 @@
-// Navigation in a single-storey house of 30 m x 20 m (5 x 4 rooms of 6 m x 5 m with 1 m
-// doorways, furniture along the walls, a ceiling): baking its navigation mesh (target: at most
-// 40 ms) and a path query across it, path plus straight path (target: at most 20 us).
+// Navigation in the real houses and in house 10's plan repeated two and four times: baking a
+// house's navigation mesh from its colliders as the level does before its first frame (target:
+// house 10 at most 15 ms; four times the house at most 4.5 times house 10's bake), and a path
+// query across the house, path plus straight path (target: at most 20 us).
 
 #include <benchmark/benchmark.h>
 
-#include <memory>
+#include <utility>
 #include <vector>
 
-#include "bench/BenchHouse.h"
-#include "engine/core/Log.h"
+#include "bench/BenchLevels.h"
+#include "content/levels/LevelNavigation.h"
 #include "engine/nav/NavMesh.h"
 
 namespace {
 
 using engine::Vec3;
 
-engine::NavMeshBuildInput House() {
-    engine::NavMeshBuildInput in;
-    in.name = "BenchHouse";
-    auto& g = in.geometry;
-    bench::HouseBoxes([&](Vec3 centre, Vec3 size) { g.AddBox(centre, size); });
-    const float w = bench::kRoomsX * bench::kRoomW, d = bench::kRoomsZ * bench::kRoomD;
-    g.AddBox(Vec3(w / 2, bench::kWallH + 0.1f, d / 2), Vec3(w, 0.2f, d));
-    return in;
+engine::NavMeshBuildInput BakeInput(const bench::Level& level) {
+    auto* nav = level.root->GetComponentInChildren<content::LevelNavigation>(true);
+    return nav ? nav->BuildInput() : engine::NavMeshBuildInput{};
 }
 
 void BM_NavBakeHouse(benchmark::State& state) {
-    engine::Log::SetEchoToStderr(false);
-    engine::NavMeshBuildInput in = House();
-    in.cellSize = static_cast<float>(state.range(0)) / 100.0f;
+    const int house = static_cast<int>(state.range(0));
+    const bench::Level level(house);
+    const engine::NavMeshBuildInput in = BakeInput(level);
     int polygons = 0;
     for (auto _ : state) {
         auto mesh = engine::NavMesh::Bake(in);
         polygons = mesh ? mesh->polygonCount() : 0;
         benchmark::DoNotOptimize(mesh.get());
     }
+    state.SetLabel(bench::HouseName(house));
     state.counters["polygons"] = polygons;
     state.counters["triangles"] = static_cast<double>(in.geometry.triangleCount());
 }
-// The default cell size (0.15 m) and the two ends of the usual range.
-BENCHMARK(BM_NavBakeHouse)->Arg(15)->Arg(10)->Arg(30)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_NavBakeHouse)->Apply(bench::AllHouses)->Unit(benchmark::kMillisecond);
 
-// From room to room across the house: corner to corner, and a few shorter ones.
+// Between floor cells of the plan: first and last, and pairs from the quarters, so the trips
+// cross the house from room to room.
 void BM_NavPathQueryHouse(benchmark::State& state) {
-    engine::Log::SetEchoToStderr(false);
-    const auto mesh = engine::NavMesh::Bake(House());
+    const int house = static_cast<int>(state.range(0));
+    const bench::Level level(house);
+    const engine::NavMesh* mesh = engine::NavMesh::current();
     if (!mesh) {
         state.SkipWithError("no mesh");
         return;
     }
+    const auto floor = bench::HousePlan(house).Find('.');
+    auto at = [&](size_t i) {
+        return Vec3(static_cast<float>(floor[i].col) + 0.5f, 0,
+                    static_cast<float>(floor[i].row) + 0.5f);
+    };
+    const size_t n = floor.size();
     const std::vector<std::pair<Vec3, Vec3>> trips = {
-        {Vec3(3, 0, 2.5f), Vec3(27, 0, 17.5f)},
-        {Vec3(27, 0, 2.5f), Vec3(3, 0, 17.5f)},
-        {Vec3(15, 0, 2.5f), Vec3(15, 0, 17.5f)},
-        {Vec3(3, 0, 12.5f), Vec3(21, 0, 7.5f)},
+        {at(0), at(n - 1)},
+        {at(n / 4), at(3 * n / 4)},
+        {at(n - 1), at(n / 2)},
+        {at(n / 2), at(0)},
     };
     engine::NavMeshPath path;
     size_t k = 0, corners = 0;
@@ -63,10 +67,11 @@ void BM_NavPathQueryHouse(benchmark::State& state) {
         corners += path.corners.size();
         benchmark::DoNotOptimize(path.corners.data());
     }
+    state.SetLabel(bench::HouseName(house));
     state.counters["corners/path"] =
         static_cast<double>(corners) / static_cast<double>(state.iterations());
 }
-BENCHMARK(BM_NavPathQueryHouse)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_NavPathQueryHouse)->Apply(bench::House10Sizes)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

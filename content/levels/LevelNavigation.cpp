@@ -7,7 +7,7 @@
 
 namespace content {
 
-void LevelNavigation::Start() {
+engine::NavMeshBuildInput LevelNavigation::BuildInput() const {
     engine::NavMeshBuildInput input;
     input.name = levelName.empty() ? gameObject().name() : levelName;
     for (engine::Collider* c : gameObject().GetComponentsInChildren<engine::Collider>(true))
@@ -15,8 +15,13 @@ void LevelNavigation::Start() {
     // Locked doors and the gate: areas of their own, shut while their blockers stand.
     const auto obstacles = gameObject().GetComponentsInChildren<engine::NavMeshObstacle>(true);
     for (engine::NavMeshObstacle* o : obstacles) input.areas.push_back(o->WorldArea());
-    mesh_ = engine::NavMesh::Bake(input);
+    return input;
+}
+
+void LevelNavigation::Start() {
+    mesh_ = engine::NavMesh::Bake(BuildInput());
     if (!mesh_) return;
+    const auto obstacles = gameObject().GetComponentsInChildren<engine::NavMeshObstacle>(true);
     for (size_t i = 0; i < obstacles.size(); ++i) obstacles[i]->Bind(mesh_, i);
     engine::NavMesh::SetCurrent(mesh_);
 }

@@ -4,10 +4,7 @@
 #include <string>
 
 #include "engine/core/Behaviour.h"
-
-namespace engine {
-class NavMesh;
-}
+#include "engine/nav/NavMesh.h"
 
 namespace content {
 
@@ -22,6 +19,9 @@ class LevelNavigation : public engine::Script {
 
     void Start() override;
     void OnDestroy() override;
+
+    // What Start bakes: the level's static solid colliders, and an area for each obstacle.
+    engine::NavMeshBuildInput BuildInput() const;
 
   private:
     std::shared_ptr<engine::NavMesh> mesh_;
