@@ -261,7 +261,7 @@ TEST_F(PlayerSettingsTest, TheBrightnessCalibrationOpensOnceAtAFirstLaunchOnAScr
     ASSERT_VALUE(Query("active", "CalibrationPanel"), true);
     EXPECT_VALUE(Stored("Brightness"), EventValue());
     EXPECT_VALUE(Query("focus"), "CalibrationSlider");
-    const auto shade = [this] {
+    const auto shade = [] {
         return engine::Automation::FindAll("BrightnessCalibration/Symbol")
             .front()
             ->GetComponent<engine::Image>()
