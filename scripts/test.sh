@@ -1,12 +1,17 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds with warnings as errors, and runs every test (unit tests,
-# scenario scripts, the installed and packaged game). Then compiles a Release build with g++
-# and a build with clang, warnings as errors too, so every supported compiler and
-# optimisation level stays warning-free.
+# Installs what is missing, checks that the includes keep to the layers (tools/check_includes.py),
+# builds with warnings as errors, and runs every test (unit tests, scenario scripts, the
+# installed and packaged game). Then compiles a Release build with g++ and a build with clang,
+# warnings as errors too, so every supported compiler and optimisation level stays
+# warning-free.
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 build=${HH_BUILD_DIR:-$here/build}
-bash "$here/scripts/build.sh" -DHH_WERROR=ON
+bash "$here/scripts/install-deps.sh"
+# The layering first: an include that goes up a layer, or a loop between the engine's folders,
+# fails here before anything is compiled.
+python3 "$here/tools/check_includes.py" "$here"
+HH_SKIP_DEPS=1 bash "$here/scripts/build.sh" -DHH_WERROR=ON
 export ALSOFT_DRIVERS=null
 ctest --test-dir "$build" --output-on-failure -j "$(nproc)"
 

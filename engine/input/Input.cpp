@@ -8,9 +8,6 @@
 
 #include "engine/core/Time.h"
 #include "engine/input/InputBindings.h"
-#include "engine/ui/EventSystem.h"
-#include "engine/ui/UINavigation.h"
-#include "engine/ui/UIScreen.h"
 
 namespace engine {
 
@@ -81,6 +78,15 @@ struct State {
 };
 State s;
 InputObserver* observer = nullptr;  // outside State: Reset() keeps it
+InputUI* ui = nullptr;              // likewise
+
+// The screen pointers are given on: the UI's, or without one the window itself.
+int ScreenWidth() {
+    return ui ? ui->screenWidth() : s.windowW;
+}
+int ScreenHeight() {
+    return ui ? ui->screenHeight() : s.windowH;
+}
 size_t Index(Key k) { return static_cast<size_t>(k); }
 
 template <class E, size_t N>
@@ -150,23 +156,22 @@ void Route(const Fed& f) {
     switch (f.phase) {
         case TouchPhase::Down:
             s.worldDrags.erase(f.id);
-            EventSystem::PointerDown(p, f.id);
-            if (!EventSystem::IsPointerCaptured(f.id)) s.worldDrags[f.id] = p;
+            if (!(ui && ui->PointerDown(p, f.id))) s.worldDrags[f.id] = p;
             return;
         case TouchPhase::Move:
             if (auto it = s.worldDrags.find(f.id); it != s.worldDrags.end()) {
                 const Vec2 d = p - it->second;
                 it->second = p;
-                const float k = Input::kTouchLookPerScreen /
-                                static_cast<float>(std::max(1, UIScreen::height()));
+                const float k =
+                    Input::kTouchLookPerScreen / static_cast<float>(std::max(1, ScreenHeight()));
                 Input::AddLookDelta(d.x * k, d.y * k);
-            } else {
-                EventSystem::PointerMove(p, f.id);
+            } else if (ui) {
+                ui->PointerMove(p, f.id);
             }
             return;
         case TouchPhase::Up:
             s.worldDrags.erase(f.id);
-            EventSystem::PointerUp(p, f.id);
+            if (ui) ui->PointerUp(p, f.id);
             return;
     }
 }
@@ -268,6 +273,10 @@ void Input::SetObserver(InputObserver* o) {
     observer = o;
 }
 
+void Input::SetUI(InputUI* u) {
+    ui = u;
+}
+
 void Input::PressKey(Key k) {
     if (observer) observer->OnPressKey(k);
     s.pressQueued[Index(k)] = true;
@@ -354,10 +363,11 @@ void Input::SetWindowSize(int width, int height) {
 }
 
 Vec2 Input::WindowToScreen(Vec2 p) {
-    const float sw = static_cast<float>(UIScreen::width());
-    const float sh = static_cast<float>(UIScreen::height());
+    const float sw = static_cast<float>(ScreenWidth());
+    const float sh = static_cast<float>(ScreenHeight());
     const float ww = s.windowW > 0 ? static_cast<float>(s.windowW) : sw;
     const float wh = s.windowH > 0 ? static_cast<float>(s.windowH) : sh;
+    if (ww <= 0 || wh <= 0) return {p.x, sh - p.y};
     return {p.x * sw / ww, sh - p.y * sh / wh};
 }
 
@@ -395,7 +405,7 @@ void Input::BeginFrame() {
     }
 
     // The menus first: what they move their focus with presses nothing in the house.
-    UINavigation::Step();
+    if (ui) ui->Navigate();
     UpdateActions();
 
     const Vec2 look = Stick(PadAxis::RightX, PadAxis::RightY);

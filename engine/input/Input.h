@@ -145,6 +145,24 @@ class InputObserver {
     virtual void OnSetWindowSize(int width, int height) = 0;
 };
 
+// The screen's UI, as input hands things on to it (the UI sits above input; the runtime
+// connects the two with Input::SetUI): pointers go to its controls first, the menus take their
+// keys before the game reads them, and pointers are given on the screen the UI is laid out on.
+class InputUI {
+  public:
+    virtual ~InputUI() = default;
+    // A pointer in screen pixels (origin bottom-left). Down: true when a control took it, so
+    // it does not turn the view.
+    virtual bool PointerDown(Vec2 screenPoint, int id) = 0;
+    virtual void PointerMove(Vec2 screenPoint, int id) = 0;
+    virtual void PointerUp(Vec2 screenPoint, int id) = 0;
+    // The menus move their focus with this frame's keys and buttons, consuming what they use.
+    virtual void Navigate() = 0;
+    // The screen the UI is laid out on, in pixels.
+    virtual int screenWidth() const = 0;
+    virtual int screenHeight() const = 0;
+};
+
 // Per-frame input state. Devices (SDL in a window, the on-screen touch controls, automation)
 // feed it between frames; game code reads it during the frame. A key that went down is
 // reported by GetKeyDown in exactly one frame.
@@ -195,7 +213,7 @@ class Input {
 
     // A pointer at `windowPoint`: window pixels from the window's top-left corner. Fingers
     // are numbered from 1, the mouse is 0. Queued, and routed in order when the next frame
-    // begins: to the UI first (EventSystem); a finger that went down on no control turns the
+    // begins: to the UI first (InputUI); a finger that went down on no control turns the
     // view as it drags, as the look area does.
     static void FeedTouch(TouchPhase phase, int id, Vec2 windowPoint);
     // Where pointer `id` was last fed while down, if it is down.
@@ -207,7 +225,7 @@ class Input {
     static void FeedPadAxis(PadAxis axis, float value);
 
     // The window's size in window pixels, to map pointers onto the screen the UI is laid out
-    // on (UIScreen). 0 x 0 (the default, and headless runs): the window is that screen.
+    // on (InputUI). 0 x 0 (the default, and headless runs): the window is that screen.
     static void SetWindowSize(int width, int height);
     // Window pixels (origin top-left) to screen pixels (origin bottom-left).
     static Vec2 WindowToScreen(Vec2 windowPoint);
@@ -225,9 +243,12 @@ class Input {
 
     // The one observer of the feeding calls (null: none); it must outlive its registration.
     static void SetObserver(InputObserver* observer);
+    // The UI pointers and menu keys go to (null: none; pointers then only turn the view, on
+    // a screen the window's size). It must outlive its registration; Reset keeps it.
+    static void SetUI(InputUI* ui);
 
     // Frame loop: routes the pointers, applies what was fed since the last frame, lets the
-    // menus move their focus (UINavigation), then works out the actions.
+    // menus move their focus (InputUI::Navigate), then works out the actions.
     static void BeginFrame();
     static void Reset();
 };

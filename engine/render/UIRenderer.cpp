@@ -11,8 +11,6 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
-#include "engine/input/TouchButton.h"
-#include "engine/input/TouchStick.h"
 #include "engine/platform/DialogKit.h"
 #include "engine/render/TextureCache.h"
 #include "engine/render/TextureRegistry.h"
@@ -26,6 +24,8 @@
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Toggle.h"
+#include "engine/ui/TouchButton.h"
+#include "engine/ui/TouchStick.h"
 #include "engine/ui/UILayout.h"
 #include "engine/ui/UINavigation.h"
 #include "engine/ui/UIScreen.h"

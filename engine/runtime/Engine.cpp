@@ -16,6 +16,7 @@
 #include "engine/render/RenderSettings.h"
 #include "engine/runtime/AppLifecycle.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/UIInput.h"
 #include "engine/ui/UIScreen.h"
 
 namespace engine {
@@ -37,6 +38,7 @@ Engine::Engine(const EngineConfig& config) : config_(config) {
     serial_ = ++lastSerial;
     Time::Reset();
     Input::Reset();
+    Input::SetUI(&UIInput());  // pointers and the menus' keys reach the screen's UI
     AppLifecycle::Reset();
     EventSystem::Reset();
     UIScreen::Reset();
@@ -85,6 +87,7 @@ Engine::~Engine() {
     PreferenceStore::SetInstance(nullptr);
     prefs_.reset();
     EventStream::Flush();
+    Input::SetUI(nullptr);
     theEngine = nullptr;
 }
 

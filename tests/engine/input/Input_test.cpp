@@ -4,11 +4,11 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/input/Input.h"
-#include "engine/input/TouchLookPad.h"
-#include "engine/input/TouchStick.h"
 #include "engine/runtime/Engine.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/TouchLookPad.h"
+#include "engine/ui/TouchStick.h"
 
 namespace engine {
 namespace {

@@ -2,13 +2,13 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/input/Input.h"
-#include "engine/input/TouchButton.h"
-#include "engine/input/TouchLookPad.h"
-#include "engine/input/TouchStick.h"
 #include "engine/runtime/Engine.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/TouchButton.h"
+#include "engine/ui/TouchLookPad.h"
+#include "engine/ui/TouchStick.h"
 
 namespace engine {
 namespace {

@@ -5,9 +5,9 @@
 
 #include "content/screens/GameplayControls.h"
 #include "engine/core/GameObject.h"
-#include "engine/input/TouchButton.h"
-#include "engine/input/TouchStick.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/TouchButton.h"
+#include "engine/ui/TouchStick.h"
 #include "engine/ui/UILayout.h"
 #include "engine/ui/UIScreen.h"
 #include "support/EngineFixture.h"

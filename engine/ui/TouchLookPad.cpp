@@ -1,4 +1,4 @@
-#include "engine/input/TouchLookPad.h"
+#include "engine/ui/TouchLookPad.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "engine/input/TouchStick.h"
+#include "engine/ui/TouchStick.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "engine/input/TouchButton.h"
+#include "engine/ui/TouchButton.h"
 
 namespace engine {
 
