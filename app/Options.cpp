@@ -137,12 +137,14 @@ const std::vector<Option>& Options() {
         Switch("--validate-levels",
                "check every level file and report its problems (exit 1 if any)",
                [](Args& a) { a.validateLevels = true; }),
-        Text("--levels-dir", "DIR", "read the ten houses from DIR instead of the built-in ones",
+        Text("--levels-dir", "DIR",
+             "read the houses (level01.txt, ...) from DIR instead of the built-in ones",
              [](Args& a) -> std::string& { return a.levelsDir; }),
-        {"--level", "N", "level to start from (0-9)",
+        // The upper end is the level folder's last house, checked once the folder is known.
+        {"--level", "N", "house to start from, from 0 (house 1, level01.txt)",
          [](Args& a, const std::string& v) {
              long long n = 0;
-             std::string why = ParseWhole(v, 0, 9, n);
+             std::string why = ParseWhole(v, 0, 998, n);
              if (!why.empty()) return "--level needs " + why;
              a.launch.level = static_cast<int>(n);
              return std::string();

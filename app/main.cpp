@@ -136,6 +136,16 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
+    // --level counts the houses of the level folder, from 0.
+    if (const int houses = content::CountHouses(content::LevelsDir());
+        args.launch.level >= houses) {
+        std::fprintf(stderr,
+                     "hollowhouse: --level %d: the level folder %s holds %d houses (--level 0 "
+                     "to %d, level01.txt to level%02d.txt)\n%s",
+                     args.launch.level, content::LevelsDir().c_str(), houses, houses - 1, houses,
+                     app::Usage().c_str());
+        return 2;
+    }
     if (!args.recordFile.empty() && app::Restarts(lines)) {
         std::fprintf(stderr,
                      "hollowhouse: --record covers one launch, and %s restarts; record each "

@@ -1,5 +1,8 @@
 #include "content/Content.h"
 
+#include <algorithm>
+
+#include "content/levels/LevelBuilder.h"
 #include "content/ui/Icons.h"
 
 #include "content/levels/HouseTextures.h"
@@ -44,6 +47,8 @@ void RegisterAutomation() {
 void RegisterContent() {
     RegisterHouseTextures();
     RegisterIcons();
+    // As many houses as the level folder holds: a new house is a new file.
+    game::GameConstants::TotalLevelsInGame = std::max(1, CountHouses(LevelsDir()));
     game::GameConstants::ApplyLaunchOptions();
     game::PlayerOptions::ApplyAtLaunch();
     engine::Resources::Register(LoadingScreenTemplate());

@@ -4,7 +4,9 @@
 #   run_windowed.sh HOLLOWHOUSE [XVFB_RUN]
 # - windowed: the script's screenshot is a PNG file;
 # - headless: `screenshot` refuses with exit code 2;
-# - no display at all: a clear message that suggests --headless, exit code 2.
+# - no display at all: a clear message that suggests --headless, exit code 2, whether the x11
+#   driver is forced or SDL falls back to one that shows nothing (offscreen, dummy);
+# - no sound device (ALSA with no card): one warning line, none of ALSA's or OpenAL's own.
 set -u
 bin=$1
 xvfb=${2:-}
@@ -32,4 +34,14 @@ env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11 "$bin" --data-dir "$work/d
 rc=$?
 [ "$rc" -eq 2 ] || fail "no-display exit code $rc, expected 2"
 grep -q -- "--headless" "$work/err2" || fail "no-display message does not suggest --headless: $(cat "$work/err2")"
+
+env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER ALSOFT_DRIVERS=alsa "$bin" --data-dir "$work/data" \
+  --script "$work/shot.script" > /dev/null 2> "$work/err3"
+rc=$?
+[ "$rc" -eq 2 ] || fail "no display, SDL left to choose: exit code $rc, expected 2"
+grep -q "no display" "$work/err3" || fail "no display, SDL left to choose: not said: $(cat "$work/err3")"
+grep -q -- "--headless" "$work/err3" || fail "no display, SDL left to choose: no --headless hint"
+if grep -q "ALSA lib\|AL lib" "$work/err3"; then fail "the sound libraries' own lines show: $(cat "$work/err3")"; fi
+n=$(grep -c "no sound device" "$work/err3")
+[ "$n" -le 1 ] || fail "no sound device said $n times"
 exit 0

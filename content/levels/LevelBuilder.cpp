@@ -883,21 +883,44 @@ std::string LevelFileFor(int slot) {
     return (std::filesystem::path(LevelsDir()) / LevelFileName(slot)).string();
 }
 
+int CountHouses(const std::string& dirName) {
+    int houses = 0;
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(dirName, ec), end; !ec && it != end;
+         it.increment(ec)) {
+        // levelNN.txt, two digits or more: house NN.
+        const std::string name = it->path().filename().string();
+        if (name.size() < 11 || !name.starts_with("level") || !name.ends_with(".txt")) continue;
+        const std::string digits = name.substr(5, name.size() - 9);
+        if (digits.size() > 3 || digits.find_first_not_of("0123456789") != std::string::npos)
+            continue;
+        houses = std::max(houses, std::stoi(digits));
+    }
+    return houses;
+}
+
 int ValidateLevelFiles(const std::string& dirName, std::FILE* out) {
     const std::filesystem::path dir = dirName;
     std::error_code ec;
     if (!std::filesystem::is_directory(dir, ec)) {
-        std::fprintf(out, "%s: %s\n", dirName.c_str(),
-                     std::filesystem::exists(dir, ec)
-                         ? "is not a folder: name the folder that holds level01.txt ... level10.txt"
-                         : "the level folder does not exist: name the folder that holds "
-                           "level01.txt ... level10.txt");
+        std::fprintf(
+            out, "%s: %s\n", dirName.c_str(),
+            std::filesystem::exists(dir, ec)
+                ? "is not a folder: name the folder that holds level01.txt, level02.txt, ..."
+                : "the level folder does not exist: name the folder that holds "
+                  "level01.txt, level02.txt, ...");
         return 1;
     }
-    // Every house, present or not, and any other plan in the folder (the test house).
+    // Every house up to the last one present (a gap is a missing house), and any other plan in
+    // the folder (the test house).
+    const int houses = CountHouses(dirName);
+    if (houses == 0) {
+        std::fprintf(out, "%s: the folder has no houses: the first is level01.txt\n",
+                     dirName.c_str());
+        return 1;
+    }
     std::vector<std::filesystem::path> files;
-    for (int i = 0; i < game::GameConstants::TotalLevelsInGame; ++i)
-        files.push_back(dir / LevelFileName(i));
+    for (int i = 0; i < houses; ++i) files.push_back(dir / LevelFileName(i));
     std::vector<std::filesystem::path> others;
     for (std::filesystem::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec))
         if (it->path().extension() == ".txt" &&
@@ -916,9 +939,17 @@ int ValidateLevelFiles(const std::string& dirName, std::FILE* out) {
         std::vector<LevelIssue> issues;
         if (LoadLevelPlan(file.string(), plan, issues)) issues = ValidateLevelPlan(plan);
         for (const auto& issue : issues) std::fprintf(out, "%s\n", issue.ToString().c_str());
-        if (issues.empty()) std::fprintf(out, "%s: ok\n", file.string().c_str());
+        if (issues.empty()) {
+            // Sound, so it plays; what would keep the bot from winning it is said all the same.
+            for (const auto& warning : BotWarnings(plan))
+                std::fprintf(out, "%s\n", warning.ToString().c_str());
+            std::fprintf(out, "%s: ok\n", file.string().c_str());
+        }
         problems += static_cast<int>(issues.size());
     }
+    if (problems == 0)
+        std::fprintf(out, "%d houses: level01.txt to %s (--level 0 to %d)\n", houses,
+                     LevelFileName(houses - 1).c_str(), houses - 1);
     return problems;
 }
 

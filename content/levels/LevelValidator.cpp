@@ -1,7 +1,9 @@
 #include "content/levels/LevelValidator.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <deque>
+#include <optional>
 #include <set>
 #include <string>
 
@@ -19,8 +21,10 @@ bool IsWallLike(char s) {
     return s == '#' || s == 'W';
 }
 
-// Cells reachable from `start`, walking between 4-neighbours; `closed` symbols block.
-std::set<GridPos> Reach(const LevelPlan& plan, GridPos start, const std::string& closed) {
+// Cells reachable from `start`, walking between 4-neighbours; `closed` symbols block, and so do
+// the cells of `avoid`.
+std::set<GridPos> Reach(const LevelPlan& plan, GridPos start, const std::string& closed,
+                        const std::set<GridPos>& avoid = {}) {
     std::set<GridPos> seen{start};
     std::deque<GridPos> open{start};
     while (!open.empty()) {
@@ -29,7 +33,9 @@ std::set<GridPos> Reach(const LevelPlan& plan, GridPos start, const std::string&
         for (GridPos d : kSteps) {
             const GridPos n = Add(p, d);
             const char s = plan.At(n);
-            if (!IsWalkable(s) || closed.find(s) != std::string::npos || seen.contains(n)) continue;
+            if (!IsWalkable(s) || closed.find(s) != std::string::npos || seen.contains(n) ||
+                avoid.contains(n))
+                continue;
             seen.insert(n);
             open.push_back(n);
         }
@@ -185,6 +191,51 @@ std::vector<LevelIssue> Validate(const LevelPlan& plan) {
 }
 
 }  // namespace
+
+std::vector<LevelIssue> BotWarnings(const LevelPlan& plan) {
+    std::vector<LevelIssue> warnings;
+    const GhostSettings& ghost = plan.settings.ghost;
+    const auto spawn = plan.FindOne('S');
+    const std::vector<GridPos> route = plan.Route();
+    if (ghost.huntPlayer || !spawn) return warnings;
+    // Where she ends up and stays, and the setting that keeps her there.
+    std::optional<GridPos> post;
+    std::string because;
+    if (ghost.standWatch) {
+        post = plan.FindOne('g');
+        because = "ghost.standWatch: she guards her start";
+    } else if (!route.empty() && (ghost.patrolOnce || route.size() == 1)) {
+        post = route.back();
+        because = ghost.patrolOnce ? "ghost.patrolOnce: she stays at her last waypoint"
+                                   : "her route has one waypoint";
+    }
+    if (!post) return warnings;
+    constexpr float kBerth = 1.5f;  // m: the bot's berth beyond her reach, as AutoplayBot keeps
+    const float keepOff = ghost.shootRange + kBerth;
+    std::set<GridPos> near;
+    for (int r = 0; r < plan.height; ++r)
+        for (int c = 0; c < plan.width; ++c) {
+            const float dc = static_cast<float>(c - post->col),
+                        dr = static_cast<float>(r - post->row);
+            if (dc * dc + dr * dr <= keepOff * keepOff) near.insert({c, r});
+        }
+    const auto around = Reach(plan, *spawn, "", near);
+    for (char s : std::string("KkLX")) {
+        const auto p = plan.FindOne(s);
+        if (!p || around.contains(*p)) continue;
+        char reach[32];
+        std::snprintf(reach, sizeof reach, "%.1f m", static_cast<double>(keepOff));
+        warnings.push_back(
+            {plan.file, plan.LineOf(*p),
+             "warning: the autoplay bot cannot reach " + Describe(s) + ": the ghost girl stands " +
+                 "for good at line " + std::to_string(plan.LineOf(*post)) + ", " + Where(*post) +
+                 " (" + because + "), and every way there passes within " + reach +
+                 " of her (ghost.shootRange plus the bot's berth); it gets by only if she sees "
+                 "or hears him and leaves her post"});
+        break;
+    }
+    return warnings;
+}
 
 std::vector<LevelIssue> ValidateLevelPlan(const LevelPlan& plan) {
     std::vector<LevelIssue> issues = Validate(plan);

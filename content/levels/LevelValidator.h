@@ -20,4 +20,12 @@ namespace content {
 // Returns every problem found, each with its file and line.
 std::vector<LevelIssue> ValidateLevelPlan(const LevelPlan& plan);
 
+// What keeps the autoplay bot from winning a plan that is otherwise sound, as warnings (the
+// level still plays): a ghost girl who stands for good (ghost.standWatch, ghost.patrolOnce at
+// her last waypoint, or a route of one waypoint) so near the only way to the room key, the
+// kid, the lock pick or the exit that the bot, which keeps her reach plus a berth of 1.5 m
+// while she has not noticed him, never finds a safe way past; it gets by only if she sees or
+// hears him and leaves her post.
+std::vector<LevelIssue> BotWarnings(const LevelPlan& plan);
+
 }  // namespace content

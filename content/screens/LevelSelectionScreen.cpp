@@ -1,5 +1,6 @@
 #include "content/screens/LevelSelectionScreen.h"
 
+#include <algorithm>
 #include <string>
 
 #include "content/ui/Icons.h"
@@ -43,8 +44,10 @@ engine::GameObject& BuildLevelSelectionScreen(engine::GameObject& screen) {
     engine::GameObject& grid = W::Column(area, "Houses", 24);
     W::Size(grid, {-1, -1}, {-1, -1}, 1);
     engine::GameObject* row = nullptr;
+    // Two rows of five for ten houses; more houses make the rows longer.
+    const int perRow = std::max(5, (game::GameConstants::TotalLevelsInGame + 1) / 2);
     for (int i = 0; i < game::GameConstants::TotalLevelsInGame; ++i) {
-        if (i % 5 == 0) row = &W::Row(grid, "Row" + std::to_string(i / 5), 24);
+        if (i % perRow == 0) row = &W::Row(grid, "Row" + std::to_string(i / perRow), 24);
         engine::GameObject& b =
             W::Item(*row, "Levels" + std::to_string(i), {150, 120}, {W::kTouch, W::kTouch});
         engine::Button& button = W::MakeButton(b, std::to_string(i + 1), W::Palette::kSoot, 44);

@@ -33,7 +33,7 @@ AudioSystem::AudioSystem(bool headless) {
     Captions::Clear();            // nothing said in an earlier launch shows in this one
     if (!headless) backend_ = OpenALBackend::OpenDevice();
     if (!backend_) {
-        if (!headless) Log::Info("audio: no sound device; sounds run silent");
+        if (!headless) Log::Warning("audio: no sound device; the game runs silent");
         backend_ = std::make_unique<SilentBackend>();
     }
 }

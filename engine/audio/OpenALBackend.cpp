@@ -4,7 +4,10 @@
 #include <AL/alc.h>
 #include <AL/alext.h>
 
+#include <dlfcn.h>
+
 #include <algorithm>
+#include <cstdlib>
 
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Log.h"
@@ -47,9 +50,25 @@ void Apply(ALuint source, const VoiceParams& p) {
     }
 }
 
+// ALSA's error handler: says nothing.
+void SayNothing(const char*, int, const char*, int, const char*, ...) {}
+
+// Looking for a device on a machine without one, ALSA writes a dozen lines and OpenAL Soft
+// more; the game says it in one warning. OpenAL Soft's log level is read once, at its first
+// call (a level the user set is kept); ALSA's handler is set in the library OpenAL Soft loads
+// (the same copy: same name), without linking it, so a machine without ALSA runs as before.
+void QuietDeviceSearch() {
+    setenv("ALSOFT_LOGLEVEL", "0", 0);
+    using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+    if (void* alsa = dlopen("libasound.so.2", RTLD_LAZY | RTLD_LOCAL))
+        if (auto set = reinterpret_cast<int (*)(Handler)>(dlsym(alsa, "snd_lib_error_set_handler")))
+            set(SayNothing);
+}
+
 }  // namespace
 
 std::unique_ptr<OpenALBackend> OpenALBackend::OpenDevice() {
+    QuietDeviceSearch();
     ALCdevice* device = alcOpenDevice(nullptr);
     if (!device) return nullptr;
     return OnDevice(device, nullptr);

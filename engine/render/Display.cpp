@@ -90,6 +90,19 @@ bool Display::Open() {
         return false;
     }
     window_->sdlStarted = true;
+    // With no display to show on, SDL may still start a driver that draws into memory: the
+    // game would run unseen at full speed. Such a driver is taken only when asked for by name.
+    if (const char* driver = SDL_GetCurrentVideoDriver();
+        driver && (std::string(driver) == "offscreen" || std::string(driver) == "dummy")) {
+        const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+        if (!asked || std::string(asked) != driver) {
+            openError = std::string("no display: SDL found only its '") + driver +
+                        "' driver, which shows nothing (set SDL_VIDEODRIVER=" + driver +
+                        " to use it anyway)";
+            window_.reset();
+            return false;
+        }
+    }
     const Options& o = nextOptions;
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
     if (o.resizable) flags |= SDL_WINDOW_RESIZABLE;

@@ -1,6 +1,8 @@
 #include "game/autoplay/AutoplayBot.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <limits>
 
 #include "engine/automation/Automation.h"
@@ -21,6 +23,7 @@
 #include "game/shell/GameConstants.h"
 #include "game/shell/GameManager.h"
 #include "game/shell/StartManager.h"
+#include "kit/npc/WaypointGroup.h"
 #include "kit/player/Player.h"
 #include "kit/player/PlayerController.h"
 #include "kit/player/UseAction.h"
@@ -65,6 +68,34 @@ Vec3 Flat(Vec3 v) {
     v.y = 0;
     return v;
 }
+
+// A place as the level file's designer finds it: one cell a metre, counted from 1 at the
+// plan's top-left corner (rows from the line after "plan:").
+std::string PlanCell(const Vec3& p) {
+    char text[64];
+    std::snprintf(text, sizeof text, "plan column %d, row %d",
+                  static_cast<int>(std::floor(p.x)) + 1, static_cast<int>(std::floor(p.z)) + 1);
+    return text;
+}
+
+// What he was making for, for a person: "the exit (GameComplete)".
+std::string Goal(const std::string& name) {
+    static const std::pair<const char*, const char*> kNames[] = {
+        {"PictureCutScene", "the picture cut-scene's trigger"},
+        {"RoomKey", "the room key"},
+        {"KidBoyFree", "the kid"},
+        {"LockPickPickUp", "the lock pick"},
+        {"GameComplete", "the exit"}};
+    for (const auto& [object, said] : kNames)
+        if (name == object) return std::string(said) + " (" + name + ")";
+    if (name.starts_with("PickUpPic")) return "a picture (" + name + ")";
+    if (name.starts_with("PictureTriggers")) return "a picture's spot on the wall (" + name + ")";
+    return name.empty() ? "nothing yet" : name;
+}
+
+std::string Seconds(double s) {
+    return std::to_string(static_cast<long long>(std::lround(s))) + " s";
+}
 }  // namespace
 
 AutoplayBot::AutoplayBot() = default;
@@ -88,8 +119,16 @@ void AutoplayBot::Update() {
     AnswerDialogs();
     if (finished_) return;
     // However the level goes, it ends in time (levelStart_ is set once play is pressed).
-    if (levelStart_ > 0 && engine::Time::time() - levelStart_ > timeLimit) {
-        Finish(false);
+    const double now = engine::Time::time();
+    if (levelStart_ > 0 && now - levelStart_ > timeLimit) {
+        Finish(false, "timed out", Stalled("timed out"));
+        return;
+    }
+    // She will not move from where she stands, and no safe way leads past her: waiting on
+    // would only run the clock out.
+    if (blockedSince_ >= 0 && now - blockedSince_ > blockedLimit && now >= chasedUntil_ &&
+        !StandsForGood().empty()) {
+        Finish(false, "blocked", Stalled("blocked"));
         return;
     }
     kit::Player* p = ThePlayer();
@@ -126,6 +165,48 @@ bool AutoplayBot::PressPlay() {
     if (!button || !play->activeInHierarchy() || !button->interactable()) return false;
     button->onClick.Invoke();
     return true;
+}
+
+std::string AutoplayBot::StandsForGood() const {
+    const AI* g = Ghost();
+    if (!g || g->huntPlayer) return "";
+    const Vec3 at = g->transform().position();
+    auto near = [&](const Vec3& post) {
+        return engine::math::Distance(Flat(at), Flat(post)) <= g->pickNextDestDist + 0.5f;
+    };
+    const std::string who = "the ghost girl (" + g->gameObject().name() + ")";
+    if (g->standWatch && near(g->startPosition))
+        return who + " stands for good at " + PlanCell(g->startPosition) +
+               " (ghost.standWatch: she guards her start and leaves it only to chase)";
+    const kit::WaypointGroup* route = g->patrolRoute.get();
+    const GameObject* last = route && route->count() > 0 ? route->At(route->count() - 1) : nullptr;
+    if (last && g->curWayPoint.get() == last && near(last->transform().position()) &&
+        (g->patrolOnce || route->count() == 1))
+        return who + " stands for good at " + PlanCell(last->transform().position()) +
+               (g->patrolOnce ? " (ghost.patrolOnce: she stays at her last waypoint)"
+                              : " (her route has one waypoint)");
+    return "";
+}
+
+std::string AutoplayBot::Caught() const {
+    LevelManager* level = RunningLevel();
+    const GameObject* girl = level ? level->GrudgeGirl.get() : nullptr;
+    const kit::Player* p = ThePlayer();
+    std::string why = "caught by the ghost girl";
+    if (girl) why += " (" + girl->name() + ")";
+    if (p) why += " at " + PlanCell(p->transform().position());
+    why += waitingFor_.empty() ? ", going for " + Goal(goal_) : ", waiting for " + waitingFor_;
+    return why + ", after " + Seconds(engine::Time::time() - levelStart_);
+}
+
+std::string AutoplayBot::Stalled(const char* end) const {
+    std::string why = std::string(end) + " after " + Seconds(engine::Time::time() - levelStart_);
+    why += waitingFor_.empty() ? ", heading to " + Goal(goal_) : ", waiting for " + waitingFor_;
+    if (blockedSince_ >= 0)
+        why += "; no safe way there for the last " + Seconds(engine::Time::time() - blockedSince_);
+    if (const std::string post = StandsForGood(); !post.empty())
+        why += ": " + post + ", within reach of the only way";
+    return why;
 }
 
 AI* AutoplayBot::Ghost() const {
@@ -200,14 +281,19 @@ bool AutoplayBot::Steer(const Vec3& goal) {
         pc->StopWalking();
     else
         pc->WalkPath(std::move(points));
+    if (plan.reachesGoal)
+        blockedSince_ = -1;
+    else if (blockedSince_ < 0)
+        blockedSince_ = engine::Time::time();
     return plan.reachesGoal;
 }
 
-engine::Routine AutoplayBot::Idle(double seconds) {
+engine::Routine AutoplayBot::Idle(double seconds, std::string what) {
     kit::PlayerController* pc = Controller();
     if (!pc) co_return;
     const Vec3 spot = pc->transform().position();
     goal_ = "waiting";
+    waitingFor_ = std::move(what);
     const double until = engine::Time::time() + seconds;
     while (engine::Time::time() < until && !finished_) {
         if (engine::Time::time() >= nextPlan_) {
@@ -221,6 +307,8 @@ engine::Routine AutoplayBot::Idle(double seconds) {
 engine::Routine AutoplayBot::WalkTo(engine::Ref<GameObject> target, float radius, bool* arrived) {
     *arrived = false;
     if (target) goal_ = target->name();
+    waitingFor_.clear();
+    blockedSince_ = -1;
     double stuckFor = 0;  // s with a safe way there but no nearer
     float bestDistance = std::numeric_limits<float>::max();
     bool free = true;
@@ -271,8 +359,12 @@ void AutoplayBot::Use(GameObject& object) {
         engine::Log::Warning("Autoplay: cannot use '" + object.name() + "': " + why);
 }
 
-void AutoplayBot::Finish(bool won) {
+void AutoplayBot::Finish(bool won, const std::string& end, const std::string& why) {
     if (finished_) return;
+    const std::string ending = won ? "won" : end.empty() ? "caught" : end;
+    const std::string reason = won ? "won after " + Seconds(engine::Time::time() - levelStart_)
+                               : why.empty() ? Caught()
+                                             : why;
     finished_ = true;
     theExitCode = won ? 0 : 1;
     engine::EventStream::Emit(
@@ -282,7 +374,15 @@ void AutoplayBot::Finish(bool won) {
          {"time", engine::Time::time() - levelStart_},
          {"closest", closest_ > 1e8f ? engine::EventValue() : engine::EventValue(closest_)},
          {"hits", hits_},
-         {"struckGoing", hits_ ? engine::EventValue(struckGoing_) : engine::EventValue()}});
+         {"struckGoing", hits_ ? engine::EventValue(struckGoing_) : engine::EventValue()},
+         {"end", ending},
+         {"why", reason}});
+    // The verdict for the person who ran it, whether or not the events are kept anywhere.
+    char closest[32] = "never seen";
+    if (closest_ <= 1e8f) std::snprintf(closest, sizeof closest, "%.1f m", closest_);
+    std::fprintf(stderr, "autoplay: house %d (--level %d): %s; her closest %s, struck %d times\n",
+                 GameConstants::CurrentLevel + 1, GameConstants::CurrentLevel, reason.c_str(),
+                 closest, hits_);
     if (quitWhenDone) engine::Platform::Quit();
 }
 
@@ -307,6 +407,7 @@ engine::Routine AutoplayBot::PlayLevel() {
         return finished_;
     };
     // Play starts once the opening cut-scenes are over and the pause button is back.
+    waitingFor_ = "the opening cut-scenes to end";
     co_await engine::WaitUntil([] {
         GameplayHandler* s = CurrentSession();
         return s && s->PauseBtn && s->PauseBtn->gameObject().activeInHierarchy() &&
@@ -320,6 +421,7 @@ engine::Routine AutoplayBot::PlayLevel() {
 
     // The picture cut-scene opens mission one.
     co_await engine::Run(WalkTo(level->PictureCutScene, 0.4f, &arrived));
+    waitingFor_ = "mission one to start after the picture cut-scene";
     do {
         co_await engine::NextFrame();
     } while (levelRef && !(levelRef->GameMissions.size() > 0 && Active(levelRef->GameMissions[0])));
@@ -347,21 +449,22 @@ engine::Routine AutoplayBot::PlayLevel() {
         co_await engine::WaitForSeconds(0.1);
     }
     // Mission two: the key shows, and she comes.
+    waitingFor_ = "the room key to show once the six pictures hang";
     do {
         co_await engine::NextFrame();
     } while (!over() && levelRef && !Active(levelRef->RoomKey));
     if (!levelRef) co_return;
     const engine::Ref<GameObject> key = levelRef->RoomKey;
-    co_await engine::Run(Idle(habits_.keyWait));
+    co_await engine::Run(Idle(habits_.keyWait, "her to come out before he goes for the room key"));
     co_await engine::Run(PickUp(key));
-    co_await engine::Run(Idle(engine::Random::Range(0.0f, habits_.lookAround)));
+    co_await engine::Run(Idle(engine::Random::Range(0.0f, habits_.lookAround), "a look around"));
     const engine::Ref<GameObject> kid = Named("KidBoyFree");
     // The rescue plays out by itself; standing in a dead-end bedroom for it is how one dies.
     co_await engine::Run(WalkTo(kid, 0.5f, &arrived));
-    co_await engine::Run(Idle(engine::Random::Range(0.0f, habits_.lookAround)));
+    co_await engine::Run(Idle(engine::Random::Range(0.0f, habits_.lookAround), "a look around"));
     const engine::Ref<GameObject> pick = Named("LockPickPickUp");
     co_await engine::Run(PickUp(pick));
-    co_await engine::Run(Idle(engine::Random::Range(0.0f, habits_.lookAround)));
+    co_await engine::Run(Idle(engine::Random::Range(0.0f, habits_.lookAround), "a look around"));
     const engine::Ref<GameObject> exit = Named("GameComplete");
     while (!over()) {
         co_await engine::Run(WalkTo(exit, 0.3f, &arrived));

@@ -24,11 +24,17 @@ struct Pursuit;
 // when she is in the way. It answers the first launch's consent notice, presses play, and when
 // the level ends writes one summary event {"ev":"autoplay", "result":"won"|"lost", "level",
 // "time", "closest" (her nearest approach, m), "hits" (how often she struck), "struckGoing"
-// (what he was making for when she first struck, or null)} and, unless a script drives the
-// run, quits with exit code 0 for a win and 1 otherwise.
+// (what he was making for when she first struck, or null), "end" ("won", "caught",
+// "timed out" or "blocked"), "why" (a sentence: who caught him where, or what he was heading
+// for or waiting on)}, prints the same verdict as one line on standard error (with or without
+// --events), and, unless a script drives the run, quits with exit code 0 for a win and 1
+// otherwise. A ghost girl who stands for good (ghost.standWatch, or ghost.patrolOnce at her
+// last waypoint) where no safe way leads past her ends the run early as "blocked".
 class AutoplayBot : public engine::Script {
   public:
     double timeLimit = 900;  // game seconds before a level counts as lost
+    // Game seconds with no safe way to his goal, while she stands for good, before he gives up.
+    double blockedLimit = 120;
     bool quitWhenDone = true;
     bool drawHabits = false;  // habits drawn from the seed; else a steady player's
 
@@ -47,13 +53,18 @@ class AutoplayBot : public engine::Script {
     // `radius` m of it. `arrived` stays false when it went away or could not be reached.
     engine::Routine WalkTo(engine::Ref<engine::GameObject> target, float radius, bool* arrived);
     // Stays about where he stands for a while, but never while she comes.
-    engine::Routine Idle(double seconds);
+    engine::Routine Idle(double seconds, std::string what);
     engine::Routine PickUp(engine::Ref<engine::GameObject> target);
     void Use(engine::GameObject& object);
     void AnswerDialogs();
     void ClosePopups();
     bool PressPlay();
-    void Finish(bool won);
+    void Finish(bool won, const std::string& end = "", const std::string& why = "");
+    // Why the run is over now that it is: caught, timed out or blocked, said for a person.
+    std::string Caught() const;
+    std::string Stalled(const char* end) const;
+    // Where she stands for good, and why, or "" while she still moves on by herself.
+    std::string StandsForGood() const;
     AI* Ghost() const;
     const ChaseMap* Map();
     Pursuit Chase(const AI& ghost);
@@ -75,6 +86,8 @@ class AutoplayBot : public engine::Script {
     float closest_ = 1e9f;
     int hits_ = 0;
     std::string goal_;         // what he is making for ("waiting" while he stays)
+    std::string waitingFor_;   // what he waits on while goal_ is "waiting", or ""
+    double blockedSince_ = -1;  // game time since which no safe way led to goal_, or -1
     std::string struckGoing_;  // goal_ at her first strike
     double lastDamage_ = -1e9;
     double nextPlan_ = 0;

@@ -11,7 +11,8 @@ namespace game {
 struct GameConstants {
     static inline int CurrentLevel = 0;         // level to create or being played, from 0
     static inline int TotalLevelsUnlocked = 1;  // in-memory copy of "UnlockedLevel"
-    static inline const int TotalLevelsInGame = 10;
+    // The houses of the level folder (level01.txt ... levelNN.txt), counted at launch.
+    static inline int TotalLevelsInGame = 10;
     static inline const int FirstTimeEntryCoins = 100;
     static inline int CurrentSelectedCharacter = 0;
     static inline bool PostProcessingStatus = false;

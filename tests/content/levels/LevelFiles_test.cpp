@@ -1,5 +1,6 @@
 // The level folder as a whole: every house required, a folder named on the command line
-// (a designer's working copy) read and checked like the built-in one.
+// (a designer's working copy) read and checked like the built-in one, as many houses as it
+// holds files, and what would keep the bot from winning one said before anyone plays it.
 
 #include <gtest/gtest.h>
 
@@ -109,6 +110,101 @@ TEST(LevelFiles, TheGamePlaysTheHousesOfTheFolderItIsGiven) {
     EXPECT_NE(bad.out.find(dir / "level02.txt:1: wallHeight: '-2.8' is out of range"),
               std::string::npos)
         << bad.out;
+}
+
+void Replace(std::string& text, const std::string& from, const std::string& to) {
+    const size_t at = text.find(from);
+    ASSERT_NE(at, std::string::npos) << from;
+    text.replace(at, from.size(), to);
+}
+
+// An eleventh house is a file: validated, counted, offered and played like the ten.
+TEST(LevelFiles, AnEleventhHouseIsAFile) {
+    support::TempDir dir;
+    CopyHouses(dir.path());
+    std::string house = Read(dir / "level01.txt");
+    const size_t at = house.find("PrimaryObjectives:");
+    house.replace(at, house.find('\n', at) - at, "PrimaryObjectives: The eleventh house.");
+    Replace(house, "ContainsCutScene: true", "ContainsCutScene: false");
+    std::ofstream(dir / "level11.txt") << house;
+
+    int problems = 0;
+    std::string report = Validate(dir.path(), problems);
+    EXPECT_EQ(problems, 0) << report;
+    EXPECT_NE(report.find(dir / "level11.txt: ok"), std::string::npos) << report;
+    EXPECT_NE(report.find("11 houses: level01.txt to level11.txt (--level 0 to 10)"),
+              std::string::npos)
+        << report;
+    EXPECT_EQ(CountHouses(dir.path()), 11);
+
+    support::TempDir data;
+    const std::string script =
+        "dialog Ok\n"
+        "until scene == 1 within 10\n"
+        "until exists Loading-Screen == false within 3.6\n"
+        "expect level == 10\n"
+        "expect exists Levels10 == true\n"
+        "click \"Main Menu/PlayBtn\"\n"
+        "until popups contains \"Game Objective\" within 10\n";
+    const auto run =
+        support::Subprocess::Run({HH_HOLLOWHOUSE_BIN, "--headless", "--levels-dir", dir.path(),
+                                  "--level", "10", "--data-dir", data.path(), "--script", "-"},
+                                 script);
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_NE(run.out.find("The eleventh house."), std::string::npos);
+
+    // Past the last house is refused with the count, and a gap is a missing house.
+    const auto past = support::Subprocess::Run(
+        {HH_HOLLOWHOUSE_BIN, "--headless", "--levels-dir", dir.path(), "--level", "11"});
+    EXPECT_EQ(past.exitCode, 2);
+    EXPECT_NE(past.err.find("holds 11 houses (--level 0 to 10"), std::string::npos) << past.err;
+    fs::remove(dir / "level05.txt");
+    report = Validate(dir.path(), problems);
+    EXPECT_EQ(problems, 1) << report;
+    EXPECT_NE(report.find(dir / "level05.txt" + ": missing"), std::string::npos) << report;
+}
+
+// A ghost girl who walks straight to her last waypoint, beside the gate, stays there for good
+// and notices nothing: the plan is sound, but the bot can never get past her to the exit. The
+// validator warns of it, and the bot ends its run early saying so.
+TEST(LevelFiles, WhatKeepsTheBotFromWinningIsSaid) {
+    support::TempDir dir;
+    CopyHouses(dir.path());
+    std::string house = Read(dir / "testhouse.txt");
+    Replace(house, "ghost.standWatch: false", "ghost.standWatch: false\nghost.patrolOnce: true");
+    Replace(house, "ghost.attackRange: 12", "ghost.attackRange: 0");
+    Replace(house, "ghost.listenRange: 12", "ghost.listenRange: 0");
+    Replace(house, "ghost.firstWaypoint: 1", "ghost.firstWaypoint: 6");
+    // Waypoint r (her last) moves from the hall to the yard just inside the gate.
+    Replace(house, ".n.*...r..#", ".n.*......#");
+    Replace(house, "###########G############\n#,,,,,,,,,,,",
+            "###########G############\n#,,,,,,,,,,r");
+    std::ofstream(dir / "level01.txt") << house;
+
+    int problems = 0;
+    const std::string report = Validate(dir.path(), problems);
+    EXPECT_EQ(problems, 0) << report;
+    EXPECT_NE(report.find("warning: the autoplay bot cannot reach 'X' (exit): the ghost girl "
+                          "stands for good at line"),
+              std::string::npos)
+        << report;
+    EXPECT_NE(report.find("(ghost.patrolOnce: she stays at her last waypoint)"), std::string::npos)
+        << report;
+    EXPECT_NE(report.find(dir / "level01.txt: ok"), std::string::npos) << report;
+
+    support::TempDir data;
+    const auto run = support::Subprocess::Run({HH_HOLLOWHOUSE_BIN, "--headless", "--autoplay",
+                                               "--levels-dir", dir.path(), "--level", "0", "--seed",
+                                               "1", "--data-dir", data.path()});
+    EXPECT_EQ(run.exitCode, 1) << run.err;
+    EXPECT_NE(run.err.find("autoplay: house 1 (--level 0): blocked after"), std::string::npos)
+        << run.err;
+    EXPECT_NE(run.err.find("heading to the exit (GameComplete); no safe way there"),
+              std::string::npos)
+        << run.err;
+    EXPECT_NE(run.err.find("stands for good at plan column 12, row 4 (ghost.patrolOnce"),
+              std::string::npos)
+        << run.err;
 }
 
 }  // namespace
