@@ -88,6 +88,18 @@ void Automation::RegisterQuery(const std::string& what, QueryArg arg, QueryHandl
     HH_ASSERT(!what.empty() && handler, "an automation query needs a name and a handler");
     Queries()[what] = {arg, std::move(handler)};
 }
+std::vector<std::string> Automation::CommandNames() {
+    std::vector<std::string> names;
+    for (const auto& [name, def] : Commands()) names.push_back(name);
+    return names;
+}
+
+std::vector<std::string> Automation::QueryNames() {
+    std::vector<std::string> names;
+    for (const auto& [name, def] : Queries()) names.push_back(name);
+    return names;
+}
+
 const CommandDef* Automation::FindCommandDef(const std::string& name) {
     auto it = Commands().find(name);
     return it == Commands().end() ? nullptr : &it->second;

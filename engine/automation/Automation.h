@@ -73,6 +73,10 @@ public:
   static const QueryHandler* FindQuery(const std::string& what);
   // Whether WHAT is registered, and whether it takes an argument.
   static bool FindQueryArg(const std::string& what, QueryArg& arg);
+  // Every registered command word and WHAT, in alphabetical order (docs/automation.md is
+  // checked against them).
+  static std::vector<std::string> CommandNames();
+  static std::vector<std::string> QueryNames();
 
   // PATH: "A/B/C" is an object matching C with an ancestor matching B that has an ancestor
   // matching A (not necessarily direct parents); "C" alone is any object matching C. A
