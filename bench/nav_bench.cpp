@@ -21,10 +21,11 @@ engine::NavMeshBuildInput BakeInput(const bench::Level& level) {
     return nav ? nav->BuildInput() : engine::NavMeshBuildInput{};
 }
 
-void BM_NavBakeHouse(benchmark::State& state) {
+void Bake(benchmark::State& state, int threads) {
     const int house = static_cast<int>(state.range(0));
     const bench::Level level(house);
-    const engine::NavMeshBuildInput in = BakeInput(level);
+    engine::NavMeshBuildInput in = BakeInput(level);
+    in.threads = threads;
     int polygons = 0;
     for (auto _ : state) {
         auto mesh = engine::NavMesh::Bake(in);
@@ -35,7 +36,15 @@ void BM_NavBakeHouse(benchmark::State& state) {
     state.counters["polygons"] = polygons;
     state.counters["triangles"] = static_cast<double>(in.geometry.triangleCount());
 }
-BENCHMARK(BM_NavBakeHouse)->Apply(bench::AllHouses)->Unit(benchmark::kMillisecond);
+// On the cores there are (the tiles side by side), and on one (a phone's busy core).
+void BM_NavBakeHouse(benchmark::State& state) {
+    Bake(state, 0);
+}
+void BM_NavBakeHouseOneCore(benchmark::State& state) {
+    Bake(state, 1);
+}
+BENCHMARK(BM_NavBakeHouse)->Apply(bench::AllHouses)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_NavBakeHouseOneCore)->Apply(bench::House10Sizes)->Unit(benchmark::kMillisecond);
 
 // Between floor cells of the plan: first and last, and pairs from the quarters, so the trips
 // cross the house from room to room.

@@ -30,6 +30,9 @@ struct NavMeshBuildInput {
     float agentMaxSlope = 45.0f;   // degrees [0, 90)
     float cellSize = 0.15f;        // m, horizontal voxel size [0.05, 1]; smaller is finer, slower
     float cellHeight = 0.1f;       // m, vertical voxel size [> 0]
+    // How many of the mesh's tiles are baked at once: 0, as many as the machine has cores; 1,
+    // one after the other. The mesh is the same either way.
+    int threads = 0;
     // Areas that can be shut after baking (SetAreaShut), by index; all open when baked.
     // [Limit: <= kMaxAreas]
     std::vector<NavMeshArea> areas;
@@ -95,6 +98,8 @@ class NavMesh {
 
     // The box the mesh fills, world space. False when empty.
     bool Bounds(Vec3& min, Vec3& max) const;
+    // The mesh as Detour holds it, tile by tile in tile order: equal data, equal meshes.
+    std::vector<unsigned char> Data() const;
 
   private:
     NavMesh();

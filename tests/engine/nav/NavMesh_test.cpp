@@ -228,4 +228,57 @@ TEST_F(NavMeshTest, BakesFromTheStaticCollidersOfTheScene) {
     EXPECT_EQ(path.status, NavPathStatus::Complete);
 }
 
+// A row of eight rooms, 4 m x 4 m each, 32 m long: the mesh spans several tiles. Each wall
+// across has a 1 m doorway, alternately near the north and the south wall; the doorway at
+// x = 9.5 m lies on the edge between the first two tiles (9.6 m from the house's west face,
+// -0.1 m), and is an area that can be shut.
+NavMeshBuildInput RowOfRooms() {
+    NavMeshBuildInput in;
+    in.name = "RowOfRooms";
+    auto& g = in.geometry;
+    g.AddBox(Vec3(16, -0.1f, 2), Vec3(32, 0.2f, 4));
+    g.AddBox(Vec3(16, 1.25f, 0), Vec3(32.2f, 2.5f, 0.2f));
+    g.AddBox(Vec3(16, 1.25f, 4), Vec3(32.2f, 2.5f, 0.2f));
+    for (int i = 0; i <= 8; ++i) {
+        const float x = i == 2 ? 9.5f : 4.0f * static_cast<float>(i);
+        if (i == 0 || i == 8) {
+            g.AddBox(Vec3(x, 1.25f, 2), Vec3(0.2f, 2.5f, 4));
+            continue;
+        }
+        const float door = i % 2 ? 0.5f : 3.5f;  // the doorway's middle, along z
+        g.AddBox(Vec3(x, 1.25f, (door - 0.5f) / 2), Vec3(0.2f, 2.5f, door - 0.5f));
+        g.AddBox(Vec3(x, 1.25f, (door + 0.5f + 4) / 2), Vec3(0.2f, 2.5f, 4 - door - 0.5f));
+    }
+    in.areas.push_back({Vec3(9.3f, -0.5f, 3.0f), Vec3(9.7f, 2.0f, 4.0f)});
+    return in;
+}
+
+TEST_F(NavMeshTest, TilesBakedSideBySideMakeTheMeshBakedOneAfterTheOther) {
+    NavMeshBuildInput in = RowOfRooms();
+    in.threads = 1;
+    const auto serial = NavMesh::Bake(in);
+    ASSERT_TRUE(serial);
+    for (int threads : {2, 3, 16, 0}) {
+        in.threads = threads;
+        const auto mesh = NavMesh::Bake(in);
+        ASSERT_TRUE(mesh) << threads << " threads";
+        EXPECT_EQ(mesh->Data(), serial->Data()) << threads << " threads";
+        EXPECT_EQ(mesh->AreaPolygonCount(0), serial->AreaPolygonCount(0)) << threads;
+    }
+    EXPECT_TRUE(warnings.empty());
+
+    // Through every doorway from end to end, across the tiles' edges; the doorway on an edge
+    // shuts as one.
+    const auto mesh = NavMesh::Bake(in);
+    NavMeshPath path;
+    ASSERT_TRUE(mesh->CalculatePath(Vec3(1, 0, 2), Vec3(31, 0, 2), path));
+    EXPECT_EQ(path.status, NavPathStatus::Complete);
+    EXPECT_GT(path.Length(), 30.0f);
+    ASSERT_GT(mesh->AreaPolygonCount(0), 0);
+    mesh->SetAreaShut(0, true);
+    ASSERT_TRUE(mesh->CalculatePath(Vec3(1, 0, 2), Vec3(31, 0, 2), path));
+    EXPECT_EQ(path.status, NavPathStatus::Partial);
+    EXPECT_LT(path.corners.back().x, 9.5f);
+}
+
 }  // namespace
