@@ -137,7 +137,12 @@ void AutoplayBot::Update() {
         closest_ = std::min(closest_, engine::math::Distance(Flat(ghost->transform().position()),
                                                              Flat(p->transform().position())));
     if (p->lastDamageTime() > lastDamage_) {
-        if (lastDamage_ > -1e9 && hits_++ == 0) struckGoing_ = goal_;
+        if (lastDamage_ > -1e9) {
+            if (hits_++ == 0) struckGoing_ = goal_;
+            // Where he was and what he was doing when she struck: the last strike is the one
+            // that killed him, if one did.
+            lastStrike_ = " at " + PlanCell(p->transform().position()) + ", " + Doing();
+        }
         lastDamage_ = p->lastDamageTime();
     }
 }
@@ -194,9 +199,15 @@ std::string AutoplayBot::Caught() const {
     const kit::Player* p = ThePlayer();
     std::string why = "caught by the ghost girl";
     if (girl) why += " (" + girl->name() + ")";
-    if (p) why += " at " + PlanCell(p->transform().position());
-    why += waitingFor_.empty() ? ", going for " + Goal(goal_) : ", waiting for " + waitingFor_;
+    if (!lastStrike_.empty())
+        why += lastStrike_;
+    else if (p)
+        why += " at " + PlanCell(p->transform().position()) + ", " + Doing();
     return why + ", after " + Seconds(engine::Time::time() - levelStart_);
+}
+
+std::string AutoplayBot::Doing() const {
+    return waitingFor_.empty() ? "going for " + Goal(goal_) : "waiting for " + waitingFor_;
 }
 
 std::string AutoplayBot::Stalled(const char* end) const {
@@ -302,6 +313,7 @@ engine::Routine AutoplayBot::Idle(double seconds, std::string what) {
         }
         co_await engine::NextFrame();
     }
+    if (!finished_) waitingFor_.clear();
 }
 
 engine::Routine AutoplayBot::WalkTo(engine::Ref<GameObject> target, float radius, bool* arrived) {

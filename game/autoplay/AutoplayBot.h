@@ -63,6 +63,7 @@ class AutoplayBot : public engine::Script {
     // Why the run is over now that it is: caught, timed out or blocked, said for a person.
     std::string Caught() const;
     std::string Stalled(const char* end) const;
+    std::string Doing() const;  // "going for the kid (KidBoyFree)", "waiting for ..."
     // Where she stands for good, and why, or "" while she still moves on by herself.
     std::string StandsForGood() const;
     AI* Ghost() const;
@@ -89,6 +90,7 @@ class AutoplayBot : public engine::Script {
     std::string waitingFor_;   // what he waits on while goal_ is "waiting", or ""
     double blockedSince_ = -1;  // game time since which no safe way led to goal_, or -1
     std::string struckGoing_;  // goal_ at her first strike
+    std::string lastStrike_;   // " at plan column C, row R, going for ..." at her last strike
     double lastDamage_ = -1e9;
     double nextPlan_ = 0;
     double chasedUntil_ = -1;

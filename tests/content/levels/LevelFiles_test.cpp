@@ -9,6 +9,8 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "content/levels/LevelBuilder.h"
 #include "support/Subprocess.h"
@@ -205,6 +207,43 @@ TEST(LevelFiles, WhatKeepsTheBotFromWinningIsSaid) {
     EXPECT_NE(run.err.find("stands for good at plan column 12, row 4 (ghost.patrolOnce"),
               std::string::npos)
         << run.err;
+}
+
+// The bot's verdict, printed whether or not the events are kept: a win, and a ghost girl who
+// hunts him from the start, fast and with a long reach, catching him somewhere on the plan.
+TEST(LevelFiles, TheBotSaysHowItsRunEnded) {
+    struct Case {
+        const char* name;
+        std::vector<std::pair<std::string, std::string>> edits;  // on the test house
+        int exitCode;
+        std::vector<std::string> said;
+    };
+    const std::vector<Case> cases{
+        {"won", {}, 0, {"autoplay: house 1 (--level 0): won after ", "struck 0 times"}},
+        {"caught",
+         {{"ghost.huntPlayer: false", "ghost.huntPlayer: true"},
+          {"ghost.walkSpeed: 1.0", "ghost.walkSpeed: 4"},
+          {"ghost.runSpeed: 3.2", "ghost.runSpeed: 9"},
+          {"ghost.shootRange: 1.6", "ghost.shootRange: 3"},
+          {"ghost.shootAngle: 25", "ghost.shootAngle: 90"}},
+         1,
+         {"autoplay: house 1 (--level 0): caught by the ghost girl (GrudgeGirl) at plan column ",
+          ", going for "}},
+    };
+    for (const Case& c : cases) {
+        support::TempDir dir;
+        CopyHouses(dir.path());
+        std::string house = Read(dir / "testhouse.txt");
+        for (const auto& [from, to] : c.edits) Replace(house, from, to);
+        std::ofstream(dir / "level01.txt") << house;
+        support::TempDir data;
+        const auto run = support::Subprocess::Run({HH_HOLLOWHOUSE_BIN, "--headless", "--autoplay",
+                                                   "--levels-dir", dir.path(), "--level", "0",
+                                                   "--seed", "1", "--data-dir", data.path()});
+        EXPECT_EQ(run.exitCode, c.exitCode) << c.name << ": " << run.err;
+        for (const std::string& words : c.said)
+            EXPECT_NE(run.err.find(words), std::string::npos) << c.name << ": " << run.err;
+    }
 }
 
 }  // namespace
