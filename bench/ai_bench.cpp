@@ -1,11 +1,16 @@
-// The ghost girl's cost: one behaviour pass (the sight test with its ray, the registry's
-// closest-target search, and a travel order to the agent) in the largest house, with the player
-// in view. Target: at most 20 us a pass. Also a whole frame of the largest house while she
-// chases (at most 250 us) and the creation of a level (at most 100 ms).
+// The ghost girl's cost while she really chases the player through house 10 (the counter
+// "chasing_share" says in how many of the timed frames she was after him and moving): one
+// behaviour pass (the sight test with its ray, the registry's closest-target search, and a
+// travel order to the agent; target at most 20 us), and a whole frame (target at most 25 us;
+// in house 10's plan repeated four times, with the same characters, at most 1.3 times that).
+// Also the creation of a level with its navigation mesh's bake (target at most 30 ms).
 
 #include <benchmark/benchmark.h>
 
 #include <memory>
+#include <vector>
+
+#include "bench/BenchLevels.h"
 
 #include "content/Content.h"
 #include "content/levels/LevelBuilder.h"
@@ -21,43 +26,83 @@
 #include "game/characters/AI.h"
 #include "game/gameplay/LevelManager.h"
 #include "kit/npc/NpcRegistry.h"
+#include "kit/player/Player.h"
+#include "kit/player/PlayerController.h"
 
 namespace {
 
-struct House {
-    std::unique_ptr<engine::Engine> engine;
+// A house in play with the ghost girl out and hunting, and a player she never catches: while
+// she is more than 4 m off he stands still; nearer, he is taken to the floor cell of the plan
+// farthest from her, a lap, so she keeps running after him. He cannot be hurt, so no death
+// ends the chase. A frame counts as chasing when she is after him (he is her target and she
+// sees, hears or hunts him) and moving.
+struct ChaseHouse : bench::Level {
     game::AI* ghost = nullptr;
-    engine::GameObject* level = nullptr;
+    kit::PlayerController* player = nullptr;
+    std::vector<engine::Vec3> spots;  // floor cells to be taken to
+    int64_t frames = 0, chasing = 0, laps = 0;
+    bool ready = false;
 
-    explicit House(int slot) {
-        engine::Log::SetEchoToStderr(false);
-        engine::EngineConfig config;
-        config.headless = true;
-        engine = std::make_unique<engine::Engine>(config);
-        content::LevelPlan plan;
-        std::vector<content::LevelIssue> issues;
-        content::LoadLevelPlan(content::LevelFileFor(slot), plan, issues);
-        auto t = content::BuildLevelTemplate(plan, "Level");
-        level = &engine::Instantiate(*t);
-        for (int i = 0; i < 3; ++i) engine->RunFrame();
-        auto* lm = level->GetComponent<game::LevelManager>();
-        engine::GameObject* g = lm->GrudgeGirl.get();
-        g->SetActive(true);
-        for (int i = 0; i < 90; ++i) engine->RunFrame();  // spawned, warmed up
-        ghost = g->GetComponent<game::AI>();
+    explicit ChaseHouse(int house) : Level(house) {
+        if (!ToPlay()) return;
+        auto* lm = root->GetComponent<game::LevelManager>();
+        kit::Player* p = lm->MyPlayer.get();
+        ghost = lm->GrudgeGirl ? lm->GrudgeGirl->GetComponent<game::AI>() : nullptr;
+        player = p ? p->gameObject().GetComponentInChildren<kit::PlayerController>(true) : nullptr;
+        if (!ghost || !player) return;
+        p->invulnerable = true;
+        ghost->huntPlayer = true;
+        const auto plan = bench::HousePlan(house);
+        for (const auto& c : plan.Find('.'))
+            if (c.col % 3 == 0 && c.row % 3 == 0)
+                spots.emplace_back(static_cast<float>(c.col) + 0.5f, 0.05f,
+                                   static_cast<float>(c.row) + 0.5f);
+        ready = !spots.empty();
     }
-    ~House() {
-        engine.reset();
-        engine::Resources::Clear();
-        engine::SceneManager::ClearRegistry();
+
+    // Before each frame: a lap when she is near; after it, whether she chased.
+    void Lap() {
+        const engine::Vec3 her = ghost->transform().position();
+        const engine::Vec3 him = player->transform().position();
+        if (engine::math::Distance(her, him) > 4.0f) return;
+        const engine::Vec3* far = &spots[0];
+        for (const auto& s : spots)
+            if (engine::math::Distance(s, her) > engine::math::Distance(*far, her)) far = &s;
+        player->Teleport(*far);
+        ++laps;
+    }
+    void Frame() {
+        Lap();
+        const engine::Vec3 before = ghost->transform().position();
+        engine->RunFrame();
+        ++frames;
+        const bool onHim = ghost->target.get() == &player->gameObject();
+        const bool after = ghost->targetVisible || ghost->pursueTarget || ghost->huntPlayer;
+        if (onHim && after && engine::math::Distance(before, ghost->transform().position()) > 0)
+            ++chasing;
+    }
+    void Count(benchmark::State& state, int house) {
+        state.SetLabel(bench::HouseName(house));
+        state.counters["chasing_share"] =
+            frames ? static_cast<double>(chasing) / static_cast<double>(frames) : 0.0;
+        state.counters["laps"] = static_cast<double>(laps);
+        if (!ready) state.SkipWithError("no chase: play never started or nobody to chase");
     }
 };
 
+// Her behaviour pass alone, mid-chase: the sight test with its ray, the registry's closest-
+// target search and the travel order to her agent; a frame runs between passes, so she and
+// he keep moving.
 void BM_GhostBehaviourPass(benchmark::State& state) {
-    House house(9);
-    game::AI& ai = *house.ghost;
+    const int house = static_cast<int>(state.range(0));
+    ChaseHouse h(house);
+    if (!h.ready) return h.Count(state, house);
+    game::AI& ai = *h.ghost;
     auto* registry = ai.NPCRegistry.get();
     for (auto _ : state) {
+        state.PauseTiming();
+        h.Frame();
+        state.ResumeTiming();
         ai.CanSeeTarget();
         if (registry)
             registry->FindClosestTarget(ai.gameObject(), ai, ai.transform().position(),
@@ -65,16 +110,22 @@ void BM_GhostBehaviourPass(benchmark::State& state) {
         if (ai.target) ai.TravelToPoint(ai.target->transform().position());
         benchmark::DoNotOptimize(ai.targetVisible);
     }
+    h.Count(state, house);
 }
-BENCHMARK(BM_GhostBehaviourPass)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GhostBehaviourPass)->Arg(bench::kHouse10)->Unit(benchmark::kMicrosecond);
 
+// All logic, physics and navigation of one frame, nothing drawn, while she chases him through
+// the house; house 10 and its larger copies (same characters: the frame should not grow).
 void BM_LargestLevelFrameWhileChased(benchmark::State& state) {
-    // All logic, physics and navigation of one frame, nothing drawn; she hunts the player.
-    House house(9);
-    for (auto _ : state) house.engine->RunFrame();
-    state.counters["chasing"] = house.ghost->target ? 1 : 0;
+    const int house = static_cast<int>(state.range(0));
+    ChaseHouse h(house);
+    if (!h.ready) return h.Count(state, house);
+    for (auto _ : state) h.Frame();
+    h.Count(state, house);
 }
-BENCHMARK(BM_LargestLevelFrameWhileChased)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LargestLevelFrameWhileChased)
+    ->Apply(bench::House10Sizes)
+    ->Unit(benchmark::kMicrosecond);
 
 void BM_LevelCreation(benchmark::State& state) {
     // Template, geometry, colliders and the navigation mesh (baked before the first frame).

@@ -1,74 +1,65 @@
-// Launch to an interactive main menu, headless: engine start, content registration, the
-// splash scene, the main scene with the menu shell, the main-menu screen and the frames until
-// its loading screen has gone. The splash video is left out (an identifier without a brand
-// word plays none); the loading screen's 2.0-3.5 s are game time, which headless frames run
-// through as fast as they compute, so only their computing counts. Target: at most 300 ms.
+// Launch as a player sees it, headless: the game's own process from exec to its first frame
+// (the first event it writes; target at most 25 ms) and to an interactive main menu (the
+// consent notice answered, the splash with its video, the main scene, the loading screen gone
+// and Play taking a tap; target at most 300 ms), on a fresh data directory, as a first launch.
+// Headless frames run the loading screen's 2.0-3.5 s of game time as fast as they compute, so
+// only their computing counts. Also the process's peak resident memory ("peak_rss_MB").
 
 #include <benchmark/benchmark.h>
 
-#include "content/Content.h"
-#include "engine/audio/AudioClip.h"
-#include "engine/automation/Automation.h"
-#include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
-#include "engine/core/SceneManager.h"
-#include "engine/platform/Platform.h"
-#include "engine/runtime/Engine.h"
-#include "engine/ui/Button.h"
-#include "game/shell/GameConstants.h"
+#include <string>
+
+#include "bench/BenchProcess.h"
 
 namespace {
 
-bool MainMenuInteractive() {
-    if (!engine::Automation::FindAll("Loading-Screen").empty()) return false;
-    const auto play = engine::Automation::FindAll("Main Menu/PlayBtn");
-    if (play.size() != 1 || !play[0]->activeInHierarchy()) return false;
-    const auto* button = play[0]->GetComponent<engine::Button>();
-    return button && button->interactable();
-}
+// Waits for the menu, then says so with a line of its own and quits.
+constexpr const char* kToMenu =
+    "dialog Ok\n"
+    "until scene == 1 within 30\n"
+    "until exists Loading-Screen == false within 30\n"
+    "until interactable \"Main Menu/PlayBtn\" == true within 30\n"
+    "print scene\n"
+    "quit\n";
 
-// `cold`: every launch loads its sound clips from disk again, as a fresh process does.
-void Launch(benchmark::State& state, bool cold) {
-    engine::Log::SetEchoToStderr(false);
-    int64_t frames = 0;
+void BM_ProcessToInteractiveMainMenu(benchmark::State& state) {
+    double firstFrame = 0, menu = 0, exit = 0, peak = 0;
     for (auto _ : state) {
-        if (cold) engine::AudioClip::ClearCache();
-        game::GameConstants::Restart = 0;
-        engine::Platform::Configure("com.example.hollowhouse", "1.0");
-        engine::EngineConfig config;
-        config.headless = true;
-        config.seed = 1;
-        engine::Engine engine(config);
-        content::RegisterAutomation();
-        content::RegisterContent();
-        engine.Boot(0);
-        int n = 0;
-        while (engine::SceneManager::activeSceneIndex() != 1 || !MainMenuInteractive()) {
-            engine.RunFrame();
-            if (++n > 60 * 10) {
-                state.SkipWithError("the main menu never became interactive");
-                break;
-            }
+        const bench::GameRun run =
+            bench::RunGame({"--headless", "--seed", "1"}, kToMenu, "\"ev\":\"print\"");
+        if (!run.started || run.exitCode != 0 || run.markMs < 0) {
+            state.SkipWithError("the game did not reach an interactive main menu");
+            return;
         }
-        frames += n;
+        state.SetIterationTime(run.markMs / 1000.0);
+        firstFrame += run.firstLineMs;
+        menu += run.markMs;
+        exit += run.exitMs;
+        peak = std::max(peak, run.peakResidentMB);
     }
-    state.counters["frames"] =
-        benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kAvgIterations);
+    const double n = static_cast<double>(state.iterations());
+    state.counters["first_frame_ms"] = firstFrame / n;
+    state.counters["menu_ms"] = menu / n;
+    state.counters["exit_ms"] = exit / n;
+    state.counters["peak_rss_MB"] = peak;
 }
-void BM_LaunchToInteractiveMainMenu(benchmark::State& state) {
-    Launch(state, false);
-}
-void BM_ColdLaunchToInteractiveMainMenu(benchmark::State& state) {
-    Launch(state, true);
-}
-BENCHMARK(BM_LaunchToInteractiveMainMenu)
+BENCHMARK(BM_ProcessToInteractiveMainMenu)
     ->Unit(benchmark::kMillisecond)
-    ->UseRealTime()
-    ->Iterations(20);
-BENCHMARK(BM_ColdLaunchToInteractiveMainMenu)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime()
+    ->UseManualTime()
     ->Iterations(10);
+
+// Exec to the first frame alone: a script that quits at once.
+void BM_ProcessToFirstFrame(benchmark::State& state) {
+    for (auto _ : state) {
+        const bench::GameRun run = bench::RunGame({"--headless", "--seed", "1"}, "quit\n");
+        if (!run.started || run.firstLineMs < 0) {
+            state.SkipWithError("the game wrote no event");
+            return;
+        }
+        state.SetIterationTime(run.firstLineMs / 1000.0);
+    }
+}
+BENCHMARK(BM_ProcessToFirstFrame)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(20);
 
 }  // namespace
 

@@ -1,101 +1,113 @@
-// The autoplay bot's playthrough of a house, from launch to its verdict. Headless: as a
-// multiple of real time, the game seconds played over the seconds it took (the counter
-// "x_real_time"; target at least 200). Both: the process's peak resident memory after it
-// ("peak_rss_MB"; targets at most 150 MB headless, 300 MB in a window). The headless runs come
-// first, so their peak is theirs; the windowed run needs a display (xvfb-run will do) and is
-// skipped without one. Under xvfb-run the window is drawn in software, slower than real time.
+// The autoplay bot's playthrough of each house as a player's process would run it: the game
+// started headless on a fresh data directory (a first launch), from exec to exit. As a multiple
+// of real time, the game seconds played (the last event's time) over the seconds the process
+// took (the counter "x_real_time"; target at least 400 on a quiet machine): per house, and all
+// ten one after the other with the slowest reported ("slowest_x_real_time", "slowest_house",
+// from 1). Also the peak resident memory of the processes ("peak_rss_MB"; targets at most
+// 150 MB headless, 200 MB in a window). The windowed run needs a display (xvfb-run will do) and
+// is skipped without one; under xvfb-run the window is drawn in software, slower than real time.
 
 #include <benchmark/benchmark.h>
-#include <sys/resource.h>
 
-#include <chrono>
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 
-#include "content/Content.h"
-#include "engine/automation/Automation.h"
-#include "engine/core/Log.h"
-#include "engine/core/Time.h"
-#include "engine/platform/Platform.h"
-#include "engine/render/Display.h"
-#include "engine/runtime/Engine.h"
-#include "engine/runtime/LaunchOptions.h"
-#include "game/autoplay/AutoplayBot.h"
-#include "game/shell/GameConstants.h"
+#include "bench/BenchProcess.h"
 
 namespace {
 
-double PeakResidentMegabytes() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return static_cast<double>(usage.ru_maxrss) / 1024.0;  // the kernel counts kilobytes
-}
-
-void Playthrough(benchmark::State& state, bool windowed) {
-    engine::Log::SetEchoToStderr(false);
-    double gameSeconds = 0, wallSeconds = 0;
-    int won = 0;
-    for (auto _ : state) {
-        engine::LaunchOptions options;
-        options.headless = !windowed;
-        options.autoplay = true;
-        options.level = static_cast<int>(state.range(0));
-        options.seed = 1;
-        engine::LaunchOptions::Set(options);
-        game::GameConstants::Restart = 0;
-        engine::Platform::Configure("com.example.hollowhouse", "1.0");
-        engine::Platform::ClearQuitRequest();
-        engine::EngineConfig config;
-        config.headless = !windowed;
-        config.seed = 1;
-        const auto start = std::chrono::steady_clock::now();
-        {
-            engine::Engine engine(config);
-            if (windowed) {
-                if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
-                    state.SkipWithError("no display to open a window on (try xvfb-run)");
-                    return;
-                }
-                engine::Display::Options window;
-                window.vsync = false;
-                engine::Display::Configure(window);
-                if (!engine.OpenDisplay()) {
-                    state.SkipWithError(("no window: " + engine::Display::lastError()).c_str());
-                    return;
-                }
-                engine.SetFixedFrameTime(true);  // frames of 1/60 s, as fast as they draw
-            }
-            content::RegisterAutomation();
-            content::RegisterContent();
-            engine.Boot(0);
-            while (!engine::Platform::quitRequested()) engine.RunFrame();
-            gameSeconds += engine::Time::time();
-        }
-        wallSeconds +=
-            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        won += game::AutoplayBot::exitCode() == 0;
-    }
-    state.counters["x_real_time"] = gameSeconds / wallSeconds;
-    state.counters["won"] = benchmark::Counter(won, benchmark::Counter::kAvgIterations);
-    state.counters["peak_rss_MB"] = PeakResidentMegabytes();
+bench::GameRun Play(int house, bool windowed) {
+    // The bot writes its events only where told: to the pipe the benchmark reads.
+    std::vector<std::string> args = {"--autoplay", "--level",  std::to_string(house), "--seed",
+                                     "1",          "--events", "/dev/stdout"};
+    if (!windowed) args.insert(args.begin(), "--headless");
+    return bench::RunGame(args, {});
 }
 
 void BM_BotPlaythrough(benchmark::State& state) {
-    Playthrough(state, false);
-}
-void BM_BotPlaythroughWindowed(benchmark::State& state) {
-    Playthrough(state, true);
+    const int house = static_cast<int>(state.range(0));
+    double game = 0, wall = 0, peak = 0;
+    int won = 0;
+    for (auto _ : state) {
+        const bench::GameRun run = Play(house, false);
+        if (!run.started) {
+            state.SkipWithError("the game did not start");
+            return;
+        }
+        state.SetIterationTime(run.exitMs / 1000.0);
+        game += run.gameSeconds;
+        wall += run.exitMs / 1000.0;
+        won += run.exitCode == 0;
+        peak = std::max(peak, run.peakResidentMB);
+    }
+    state.SetLabel("house " + std::to_string(house + 1));
+    state.counters["x_real_time"] = game / wall;
+    state.counters["won"] = benchmark::Counter(won, benchmark::Counter::kAvgIterations);
+    state.counters["peak_rss_MB"] = peak;
 }
 BENCHMARK(BM_BotPlaythrough)
-    ->Arg(0)
-    ->Arg(9)
+    ->DenseRange(0, 9)
     ->Unit(benchmark::kMillisecond)
-    ->UseRealTime()
+    ->UseManualTime()
     ->Iterations(3);
+
+// The ten houses in turn, each its own process; the time is the whole round's.
+void BM_BotPlaythroughAllHouses(benchmark::State& state) {
+    double slowest = 1e300, peak = 0;
+    int slowestHouse = 0, won = 0;
+    for (auto _ : state) {
+        double round = 0;
+        for (int house = 0; house < 10; ++house) {
+            const bench::GameRun run = Play(house, false);
+            if (!run.started) {
+                state.SkipWithError("the game did not start");
+                return;
+            }
+            round += run.exitMs / 1000.0;
+            const double x = run.gameSeconds / (run.exitMs / 1000.0);
+            if (x < slowest) slowest = x, slowestHouse = house + 1;
+            won += run.exitCode == 0;
+            peak = std::max(peak, run.peakResidentMB);
+        }
+        state.SetIterationTime(round);
+    }
+    state.counters["slowest_x_real_time"] = slowest;
+    state.counters["slowest_house"] = slowestHouse;
+    state.counters["won"] = benchmark::Counter(won, benchmark::Counter::kAvgIterations);
+    state.counters["peak_rss_MB"] = peak;
+}
+BENCHMARK(BM_BotPlaythroughAllHouses)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(1);
+
+void BM_BotPlaythroughWindowed(benchmark::State& state) {
+    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
+        state.SkipWithError("no display to open a window on (try xvfb-run)");
+        return;
+    }
+    const int house = static_cast<int>(state.range(0));
+    double peak = 0, game = 0, wall = 0;
+    for (auto _ : state) {
+        const bench::GameRun run = Play(house, true);
+        if (!run.started || run.exitCode < 0) {
+            state.SkipWithError("the game did not run in a window");
+            return;
+        }
+        state.SetIterationTime(run.exitMs / 1000.0);
+        game += run.gameSeconds;
+        wall += run.exitMs / 1000.0;
+        peak = std::max(peak, run.peakResidentMB);
+    }
+    state.SetLabel("house " + std::to_string(house + 1));
+    state.counters["x_real_time"] = game / wall;
+    state.counters["peak_rss_MB"] = peak;
+}
 BENCHMARK(BM_BotPlaythroughWindowed)
     ->Arg(9)
     ->Unit(benchmark::kMillisecond)
-    ->UseRealTime()
+    ->UseManualTime()
     ->Iterations(1);
 
 }  // namespace
