@@ -119,12 +119,15 @@ Selectable* Validate(const std::vector<Candidate>& cands) {
     return pick->control;
 }
 
-// How far `to` lies from `from` going `dir`: infinite when it is not that way. Controls in
-// line with the focus (overlapping across the direction: the same row going left or right)
-// come before any other, then the nearest.
+// How far `to` lies from `from` going `dir`: infinite when it is not that way, that is unless
+// both its edges lie further that way than the focus's (a tab above a wide row, its centre a
+// little to the right, is above the row, not beside it). Controls in line with the focus
+// (overlapping across the direction: the same row going left or right) come before any other,
+// then the nearest.
 float Distance(const ScreenRect& from, const ScreenRect& to, Dir dir) {
     const Vec2 c = from.center(), q = to.center();
     float along = 0, gap = 0, acrossGap = 0, offset = 0;
+    bool beyond = false;
     const auto intervalGap = [](float a0, float a1, float b0, float b1) {
         return std::max(0.0f, std::max(a0, b0) - std::min(a1, b1));
     };
@@ -132,18 +135,22 @@ float Distance(const ScreenRect& from, const ScreenRect& to, Dir dir) {
         case Dir::Up:
             along = q.y - c.y;
             gap = to.y0 - from.y1;
+            beyond = to.y0 > from.y0 && to.y1 > from.y1;
             break;
         case Dir::Down:
             along = c.y - q.y;
             gap = from.y0 - to.y1;
+            beyond = to.y0 < from.y0 && to.y1 < from.y1;
             break;
         case Dir::Left:
             along = c.x - q.x;
             gap = from.x0 - to.x1;
+            beyond = to.x0 < from.x0 && to.x1 < from.x1;
             break;
         case Dir::Right:
             along = q.x - c.x;
             gap = to.x0 - from.x1;
+            beyond = to.x0 > from.x0 && to.x1 > from.x1;
             break;
         default:
             return std::numeric_limits<float>::infinity();
@@ -155,7 +162,7 @@ float Distance(const ScreenRect& from, const ScreenRect& to, Dir dir) {
         acrossGap = intervalGap(from.y0, from.y1, to.y0, to.y1);
         offset = std::abs(q.y - c.y);
     }
-    if (along <= 1) return std::numeric_limits<float>::infinity();
+    if (along <= 1 || !beyond) return std::numeric_limits<float>::infinity();
     constexpr float kOutOfLine = 1e6f;
     return (acrossGap > 0 ? kOutOfLine : 0.0f) + std::max(0.0f, gap) + acrossGap * 3 +
            offset * 0.05f;

@@ -107,6 +107,24 @@ TEST_F(UINavigationTest, ArrowsAndTheDpadMoveToTheNearestControlThatWay) {
     EXPECT_EQ(clicks_, (std::vector<std::string>{"B11", "B11"}));
 }
 
+// A narrow tab above a wide row, its centre a little right of the row's: it is above the row,
+// not beside it, so Right from the row finds nothing and Up finds the tab.
+TEST_F(UINavigationTest, AControlOverlappingTheFocusAcrossIsNotBesideIt) {
+    Control("Row", {500, 300}, {800, 80});
+    Control("Tab", {550, 500}, {200, 80});
+    Press(Key::Down);  // shows the focus
+    ASSERT_EQ(Focus(), "Tab");
+    struct Step {
+        Key key;
+        const char* focus;
+    };
+    for (const Step s : {Step{Key::Down, "Row"}, Step{Key::Right, "Row"}, Step{Key::Left, "Row"},
+                         Step{Key::Up, "Tab"}, Step{Key::Left, "Tab"}, Step{Key::Right, "Tab"}}) {
+        Press(s.key);
+        EXPECT_EQ(Focus(), s.focus) << KeyName(s.key);
+    }
+}
+
 TEST_F(UINavigationTest, AHeldArrowRepeatsAfterADelay) {
     for (int y = 0; y < 6; ++y) Control("Row" + std::to_string(y), {640, 680 - 110.0f * y});
     Press(Key::Down);  // shows the focus

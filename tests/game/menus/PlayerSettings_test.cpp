@@ -327,10 +327,25 @@ TEST_F(PlayerSettingsTest, TheFocusAfterArrowPressesOnEveryScreen) {
          {Key::Down, Key::Right, Key::Down, Key::Right},
          "SoundSlider",
          back},
+        {"settings' game page",
+         [this] { OpenSettings("GameTab"); },
+         {Key::Down, Key::Down, Key::Down, Key::Down},
+         "HapticsToggle",
+         back},
+        {"settings' display page",
+         [this] { OpenSettings("DisplayTab"); },
+         {Key::Down, Key::Down, Key::Down, Key::Left},
+         "CalibrateBtn",
+         back},
         {"settings' keys",
          [this] { OpenSettings("KeyboardTab"); },
          {Key::Down, Key::Down, Key::Right, Key::Down},
          "BindKeySprint",
+         back},
+        {"settings' controller page",
+         [this] { OpenSettings("ControllerTab"); },
+         {Key::Down, Key::Down, Key::Down, Key::Left, Key::Left, Key::Down},
+         "BindPadLeanLeft",
          back},
         {"the exit question",
          [this] { Press(Key::Escape); },
@@ -387,9 +402,18 @@ TEST_F(PlayerSettingsTest, TheFocusAfterArrowPressesOnEveryScreen) {
     Press(Key::Escape);  // resumes
     Seconds(1);
     EXPECT_VALUE(Query("active", "PauseMenu"), EventValue(false));
-    MenuHandler::menuHandler->gameplayHandler->isLevelFailed = true;
+    GameplayHandler& session = *MenuHandler::menuHandler->gameplayHandler;
+    session.isLevelFailed = true;
     Seconds(1);
     EXPECT_VALUE(Query("focus"), EventValue("RestartBtn"));
+    Press(Key::Left);
+    EXPECT_VALUE(Query("focus"), EventValue("HomeBtn"));
+    // A house won: NEXT first; the arrows reach the others.
+    session.LevelFailMenu->SetActive(false);
+    session.isLevelComplete = true;
+    Seconds(1);
+    EXPECT_VALUE(Query("focus"), EventValue("NextBtn"));
+    Press(Key::Left);
     Press(Key::Left);
     EXPECT_VALUE(Query("focus"), EventValue("HomeBtn"));
 }

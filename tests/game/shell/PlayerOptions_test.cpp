@@ -4,6 +4,7 @@
 #include <functional>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "content/Content.h"
 #include "engine/core/GameObject.h"
@@ -90,60 +91,78 @@ double Ratio(const EventValue& shown, float authored) {
     return std::round(shown.asNumber() / static_cast<double>(authored) * 100) / 100;
 }
 
+// Each option at its default and at each of its other settings: what is stored, and what it
+// does, read back as `print` shows it.
 TEST_F(PlayerOptionsTest, EachOptionsKeyDefaultAndEffect) {
+    struct Setting {
+        std::function<void()> set;  // what a control calls
+        EventValue stored;          // the key's value afterwards
+        EventValue effect;          // then read back through automation
+    };
     struct Option {
         const char* key;
-        std::function<void()> set;           // what a control calls
-        EventValue stored;                   // the key's value afterwards
-        std::function<EventValue()> effect;  // read back through automation
-        EventValue byDefault, afterSet;
+        std::function<EventValue()> effect;
+        EventValue byDefault;
+        std::vector<Setting> settings;
     };
+    // Her speeds, sight, hearing and damage against the house as authored.
+    const auto ghost = [this] {
+        PlayLevel();
+        const AI& authored = AuthoredGhost();
+        const float damage = authored.gameObject().GetComponent<kit::NpcAttack>()->damage;
+        const EventValue effect = EventValue::Object({
+            {"difficulty", Query("difficulty")},
+            {"walk", Ratio(Query("ghost", "walkSpeed"), authored.walkSpeed)},
+            {"run", Ratio(Query("ghost", "runSpeed"), authored.runSpeed)},
+            {"sight", Ratio(Query("ghost", "attackRange"), authored.attackRange)},
+            {"hearing", Ratio(Query("ghost", "listenRange"), authored.listenRange)},
+            {"damage", Ratio(Query("ghost", "damage"), damage)},
+        });
+        LeaveLevel();
+        return effect;
+    };
+    const auto scaled = [](const char* name, double speed, double sight, double damage) {
+        return EventValue::Object({{"difficulty", name},
+                                   {"walk", speed},
+                                   {"run", speed},
+                                   {"sight", sight},
+                                   {"hearing", sight},
+                                   {"damage", damage}});
+    };
+    const auto difficulty = [](PlayerOptions::Difficulty d) {
+        return [d] { PlayerOptions::SetDifficulty(d); };
+    };
+    // Game seconds in one second of frames, in a level and back in the menus.
+    const auto clock = [this] {
+        PlayLevel();
+        const double inLevel = Query("time").asNumber();
+        Frames(60);
+        const double level = Rounded(Query("time").asNumber() - inLevel);
+        LeaveLevel();
+        const double inMenu = Query("time").asNumber();
+        Frames(60);
+        return EventValue::Object(
+            {{"level", level}, {"menus", Rounded(Query("time").asNumber() - inMenu)}});
+    };
+    const auto seconds = [](double level) {
+        return EventValue::Object({{"level", level}, {"menus", 1.0}});
+    };
+    const auto speed = [](float s) { return [s] { PlayerOptions::SetGameSpeed(s); }; };
+    using D = PlayerOptions::Difficulty;
     const Option options[] = {
-        {"Difficulty", [] { PlayerOptions::SetDifficulty(PlayerOptions::Difficulty::Story); }, 0,
-         [this] {
-             // Her speeds, sight, hearing and damage against the house as authored.
-             PlayLevel();
-             const AI& authored = AuthoredGhost();
-             const float damage = authored.gameObject().GetComponent<kit::NpcAttack>()->damage;
-             const EventValue effect = EventValue::Object({
-                 {"difficulty", Query("difficulty")},
-                 {"walk", Ratio(Query("ghost", "walkSpeed"), authored.walkSpeed)},
-                 {"run", Ratio(Query("ghost", "runSpeed"), authored.runSpeed)},
-                 {"sight", Ratio(Query("ghost", "attackRange"), authored.attackRange)},
-                 {"hearing", Ratio(Query("ghost", "listenRange"), authored.listenRange)},
-                 {"damage", Ratio(Query("ghost", "damage"), damage)},
-             });
-             LeaveLevel();
-             return effect;
-         },
-         EventValue::Object({{"difficulty", "Normal"},
-                             {"walk", 1.0},
-                             {"run", 1.0},
-                             {"sight", 1.0},
-                             {"hearing", 1.0},
-                             {"damage", 1.0}}),
-         EventValue::Object({{"difficulty", "Story"},
-                             {"walk", 0.75},
-                             {"run", 0.75},
-                             {"sight", 0.6},
-                             {"hearing", 0.6},
-                             {"damage", 0.5}})},
-        {"GameSpeed", [] { PlayerOptions::SetGameSpeed(0.5f); }, 0.5,
-         [this] {
-             // Game seconds in one second of frames, in a level and back in the menus.
-             PlayLevel();
-             const double inLevel = Query("time").asNumber();
-             Frames(60);
-             const double level = Rounded(Query("time").asNumber() - inLevel);
-             LeaveLevel();
-             const double inMenu = Query("time").asNumber();
-             Frames(60);
-             return EventValue::Object(
-                 {{"level", level}, {"menus", Rounded(Query("time").asNumber() - inMenu)}});
-         },
-         EventValue::Object({{"level", 1.0}, {"menus", 1.0}}),
-         EventValue::Object({{"level", 0.5}, {"menus", 1.0}})},
-        {"Haptics", [] { PlayerOptions::SetHaptics(true); }, 1,
+        {"Difficulty",
+         ghost,
+         scaled("Normal", 1, 1, 1),
+         {{difficulty(D::Story), 0, scaled("Story", 0.75, 0.6, 0.5)},
+          {difficulty(D::Nightmare), 2, scaled("Nightmare", 1.2, 1.3, 1.5)},
+          {difficulty(D::Normal), 1, scaled("Normal", 1, 1, 1)}}},
+        {"GameSpeed",
+         clock,
+         seconds(1),
+         {{speed(0.5f), 0.5, seconds(0.5)},
+          {speed(0.75f), 0.75, seconds(0.75)},
+          {speed(1), 1.0, seconds(1)}}},
+        {"Haptics",
          [this] {
              // The rumbles of one hit on the player.
              PlayLevel();
@@ -154,28 +173,35 @@ TEST_F(PlayerOptionsTest, EachOptionsKeyDefaultAndEffect) {
              LeaveLevel();
              return rumbles.size() == before ? EventValue("none") : Field(rumbles.back(), "cause");
          },
-         "none", "hit"},
-        {"GraphicsQuality", [] { PlayerOptions::SetGraphicsQuality(0); }, 0,
+         "none",
+         {{[] { PlayerOptions::SetHaptics(true); }, 1, "hit"},
+          {[] { PlayerOptions::SetHaptics(false); }, 0, "none"}}},
+        {"GraphicsQuality",
          [this] {
              Launch();  // the next launch starts with it
              return Query("quality");
          },
-         3, 0},
-        {"PostProcessing", [] { PlayerOptions::SetPostProcessing(false); }, 0,
+         3,
+         {{[] { PlayerOptions::SetGraphicsQuality(0); }, 0, 0}}},
+        {"PostProcessing",
          [this] {
              Launch();
              return Query("post-processing");
          },
-         true, false},
+         true,
+         {{[] { PlayerOptions::SetPostProcessing(false); }, 0, false}}},
     };
     for (const Option& o : options) {
         SCOPED_TRACE(o.key);
         EXPECT_EQ(Stored(o.key), EventValue());
         EXPECT_EQ(o.effect(), o.byDefault);
-        o.set();
-        EXPECT_EQ(Stored(o.key), o.stored);
-        EXPECT_FALSE(engine::PreferenceStore::instance()->hasPending()) << "flushed at once";
-        EXPECT_EQ(o.effect(), o.afterSet);
+        for (const Setting& s : o.settings) {
+            SCOPED_TRACE(s.stored.ToJson());
+            s.set();
+            EXPECT_EQ(Stored(o.key), s.stored);
+            EXPECT_FALSE(engine::PreferenceStore::instance()->hasPending()) << "flushed at once";
+            EXPECT_EQ(o.effect(), s.effect);
+        }
     }
 }
 
