@@ -91,11 +91,16 @@ bool Display::Open() {
     }
     window_->sdlStarted = true;
     // With no display to show on, SDL may still start a driver that draws into memory: the
-    // game would run unseen at full speed. Such a driver is taken only when asked for by name.
+    // game would run unseen at full speed. Such a driver is taken only when asked for by name,
+    // or when a display is named but could not be reached this time (a virtual X server busy
+    // with many clients), as before.
     if (const char* driver = SDL_GetCurrentVideoDriver();
         driver && (std::string(driver) == "offscreen" || std::string(driver) == "dummy")) {
         const char* asked = SDL_getenv("SDL_VIDEODRIVER");
-        if (!asked || std::string(asked) != driver) {
+        const char* x11 = SDL_getenv("DISPLAY");
+        const char* wayland = SDL_getenv("WAYLAND_DISPLAY");
+        const bool displayNamed = (x11 && *x11) || (wayland && *wayland);
+        if ((!asked || std::string(asked) != driver) && !displayNamed) {
             openError = std::string("no display: SDL found only its '") + driver +
                         "' driver, which shows nothing (set SDL_VIDEODRIVER=" + driver +
                         " to use it anyway)";
