@@ -7,6 +7,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -32,10 +33,10 @@
 namespace {
 
 // A house in play with the ghost girl out and hunting, and a player she never catches: while
-// she is more than 4 m off he stands still; nearer, he is taken to the floor cell of the plan
-// farthest from her, a lap, so she keeps running after him. He cannot be hurt, so no death
-// ends the chase. A frame counts as chasing when she is after him (he is her target and she
-// sees, hears or hunts him) and moving.
+// she is more than 4 m off he stands still; nearer, he is taken to a floor cell of the plan
+// about 12 m from her, a lap, so she keeps running after him, as far in any house. He cannot be
+// hurt, so no death ends the chase. A frame counts as chasing when she is after him (he is her
+// target and she sees, hears or hunts him) and moving.
 struct ChaseHouse : bench::Level {
     game::AI* ghost = nullptr;
     kit::PlayerController* player = nullptr;
@@ -65,9 +66,13 @@ struct ChaseHouse : bench::Level {
         const engine::Vec3 her = ghost->transform().position();
         const engine::Vec3 him = player->transform().position();
         if (engine::math::Distance(her, him) > 4.0f) return;
+        // As far from her in a large house as in a small one: the spot nearest to 12 m off.
         const engine::Vec3* far = &spots[0];
+        auto off = [&](const engine::Vec3& s) {
+            return std::abs(engine::math::Distance(s, her) - 12.0f);
+        };
         for (const auto& s : spots)
-            if (engine::math::Distance(s, her) > engine::math::Distance(*far, her)) far = &s;
+            if (off(s) < off(*far)) far = &s;
         player->Teleport(*far);
         ++laps;
     }
