@@ -1,6 +1,7 @@
 #include "content/levels/FlashlightHint.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/Time.h"
 #include "engine/render/Camera.h"
@@ -13,17 +14,67 @@
 
 namespace content {
 
+namespace {
+
+constexpr float kCell = 8;  // m, the grid's cells
+
+int64_t CellKey(int x, int z) {
+    return (static_cast<int64_t>(x) << 32) ^ static_cast<int64_t>(static_cast<uint32_t>(z));
+}
+int CellOf(float v) {
+    return static_cast<int>(std::floor(v / kCell));
+}
+
+// One lamp's share at `at`, as LightAt adds it (0 and false when it does not reach).
+bool Share(const engine::Light& l, const engine::Vec3& at, float& share) {
+    if (!l.isActiveAndEnabled() || l.type != engine::Light::Type::Point) return false;
+    const float d = engine::math::Distance(l.transform().position(), at) / std::max(0.01f, l.range);
+    if (d >= 1) return false;
+    const float fall = (1 - d * d) * (1 - d * d);
+    share = l.intensity * (l.color.r + l.color.g + l.color.b) / 3 * fall;
+    return true;
+}
+
+}  // namespace
+
 float FlashlightHint::LightAt(const engine::Vec3& at) {
     const engine::Color fill = engine::RenderSettings::ambientLight();
     float total = (fill.r + fill.g + fill.b) / 3;
-    for (engine::Light* l : engine::Light::all()) {
-        if (!l->isActiveAndEnabled() || l->type != engine::Light::Type::Point) continue;
-        const float d =
-            engine::math::Distance(l->transform().position(), at) / std::max(0.01f, l->range);
-        if (d >= 1) continue;
-        const float fall = (1 - d * d) * (1 - d * d);
-        total += l->intensity * (l->color.r + l->color.g + l->color.b) / 3 * fall;
+    for (engine::Light* l : engine::Light::all())
+        if (float share = 0; Share(*l, at, share)) total += share;
+    return total;
+}
+
+void FlashlightHint::MakeGrid() {
+    const auto& all = engine::Light::all();
+    lamps_.clear();
+    grid_.clear();
+    for (size_t i = 0; i < all.size(); ++i) {
+        engine::Light* l = all[i];
+        lamps_.push_back({l, l->transform().version(), l->range});
+        // Every cell the box of its reach touches, a little wider for rounding.
+        const engine::Vec3 p = l->transform().position();
+        const float r = std::max(0.01f, l->range) * 1.001f + 0.01f;
+        for (int x = CellOf(p.x - r); x <= CellOf(p.x + r); ++x)
+            for (int z = CellOf(p.z - r); z <= CellOf(p.z + r); ++z)
+                grid_[CellKey(x, z)].push_back(static_cast<int>(i));
     }
+}
+
+float FlashlightHint::NearLightAt(const engine::Vec3& at) {
+    const auto& all = engine::Light::all();
+    bool same = all.size() == lamps_.size();
+    for (size_t i = 0; same && i < all.size(); ++i)
+        same = all[i] == lamps_[i].light && all[i]->transform().version() == lamps_[i].version &&
+               all[i]->range == lamps_[i].range;
+    if (!same) MakeGrid();
+    const engine::Color fill = engine::RenderSettings::ambientLight();
+    float total = (fill.r + fill.g + fill.b) / 3;
+    // A lamp's height does not matter to the grid: its reach is a sphere, the cell a column.
+    const auto cell = grid_.find(CellKey(CellOf(at.x), CellOf(at.z)));
+    if (cell == grid_.end()) return total;
+    for (int i : cell->second)
+        if (float share = 0; Share(*all[static_cast<size_t>(i)], at, share)) total += share;
     return total;
 }
 
@@ -60,7 +111,7 @@ void FlashlightHint::Update() {
         return;
     }
     const engine::Vec3 eyes = main->transform().position();
-    dark_ = LightAt(eyes) < darkBelow ? dark_ + engine::Time::deltaTime() : 0;
+    dark_ = NearLightAt(eyes) < darkBelow ? dark_ + engine::Time::deltaTime() : 0;
     if (dark_ >= darkFor) {
         showing_ = 0;
         engine::SetActive(Hint, true);

@@ -1,8 +1,16 @@
 #pragma once
 
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
+
 #include "engine/core/Behaviour.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
+
+namespace engine {
+class Light;
+}
 
 namespace content {
 
@@ -23,11 +31,24 @@ class FlashlightHint : public engine::Script {
     // How much light reaches `at` from the lamps that are on (the flashlight excepted) and the
     // fill: the sum of their strengths there, 0 in the dark.
     static float LightAt(const engine::Vec3& at);
+    // The same sum, from the lamps whose reach can include `at` only: the lamps are kept in a
+    // grid by the boxes they light, made again when one moves, changes its range, or comes or
+    // goes, so a large house costs no more than a small one. Equal to LightAt to the bit.
+    float NearLightAt(const engine::Vec3& at);
 
     void Update() override;
 
   private:
     void Done();
+
+    struct Lamp {
+        engine::Light* light = nullptr;
+        uint64_t version = 0;
+        float range = 0;
+    };
+    void MakeGrid();
+    std::vector<Lamp> lamps_;                             // Light::all() when the grid was made
+    std::unordered_map<int64_t, std::vector<int>> grid_;  // cell: lamps reaching it, in order
 
     bool done_ = false;
     bool read_ = false;

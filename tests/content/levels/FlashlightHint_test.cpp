@@ -9,6 +9,7 @@
 #include "content/levels/LevelBuilder.h"
 #include "content/levels/LevelPlan.h"
 #include "engine/core/GameObject.h"
+#include "engine/render/Light.h"
 #include "game/gameplay/LevelManager.h"
 #include "game/shell/GameConstants.h"
 #include "game/shell/StartManager.h"
@@ -89,6 +90,37 @@ TEST_F(FlashlightHintTest, APlayerWhoFindsTheFlashlightAloneIsNeverTold) {
     RunSeconds(3);
     EXPECT_FALSE(Shown());
     EXPECT_EQ(game::GameConstants::ReturnIntPrefsData(FlashlightHint::kPrefDone, 0), 1);
+}
+
+// The hint asks only the lamps near the player; the sum must be the one of every lamp, to the
+// bit, at every cell of the house, and stay so when a lamp moves, changes its reach, comes or
+// goes.
+TEST_F(FlashlightHintTest, TheNearLampsGiveTheLightOfEveryLamp) {
+    Play();
+    FlashlightHint& hint = *level->GetComponentInChildren<FlashlightHint>(true);
+    auto everywhere = [&](const char* when) {
+        for (int row = 0; row < plan.height; ++row)
+            for (int col = 0; col < plan.width; ++col)
+                for (float y : {0.2f, 1.6f}) {
+                    const engine::Vec3 at = CellCentre({col, row}, y);
+                    ASSERT_EQ(hint.NearLightAt(at), FlashlightHint::LightAt(at))
+                        << when << " at column " << col << ", row " << row;
+                }
+    };
+    everywhere("as built");
+    ASSERT_FALSE(engine::Light::all().empty());
+    engine::Light& lamp = *engine::Light::all().front();
+    lamp.transform().SetPosition(lamp.transform().position() + engine::Vec3(7, 0, 3));
+    everywhere("a lamp moved");
+    lamp.range *= 2.5f;
+    everywhere("a lamp reaching farther");
+    auto& added = engine::CreateGameObject("NewLamp");
+    added.transform().SetPosition(CellCentre(plan.Find('X').front(), 2));
+    added.AddComponent<engine::Light>().range = 6;
+    everywhere("a lamp added in the yard");
+    engine::Destroy(added);
+    RunFrames(1);
+    everywhere("that lamp gone");
 }
 
 }  // namespace
