@@ -35,6 +35,7 @@ int theExitCode = 1;
 constexpr double kChaseMemory = 3;     // s he keeps her for chasing after the last sign of it
 constexpr float kDwell = 2.5f;         // s he reckons to spend at a goal, with her coming on
 constexpr double kReplanEvery = 0.25;  // s between two looks at the way
+constexpr double kNoHouseAfter = 10;   // s after play with no level made: its file is broken
 
 using engine::GameObject;
 using engine::Vec3;
@@ -122,6 +123,18 @@ void AutoplayBot::Update() {
     const double now = engine::Time::time();
     if (levelStart_ > 0 && now - levelStart_ > timeLimit) {
         Finish(false, "timed out", Stalled("timed out"));
+        return;
+    }
+    // Play was pressed but no house stands: its file failed to load or validate (the log said
+    // why), and nothing will come of waiting.
+    if (levelStart_ > 0 && now - levelStart_ > kNoHouseAfter &&
+        State() == GameManager::GameState::Gameplay && CurrentSession() &&
+        !CurrentSession()->CurrentSpawnedLevel()) {
+        char file[32];
+        std::snprintf(file, sizeof file, "level%02d.txt", GameConstants::CurrentLevel + 1);
+        Finish(false, "no house",
+               std::string("no house to play: ") + file +
+                   " could not be made into a level (hollowhouse --validate-levels says why)");
         return;
     }
     // She will not move from where she stands, and no safe way leads past her: waiting on

@@ -25,8 +25,9 @@ struct Pursuit;
 // the level ends writes one summary event {"ev":"autoplay", "result":"won"|"lost", "level",
 // "time", "closest" (her nearest approach, m), "hits" (how often she struck), "struckGoing"
 // (what he was making for when she first struck, or null), "end" ("won", "caught",
-// "timed out" or "blocked"), "why" (a sentence: who caught him where, or what he was heading
-// for or waiting on)}, prints the same verdict as one line on standard error (with or without
+// "timed out", "blocked", or "no house" when the level could not be made), "why" (a sentence: who
+// caught him where, or what he was heading for or waiting on)}, prints the same verdict as one line
+// on standard error (with or without
 // --events), and, unless a script drives the run, quits with exit code 0 for a win and 1
 // otherwise. A ghost girl who stands for good (ghost.standWatch, or ghost.patrolOnce at her
 // last waypoint) where no safe way leads past her ends the run early as "blocked".

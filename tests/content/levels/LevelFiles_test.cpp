@@ -209,8 +209,9 @@ TEST(LevelFiles, WhatKeepsTheBotFromWinningIsSaid) {
         << run.err;
 }
 
-// The bot's verdict, printed whether or not the events are kept: a win, and a ghost girl who
-// hunts him from the start, fast and with a long reach, catching him somewhere on the plan.
+// The bot's verdict, printed whether or not the events are kept: a win; a ghost girl who hunts
+// him from the start, fast and with a long reach, catching him somewhere on the plan; a house
+// whose file cannot be played.
 TEST(LevelFiles, TheBotSaysHowItsRunEnded) {
     struct Case {
         const char* name;
@@ -229,6 +230,11 @@ TEST(LevelFiles, TheBotSaysHowItsRunEnded) {
          1,
          {"autoplay: house 1 (--level 0): caught by the ghost girl (GrudgeGirl) at plan column ",
           ", going for "}},
+        // A plan the validator refuses: no level is made, and the bot says so at once.
+        {"no house",
+         {{"plan:", "wallHeight: -2.8\nplan:"}},
+         1,
+         {"autoplay: house 1 (--level 0): no house to play: level01.txt could not be made"}},
     };
     for (const Case& c : cases) {
         support::TempDir dir;
