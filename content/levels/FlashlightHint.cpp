@@ -51,7 +51,8 @@ void FlashlightHint::MakeGrid() {
     grid_.clear();
     for (size_t i = 0; i < all.size(); ++i) {
         engine::Light* l = all[i];
-        lamps_.push_back({l, l->transform().version(), l->range});
+        lamps_.push_back({l, l->transform().version(), l->range, l->type});
+        if (l->type != engine::Light::Type::Point) continue;
         // Every cell the box of its reach touches, a little wider for rounding.
         const engine::Vec3 p = l->transform().position();
         const float r = std::max(0.01f, l->range) * 1.001f + 0.01f;
@@ -65,8 +66,11 @@ float FlashlightHint::NearLightAt(const engine::Vec3& at) {
     const auto& all = engine::Light::all();
     bool same = all.size() == lamps_.size();
     for (size_t i = 0; same && i < all.size(); ++i)
-        same = all[i] == lamps_[i].light && all[i]->transform().version() == lamps_[i].version &&
-               all[i]->range == lamps_[i].range;
+        same = all[i] == lamps_[i].light && all[i]->type == lamps_[i].type &&
+               // Where a lamp that is not a bulb stands (the flashlight in the hand) is no matter.
+               (all[i]->type != engine::Light::Type::Point ||
+                (all[i]->transform().version() == lamps_[i].version &&
+                 all[i]->range == lamps_[i].range));
     if (!same) MakeGrid();
     const engine::Color fill = engine::RenderSettings::ambientLight();
     float total = (fill.r + fill.g + fill.b) / 3;

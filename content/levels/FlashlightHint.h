@@ -7,10 +7,7 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
-
-namespace engine {
-class Light;
-}
+#include "engine/render/Light.h"
 
 namespace content {
 
@@ -45,6 +42,7 @@ class FlashlightHint : public engine::Script {
         engine::Light* light = nullptr;
         uint64_t version = 0;
         float range = 0;
+        engine::Light::Type type = engine::Light::Type::Point;
     };
     void MakeGrid();
     std::vector<Lamp> lamps_;                             // Light::all() when the grid was made
