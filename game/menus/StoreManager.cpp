@@ -1,5 +1,6 @@
 #include "game/menus/StoreManager.h"
 
+#include <algorithm>
 #include <limits>
 
 #include "engine/core/Assert.h"
@@ -42,9 +43,9 @@ int StoreManager::SumOfCoins(int balance, int coins) {
 }
 
 int StoreManager::GetRewardOfLevel(int temp) const {
-    HH_ASSERT(temp >= 0 && temp < static_cast<int>(RewardPerLevel.size()),
-              "RewardPerLevel has no entry for this level");
-    return RewardPerLevel[static_cast<size_t>(temp)];
+    HH_ASSERT(temp >= 0 && !RewardPerLevel.empty(), "RewardPerLevel has no entry for this level");
+    // A house past the authored table (a level file added after it) earns what the last does.
+    return RewardPerLevel[std::min(static_cast<size_t>(temp), RewardPerLevel.size() - 1)];
 }
 
 bool StoreManager::BuyCurrentProduct(int temp) {

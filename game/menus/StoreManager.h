@@ -14,7 +14,8 @@ namespace game {
 class StoreManager : public engine::Script {
   public:
     int TotalCoinsEarned = 0;         // cache of the last balance read or written
-    std::vector<int> RewardPerLevel;  // authored: coins for completing level i
+    std::vector<int> RewardPerLevel;  // authored: coins for completing level i (the last entry
+                                      // for every level past it)
     std::vector<int> CostOfProduct;   // authored: price of character i
     int VideoReward = 0;              // authored: coins for one watched rewarded video
 

@@ -154,6 +154,14 @@ TEST(LevelFiles, AnEleventhHouseIsAFile) {
                                  script);
     EXPECT_EQ(run.exitCode, 0) << run.err;
     EXPECT_NE(run.out.find("The eleventh house."), std::string::npos);
+    // Won like any other, and paid as the last house of the coins' table is.
+    support::TempDir botData;
+    const auto bot = support::Subprocess::Run({HH_HOLLOWHOUSE_BIN, "--headless", "--autoplay",
+                                               "--levels-dir", dir.path(), "--level", "10",
+                                               "--seed", "1", "--data-dir", botData.path()});
+    EXPECT_EQ(bot.exitCode, 0) << bot.err;
+    EXPECT_NE(bot.err.find("autoplay: house 11 (--level 10): won after"), std::string::npos)
+        << bot.err;
 
     // Past the last house is refused with the count, and a gap is a missing house.
     const auto past = support::Subprocess::Run(
