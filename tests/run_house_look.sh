@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Looks at the ten houses side by side on one virtual X server (or, without xvfb-run, on the
+# Looks at the ten houses side by side on one virtual X server (or, without one, on the
 # offscreen video driver): one process per house, all at once; fails when any house fails.
-#   run_house_look.sh HOUSE_WINDOW_TESTS [XVFB_RUN]
+#   run_house_look.sh HOUSE_WINDOW_TESTS [WITH_DISPLAY]   (tests/with_display.sh, or xvfb-run)
 set -u
 bin=$1
 xvfb=${2:-}

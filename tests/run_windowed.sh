@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Runs the game in a window under a virtual X server with a screenshot script, then checks
 # the refusals around it:
-#   run_windowed.sh HOLLOWHOUSE [XVFB_RUN]
+#   run_windowed.sh HOLLOWHOUSE [WITH_DISPLAY]   (tests/with_display.sh, or xvfb-run)
 # - windowed: the script's screenshot is a PNG file;
 # - headless: `screenshot` refuses with exit code 2;
 # - no display at all: a clear message that suggests --headless, exit code 2, whether the x11

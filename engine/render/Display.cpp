@@ -84,30 +84,42 @@ const std::string& Display::lastError() {
 bool Display::Open() {
     openError.clear();
     window_ = std::make_unique<Window>();
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER) != 0) {
-        openError = std::string("no video device: ") + SDL_GetError();
+    // With no display to show on, SDL may still start a driver that draws into memory: the
+    // game would run unseen at full speed. Such a driver is taken only when asked for by name,
+    // or when a display is named but its driver would not start twice running (as before).
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    const char* x11 = SDL_getenv("DISPLAY");
+    const char* wayland = SDL_getenv("WAYLAND_DISPLAY");
+    const bool displayNamed = (x11 && *x11) || (wayland && *wayland);
+    const auto unseen = [asked] {
+        const std::string driver = SDL_GetCurrentVideoDriver();
+        return (driver == "offscreen" || driver == "dummy") && (!asked || driver != asked);
+    };
+    // Started again in one process (a relaunch, the window tests), SDL's x11 driver now and
+    // then refuses its first start ("x11 not available", and SDL falls back to a driver that
+    // shows nothing) and takes the second at once: a display that is named is asked twice.
+    constexpr Uint32 kSubsystems = SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER;
+    bool started = false;
+    for (int attempt = 0; attempt < 2 && !started; ++attempt) {
+        if (SDL_InitSubSystem(kSubsystems) != 0) {
+            openError = std::string("no video device: ") + SDL_GetError();
+        } else if (unseen() && (!displayNamed || attempt == 0)) {
+            openError = std::string("no display: SDL found only its '") +
+                        SDL_GetCurrentVideoDriver() +
+                        "' driver, which shows nothing (set SDL_VIDEODRIVER=" +
+                        SDL_GetCurrentVideoDriver() + " to use it anyway)";
+            SDL_QuitSubSystem(kSubsystems);
+            if (!displayNamed) break;
+        } else {
+            started = true;
+        }
+    }
+    if (!started) {
         window_.reset();
         return false;
     }
+    openError.clear();
     window_->sdlStarted = true;
-    // With no display to show on, SDL may still start a driver that draws into memory: the
-    // game would run unseen at full speed. Such a driver is taken only when asked for by name,
-    // or when a display is named but could not be reached this time (a virtual X server busy
-    // with many clients), as before.
-    if (const char* driver = SDL_GetCurrentVideoDriver();
-        driver && (std::string(driver) == "offscreen" || std::string(driver) == "dummy")) {
-        const char* asked = SDL_getenv("SDL_VIDEODRIVER");
-        const char* x11 = SDL_getenv("DISPLAY");
-        const char* wayland = SDL_getenv("WAYLAND_DISPLAY");
-        const bool displayNamed = (x11 && *x11) || (wayland && *wayland);
-        if ((!asked || std::string(asked) != driver) && !displayNamed) {
-            openError = std::string("no display: SDL found only its '") + driver +
-                        "' driver, which shows nothing (set SDL_VIDEODRIVER=" + driver +
-                        " to use it anyway)";
-            window_.reset();
-            return false;
-        }
-    }
     const Options& o = nextOptions;
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
     if (o.resizable) flags |= SDL_WINDOW_RESIZABLE;
