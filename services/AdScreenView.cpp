@@ -10,6 +10,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/SafeArea.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UIScreen.h"
 #include "services/AdScreen.h"
@@ -21,6 +22,17 @@ engine::GameObject& Rect(engine::GameObject& parent, const char* name, engine::V
                          engine::Vec2 pos, engine::Vec2 size) {
     engine::GameObject& o = engine::CreateGameObject(name, &parent.transform());
     o.AddComponent<engine::RectTransform>().Place(anchor, pos, size);
+    return o;
+}
+
+// A band across the whole width of `parent` (less a margin at each side), from `bottom` to
+// `top` as fractions of its height.
+engine::GameObject& Band(engine::GameObject& parent, const char* name, float bottom, float top) {
+    engine::GameObject& o = engine::CreateGameObject(name, &parent.transform());
+    auto& r = o.AddComponent<engine::RectTransform>();
+    r.SetAnchors({0, bottom}, {1, top});
+    r.anchoredPosition = {0, 0};
+    r.sizeDelta = {-2 * 24.0f, 0};
     return o;
 }
 
@@ -93,11 +105,17 @@ void AdScreenView::SyncCards() {
             engine::GameObject& bg = engine::CreateGameObject("AdCardCover", &card->transform());
             bg.AddComponent<engine::RectTransform>().Stretch();
             bg.AddComponent<engine::Image>().color = Tint(ad.network);  // takes every tap
-            Words(Rect(*card, "Game", {0.5f, 0.5f}, {0, 80}, {1000, 120}), ad.advertisedGame, 72);
-            Words(Rect(*card, "Tagline", {0.5f, 0.5f}, {0, -10}, {1000, 50}),
+            // The words and the close button keep off a notch; the texts take a share of the
+            // card's width and height and are set smaller where a name is long or the screen
+            // small (a 4:3 phone at a high density has about 550 x 410 units).
+            engine::GameObject& area = engine::CreateGameObject("AdCardArea", &card->transform());
+            area.AddComponent<engine::RectTransform>();
+            area.AddComponent<engine::SafeArea>().region = engine::SafeArea::Region::Safe;
+            Words(Band(area, "Game", 0.52f, 0.78f), ad.advertisedGame, 72);
+            Words(Band(area, "Tagline", 0.36f, 0.5f),
                   "Play free now! (an ad from " + std::string(NetworkName(ad.network)) + ")", 30);
-            Words(Rect(*card, "Countdown", {0.5f, 0}, {0, 80}, {600, 50}), "", 28);
-            engine::GameObject& close = Rect(*card, "CloseBtn", {1, 1}, {-50, -50}, {70, 70});
+            Words(Band(area, "Countdown", 0.06f, 0.18f), "", 28);
+            engine::GameObject& close = Rect(area, "CloseBtn", {1, 1}, {-50, -50}, {70, 70});
             close.AddComponent<engine::Image>().color = {0, 0, 0, 0.6f};
             const int id = ad.id;
             close.AddComponent<engine::Button>().onClick.Add([id] { AdScreen::CloseEarly(id); });
@@ -105,7 +123,7 @@ void AdScreenView::SyncCards() {
             cards_[ad.id] = card;
         }
         const double left = ad.startedAt + ad.length - engine::Time::realtimeSinceStartup();
-        if (engine::Transform* t = card->transform().Find("Countdown"))
+        if (engine::Transform* t = card->transform().FindDeep("Countdown"))
             if (auto* text = t->gameObject().GetComponent<engine::Text>())
                 text->SetText("Ad ends in " +
                               std::to_string(static_cast<int>(std::ceil(std::max(0.0, left)))));

@@ -36,6 +36,7 @@
 #include "game/shell/GameManager.h"
 #include "game/shell/MenuHandler.h"
 #include "services/AdControl.h"
+#include "services/AdScreen.h"
 #include "services/AdTypes.h"
 #include "tests/game/shell/ShellTestFixture.h"
 
@@ -419,6 +420,23 @@ TEST_F(TouchLayoutTest, EveryControlOfEveryScreenFitsAFingerOnEveryPhone) {
     Frames(1);
     Check("a loading screen", {});
     DestroyAll("Loading-Screen");
+
+    // A full-screen ad's card for each of the advertised games, the longest name and the
+    // longest network names among them.
+    const services::AdNetwork networks[] = {
+        services::AdNetwork::AdColony, services::AdNetwork::Facebook, services::AdNetwork::Admob,
+        services::AdNetwork::Qubix, services::AdNetwork::AdColony};
+    for (services::AdNetwork n : networks) {
+        const int ad = services::AdScreen::Present(n, services::AdKind::Rewarded, nullptr);
+        ASSERT_NE(ad, 0);
+        Frames(1);
+        Check(std::string("the ad card for ") +
+                  services::AdScreen::fullScreen().back().advertisedGame + " from " +
+                  services::NetworkName(n),
+              {"CloseBtn"});
+        services::AdScreen::CloseEarly(ad);
+        Frames(2);
+    }
 
     AdsManager::Instance->ShowExitMenu();
     Frames(1);
