@@ -20,6 +20,7 @@
 #include "game/gameplay/LevelCompleteMenuUIHandler.h"
 #include "game/gameplay/LevelFailMenuUIHandler.h"
 #include "game/gameplay/PauseMenuUIHandler.h"
+#include "game/gameplay/TouchControlsUIHandler.h"
 #include "game/shell/MenuHandler.h"
 #include "game/shell/PlayerOptions.h"
 
@@ -132,21 +133,15 @@ void Rewarded(engine::Button& button, const std::string& tag, std::function<void
     handler.RewardedAction.Add(std::move(reward));
 }
 
-// The HUD's corner: pause, and under it the two videos that help against her; all of it within
-// the band along the top that the on-screen controls leave free (TouchControlsUIHandler's
-// topReserve, 240 units).
-void BuildCornerButtons(engine::GameObject& root, game::GameplayHandler& session) {
+// The HUD's corner: pause, and beside it the two videos that help against her, in a row where
+// the screen is wide and stacked where it is not (TouchControlsUIHandler chooses, and keeps the
+// on-screen controls under them).
+engine::GameObject& BuildCornerButtons(engine::GameObject& root, game::GameplayHandler& session) {
     engine::GameObject& corner = W::Safe(root, "Corner");
-    auto& column = *corner.GetComponent<engine::StackLayout>();
-    column.align = 0;       // from the top
-    column.crossAlign = 1;  // at the right edge
-    engine::Button& pause =
-        W::IconButton(W::Item(corner, "PauseBtn", {88, 80}, {W::kTouch, W::kTouch}), icons::kPause,
-                      "", W::Palette::kSoot, 40);
-    session.PauseBtn = &pause;
-    // In play the keys and the controller walk and pause (Escape, start): the HUD's buttons
-    // are for fingers and never take the focus from the house.
-    pause.navigable = false;
+    auto& row = *corner.GetComponent<engine::StackLayout>();
+    row.axis = engine::StackLayout::Axis::Horizontal;
+    row.align = 1;       // at the right edge
+    row.crossAlign = 1;  // along the top
 
     engine::GameObject& group = W::Column(corner, "RewardeAdBTN", W::kMinGap);
     group.GetComponent<engine::StackLayout>()->crossAlign = 1;
@@ -157,6 +152,13 @@ void BuildCornerButtons(engine::GameObject& root, game::GameplayHandler& session
         W::IconButton(W::Item(group, "RewardeAdBTNStopAI", {300, 64}, {W::kTouch, W::kTouch}),
                       icons::kFilm, "STOP HER 10 S", W::Palette::kSoot, 24);
     shield.navigable = calm.navigable = false;
+    engine::Button& pause =
+        W::IconButton(W::Item(corner, "PauseBtn", {88, 80}, {W::kTouch, W::kTouch}), icons::kPause,
+                      "", W::Palette::kSoot, 40);
+    session.PauseBtn = &pause;
+    // In play the keys and the controller walk and pause (Escape, start): the HUD's buttons
+    // are for fingers and never take the focus from the house.
+    pause.navigable = false;
     const engine::Ref<game::GameplayHandler> s = &session;
     Rewarded(shield, "Invulnerable", [s] {
         if (s) s->RewardedInvulnerableAdActionComplete();
@@ -167,6 +169,7 @@ void BuildCornerButtons(engine::GameObject& root, game::GameplayHandler& session
     session.RewardeAdBTN = &group;
     session.RewardeAdBTNInvulnerable = &shield.gameObject();
     session.RewardeAdBTNStopAI = &calm.gameObject();
+    return corner;
 }
 
 }  // namespace
@@ -184,7 +187,11 @@ engine::TemplateRef GameplayScreen() {
         if (game::MenuHandler* shell = game::MenuHandler::menuHandler.get())
             shell->gpButtons = {&controls};
 
-        BuildCornerButtons(root, session);
+        engine::GameObject& corner = BuildCornerButtons(root, session);
+        if (auto* touch = controls.GetComponent<game::TouchControlsUIHandler>()) {
+            touch->TopButtons = &corner;
+            touch->TopVideos = session.RewardeAdBTN->GetComponent<engine::StackLayout>();
+        }
 
         engine::GameObject& fade = W::Fill(root, "FadeImage");
         engine::Image& black = W::Paint(fade, {0, 0, 0, 1});

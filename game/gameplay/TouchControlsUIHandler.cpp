@@ -8,6 +8,7 @@
 #include "engine/input/Input.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/StackLayout.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/TouchButton.h"
 #include "engine/ui/TouchLookPad.h"
@@ -22,6 +23,8 @@
 namespace game {
 
 namespace {
+
+constexpr float kTopGap = 16;  // canvas units between the top buttons and the groups under them
 
 const char* const kHintKeys[] = {TouchControlsUIHandler::kPrefHintMove,
                                  TouchControlsUIHandler::kPrefHintLook,
@@ -46,7 +49,7 @@ float TouchControlsUIHandler::clusterScale(bool withLean) const {
     const engine::UILayout::Element e = engine::UILayout::ElementOf(*area);
     if (e.rect.empty() || e.pixelsPerUnit.x <= 0 || e.pixelsPerUnit.y <= 0) return 1;
     // Under the HUD's top band, and within the right half (the left is the stick's).
-    const float tall = (e.rect.height() / e.pixelsPerUnit.y - topReserve) / clusterHeight;
+    const float tall = (e.rect.height() / e.pixelsPerUnit.y - TopReserve()) / clusterHeight;
     const float reach = withLean ? clusterReach : clusterReachWithoutLean;
     const float wide = reach > 0 ? e.rect.width() / e.pixelsPerUnit.x * 0.5f / reach : 1;
     return std::min({tall, wide, 1.0f});
@@ -56,7 +59,37 @@ bool TouchControlsUIHandler::leanShown() const {
     return clusterScale(true) >= leanMinScale;
 }
 
+void TouchControlsUIHandler::LayOutTopButtons() {
+    engine::StackLayout* videos = TopVideos.get();
+    const engine::GameObject* area = TouchControls.get();
+    if (!videos || !area) return;
+    const engine::UILayout::Element e = engine::UILayout::ElementOf(*area);
+    if (e.rect.empty() || e.pixelsPerUnit.x <= 0) return;
+    const bool row = e.rect.width() / e.pixelsPerUnit.x >= topRowWidth;
+    videos->axis =
+        row ? engine::StackLayout::Axis::Horizontal : engine::StackLayout::Axis::Vertical;
+}
+
+float TouchControlsUIHandler::TopReserve() const {
+    const engine::GameObject* top = TopButtons.get();
+    const engine::GameObject* area = TouchControls.get();
+    if (!top || !area) return topReserve;
+    const engine::UILayout::Element e = engine::UILayout::ElementOf(*area);
+    if (e.rect.empty() || e.pixelsPerUnit.y <= 0) return topReserve;
+    // From the top of the controls' area down to the lowest of the buttons shown, and a gap.
+    float lowest = e.rect.y1;
+    for (const engine::Transform* child : top->transform().children()) {
+        const engine::GameObject& o = child->gameObject();
+        if (!o.activeSelf()) continue;
+        const engine::ScreenRect r = engine::UILayout::ScreenRectOf(o);
+        if (!r.empty()) lowest = std::min(lowest, r.y0);
+    }
+    if (lowest >= e.rect.y1) return topReserve;  // hidden (a cut-scene): as when they show
+    return (e.rect.y1 - lowest) / e.pixelsPerUnit.y + kTopGap;
+}
+
 void TouchControlsUIHandler::Layout() {
+    LayOutTopButtons();
     // Lean is the first to go where the corner is cramped: the rest may then stay larger.
     const bool lean = leanShown();
     const float s = std::max(clusterScale(lean), std::min(minClusterScale, 1.0f));

@@ -7,6 +7,7 @@
 
 namespace engine {
 class Image;
+class StackLayout;
 class Text;
 class TouchButton;
 class TouchLookPad;
@@ -44,6 +45,12 @@ class TouchControlsUIHandler : public engine::Script {
     engine::Ref<engine::GameObject> MoveHint;  // optional, each
     engine::Ref<engine::GameObject> LookHint;
     engine::Ref<engine::GameObject> UseHint;
+    // The HUD's buttons along the top (pause and the two videos), optional: the videos lie in a
+    // row beside the pause where the screen is wide enough for topRowWidth units, else in a
+    // column beside it; the groups then fit under what they take, not under topReserve.
+    engine::Ref<engine::GameObject> TopButtons;
+    engine::Ref<engine::StackLayout> TopVideos;
+    float topRowWidth = 760;  // canvas units the pause and both videos take in one row
 
     engine::Color idleColor{1, 1, 1, 0.2f};          // a button's disc at rest
     engine::Color litColor{1, 0.78f, 0.42f, 0.55f};  // a button that is on, or can act
@@ -54,7 +61,7 @@ class TouchControlsUIHandler : public engine::Script {
     float clusterHeight = 450;            // canvas units the groups need at full size
     float clusterReach = 450;             // canvas units the right group reaches in from the edge
     float clusterReachWithoutLean = 400;  // the same without the lean buttons
-    float topReserve = 240;               // canvas units the HUD's buttons take along the top
+    float topReserve = 240;  // canvas units the HUD's top buttons take, when not measured
     float minClusterScale = 0.66f;
     float leanMinScale = 0.7f;
     float stickRadius = 90;            // canvas units at full size
@@ -78,6 +85,8 @@ class TouchControlsUIHandler : public engine::Script {
 
   private:
     void Layout();
+    void LayOutTopButtons();
+    float TopReserve() const;  // canvas units
     enum Hint { kMove, kLook, kUse, kHints };
     void UpdateHints(bool offered);
     void Done(Hint hint);

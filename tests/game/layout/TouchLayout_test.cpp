@@ -28,6 +28,7 @@
 #include "game/ads/AdsManager.h"
 #include "game/ads/PosterAdsManager.h"
 #include "game/gameplay/GameplayHandler.h"
+#include "game/gameplay/TouchControlsUIHandler.h"
 #include "game/menus/BrightnessCalibrationUIHandler.h"
 #include "game/menus/MainMenuUIHandler.h"
 #include "game/menus/SettingsUIHandler.h"
@@ -80,6 +81,18 @@ std::vector<Phone> Phones() {
     phones.push_back({2400, 1080, 400, {}, 1.5f});
     phones.push_back({1024, 768, 160, {}, 1.5f});
     return phones;
+}
+
+// Screens as phones and tablets have them: a 6.6" and a 6.8" phone, a 6.2" and a 5" one, a
+// notched phone, and 9.7" and 7.9" tablets.
+std::vector<Phone> HeldPhones() {
+    return {{2400, 1080, 400},
+            {3200, 1440, 515},
+            {1560, 720, 270},
+            {1280, 720, 294},
+            {2400, 1080, 400, {130, 0, 0, 0}},
+            {2048, 1536, 264},
+            {1024, 768, 163}};
 }
 
 float Overlap(const ScreenRect& a, const ScreenRect& b) {
@@ -139,8 +152,9 @@ class TouchLayoutTest : public ShellTest {
 
     // The screen as it stands now, on every phone; `expected` names controls that must be
     // among those a player can reach there (so a screen that failed to show fails too).
-    void Check(const std::string& screen, std::vector<std::string> expected) {
-        for (const Phone& p : Phones()) {
+    void Check(const std::string& screen, std::vector<std::string> expected,
+               const std::vector<Phone>& phones = Phones()) {
+        for (const Phone& p : phones) {
             Use(p);
             reached_.clear();
             CheckNow(screen + " at " + p.Name());
@@ -237,9 +251,19 @@ class TouchLayoutTest : public ShellTest {
                          "'" + controls[i].path + "' and '" + controls[j].path + "' overlap");
     }
 
-    static bool Animating(const engine::GameObject& o) {
-        for (const engine::Transform* t = &o.transform(); t; t = t->parent())
-            if (t->localScale().x != 1 || t->localScale().y != 1) return true;
+    bool Animating(const engine::GameObject& o) const {
+        for (const engine::Transform* t = &o.transform(); t; t = t->parent()) {
+            if (t->localScale().x == 1 && t->localScale().y == 1) continue;
+            if (touchControlsAtRest_ && TouchCluster(t->gameObject())) continue;
+            return true;
+        }
+        return false;
+    }
+    // The on-screen controls' corner groups, which their handler scales to fit the screen.
+    static bool TouchCluster(const engine::GameObject& o) {
+        for (const engine::Transform* t = o.transform().parent(); t; t = t->parent())
+            if (auto* h = t->gameObject().GetComponent<TouchControlsUIHandler>())
+                return h->LeftCluster.get() == &o || h->RightCluster.get() == &o;
         return false;
     }
     enum class Cover { None, Modal, Part };
@@ -336,6 +360,7 @@ class TouchLayoutTest : public ShellTest {
     }
 
     std::vector<std::string> reached_;
+    bool touchControlsAtRest_ = false;
     std::string coverName_;
     ScreenRect coverRect_;
 };
@@ -456,7 +481,15 @@ TEST_F(TouchLayoutTest, EveryControlOfEveryScreenFitsAFingerOnEveryPhone) {
     DestroyAll("Dialoug Popup");
     Frames(2);
     GameplayHandler& session = *MenuHandler::menuHandler->gameplayHandler;
-    Check("the HUD", {"PauseBtn"});
+    Check("the HUD", {"PauseBtn", "RewardeAdBTNInvulnerable", "RewardeAdBTNStopAI"});
+    // With the on-screen controls, which shrink to the screen, on the phones and tablets
+    // players hold (the densest sizes above have no room for every control at 48 dp).
+    touchControlsAtRest_ = true;
+    Check("the HUD with the on-screen controls",
+          {"PauseBtn", "RewardeAdBTNInvulnerable", "RewardeAdBTNStopAI", "UseBtn", "SprintBtn",
+           "FlashlightBtn"},
+          HeldPhones());
+    touchControlsAtRest_ = false;
     session.PauseGame();
     Seconds(1);
     Check("the pause menu",
