@@ -24,11 +24,12 @@
 #include "engine/core/Log.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/nav/NavMeshObstacle.h"
-#include "engine/platform/DataRoot.h"
 #include "engine/physics/Collider.h"
+#include "engine/platform/DataRoot.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/SkinnedMeshRenderer.h"
 #include "game/characters/AI.h"
 #include "game/characters/ScriptedCharacters.h"
 #include "game/gameplay/GameplayHandler.h"
@@ -381,6 +382,38 @@ GameObject& CutSceneCamera(GameObject& parent, const std::string& name, const Fr
     return cam;
 }
 
+std::shared_ptr<engine::AnimatorController> FigureController(
+    const char* name, std::initializer_list<const char*> bools) {
+    auto c = std::make_shared<engine::AnimatorController>(name);
+    for (const char* b : bools) c->AddParameter(b, engine::AnimatorParameterType::Bool);
+    c->AddState({"Idle", 2.0f}).AddState({"Walking 0", 1.0f});
+    return c;
+}
+
+// The kid of the opening: he walks in until the stop holds him ("Stop"), then stands.
+std::shared_ptr<engine::AnimatorController> WalkingKidController() {
+    using C = engine::AnimatorCondition;
+    auto c = std::make_shared<engine::AnimatorController>("Kid");
+    c->AddParameter("KidIdle", engine::AnimatorParameterType::Bool)
+        .AddParameter("Stop", engine::AnimatorParameterType::Bool);
+    c->AddState({"Walking 0", 1.0f}).AddState({"Idle", 2.0f});
+    c->AddTransition({"", "Idle", {C{"Stop", engine::AnimatorConditionMode::If, 0}}});
+    return c;
+}
+
+// The kid waiting on the floor to be freed: one state, his clip of the same name.
+std::shared_ptr<engine::AnimatorController> SittingController() {
+    auto c = std::make_shared<engine::AnimatorController>("KidSitting");
+    c->AddState({"Sitting", 2.0f});
+    return c;
+}
+
+void PersonFigure(GameObject& o, const std::string& model) {
+    auto& figure = o.AddComponent<engine::SkinnedMeshRenderer>();
+    figure.model = model;
+    figure.crossFade = 0.25f;
+}
+
 void BuildKid(const LevelPlan& plan, GameObject& root, game::LevelManager& level,
               game::StartManager& registry) {
     const auto k = plan.FindOne('k');
@@ -389,10 +422,8 @@ void BuildKid(const LevelPlan& plan, GameObject& root, game::LevelManager& level
     // the rescue cut-scene's camera), gone after the rescue; the trigger that frees him; and
     // the freed kid who stands there afterwards.
     GameObject& yell = Child(root, "KidBoySittingYell", CellCentre(*k));
-    Primitive(yell, "Body", engine::MeshRenderer::Shape::Capsule, {0, 0.45f, 0},
-              {0.3f, 0.25f, 0.3f}, {0.3f, 0.35f, 0.5f, 1});
-    Primitive(yell, "Head", engine::MeshRenderer::Shape::Sphere, {0, 0.85f, 0}, Vec3(0.22f),
-              {0.85f, 0.7f, 0.6f, 1});
+    PersonFigure(yell, "person_kid");
+    yell.AddComponent<engine::Animator>().SetController(SittingController());
     level.KidBoySittingYell = &yell;
     GameObject& scene = Child(root, "KidBoyYellingScene", CellCentre(*k));
     Primitive(scene, "Ropes", engine::MeshRenderer::Shape::Cylinder, {0, 0.45f, 0},
@@ -408,10 +439,8 @@ void BuildKid(const LevelPlan& plan, GameObject& root, game::LevelManager& level
     free.KidBoyYellingScene = &scene;
     free.CutScene = &rescue;
     GameObject& freed = Child(root, "KidBoyP", CellCentre(*k));
-    Primitive(freed, "Body", engine::MeshRenderer::Shape::Capsule, {0, 0.6f, 0},
-              {0.3f, 0.35f, 0.3f}, {0.3f, 0.35f, 0.5f, 1});
-    Primitive(freed, "Head", engine::MeshRenderer::Shape::Sphere, {0, 1.15f, 0}, Vec3(0.22f),
-              {0.85f, 0.7f, 0.6f, 1});
+    PersonFigure(freed, "person_kid");
+    freed.AddComponent<engine::Animator>().SetController(FigureController("KidFree", {}));
     freed.SetActive(false);
     registry.KidBoyP = &freed;
 }
@@ -469,28 +498,13 @@ void BuildGhost(const LevelPlan& plan, GameObject& root, game::LevelManager& lev
     level.GrudgeGirl = &ghost;
 }
 
-std::shared_ptr<engine::AnimatorController> FigureController(
-    const char* name, std::initializer_list<const char*> bools) {
-    auto c = std::make_shared<engine::AnimatorController>(name);
-    for (const char* b : bools) c->AddParameter(b, engine::AnimatorParameterType::Bool);
-    c->AddState({"Idle", 2.0f}).AddState({"Walking 0", 1.0f});
-    return c;
-}
-
-// The mother and the kids are simple figures: a body, a head and hair; the mother carries the
-// lamp that lights the door for her son.
-GameObject& Figure(GameObject& parent, const std::string& name, const Vec3& at, float height,
-                   engine::Color clothes, engine::Color hair) {
+// The mother and the kid: their skinned figures (tools/models/person.py), posed by the animator
+// on the same object (its state names the clip); the mother carries the lamp that lights the
+// door for her son.
+GameObject& Figure(GameObject& parent, const std::string& name, const Vec3& at,
+                   const std::string& model) {
     GameObject& o = Child(parent, name, at);
-    const float k = height / 1.7f;
-    Primitive(o, "Legs", engine::MeshRenderer::Shape::Capsule, {0, 0.42f * k, 0},
-              {0.28f * k, 0.42f * k, 0.24f * k}, {0.18f, 0.17f, 0.2f, 1});
-    Primitive(o, "Body", engine::MeshRenderer::Shape::Capsule, {0, 1.05f * k, 0},
-              {0.4f * k, 0.4f * k, 0.3f * k}, clothes);
-    Primitive(o, "Head", engine::MeshRenderer::Shape::Sphere, {0, 1.52f * k, 0}, Vec3(0.24f * k),
-              {0.86f, 0.72f, 0.62f, 1});
-    Primitive(o, "Hair", engine::MeshRenderer::Shape::Box, {0, 1.6f * k, -0.03f * k},
-              {0.25f * k, 0.14f * k, 0.24f * k}, hair);
+    PersonFigure(o, model);
     return o;
 }
 
@@ -514,16 +528,15 @@ void BuildOpeningCutScene(const LevelPlan& plan, GameObject& cutscenes, game::Le
     const GridPos in{-out.col, -out.row};
     GameObject* mom = nullptr;
     if (m) {
-        mom = &Figure(cutscenes, "Mom", CellCentre(*m), 1.7f, {0.42f, 0.2f, 0.24f, 1},
-                      {0.2f, 0.12f, 0.08f, 1});
+        mom = &Figure(cutscenes, "Mom", CellCentre(*m), "person_mother");
         if (!front.empty()) {
             Vec3 toDoor = CellCentre(front[0]) - CellCentre(*m);
             if (glm::length(toDoor) > 0.1f)
                 mom->transform().SetRotation(
                     engine::math::LookRotation(engine::math::Normalized(toDoor)));
         }
-        // Her lamp, in her hand, lit.
-        Primitive(*mom, "Lamp", engine::MeshRenderer::Shape::Sphere, {0.28f, 1.0f, 0.25f},
+        // Her lamp, hanging from her hand, lit.
+        Primitive(*mom, "Lamp", engine::MeshRenderer::Shape::Sphere, {0.3f, 0.74f, 0.05f},
                   Vec3(0.12f), {1, 0.9f, 0.6f, 1}, {1.0f, 0.75f, 0.4f, 1});
         Lamp(*mom, "HallLamp", {0.3f, 1.3f, 0.4f}, ls.color, 1.25f * k, 6);
         mom->AddComponent<engine::Animator>().SetController(
@@ -535,13 +548,12 @@ void BuildOpeningCutScene(const LevelPlan& plan, GameObject& cutscenes, game::Le
     if (!front.empty() && y) {
         int steps = 1;
         while (steps < 3 && plan.At(Step(front[0], out, steps + 1)) == ',') ++steps;
-        kid = &Figure(cutscenes, "CutSceneKid", CellCentre(Step(front[0], out, steps)), 1.2f,
-                      {0.3f, 0.35f, 0.5f, 1}, {0.25f, 0.16f, 0.1f, 1});
+        kid =
+            &Figure(cutscenes, "CutSceneKid", CellCentre(Step(front[0], out, steps)), "person_kid");
         kid->SetTag("CutScene");
         kid->transform().SetRotation(engine::math::LookRotation(Facing(in)));
         kid->AddComponent<engine::Collider>(engine::colliders::Capsule(0.25f, 1.2f, {0, 0.6f, 0}));
-        kid->AddComponent<engine::Animator>().SetController(
-            FigureController("Kid", {"KidIdle", "Stop"}));
+        kid->AddComponent<engine::Animator>().SetController(WalkingKidController());
         // He walks briskly enough to reach the stop about six seconds in, whatever the house.
         const auto route = WalkBetween(plan, Step(front[0], in), *y);
         const float metres = static_cast<float>(steps + 1 + route.size());

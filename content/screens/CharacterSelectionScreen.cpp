@@ -1,17 +1,21 @@
 #include "content/screens/CharacterSelectionScreen.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "content/objects/Primitive.h"
 #include "content/ui/Icons.h"
 #include "content/ui/WidgetBuilder.h"
+#include "engine/anim/Animator.h"
+#include "engine/anim/AnimatorController.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Math.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/StackLayout.h"
@@ -30,62 +34,37 @@ namespace {
 // Far below the houses, so a level's lights and fog never reach it.
 constexpr engine::Vec3 kStagePosition{0, -200, 0};
 
-// How one character is drawn: skin, clothes and the one thing that tells them apart.
+// How one character is drawn: their figure (tools/models/person.py, 1.8 m tall) at their own
+// height, and the one thing that tells them apart.
 struct Figure {
     const char* name;
     const char* info;
     int price;  // coins, as the wallet charges them
-    engine::Color skin;
-    engine::Color coat;
-    engine::Color trousers;
+    const char* model;
     float height;  // scale of the whole figure
     enum class Extra { None, Lamp, Hood, Hat, Cross } extra;
 };
 
 const std::vector<Figure>& Figures() {
     static const std::vector<Figure> figures = {
-        {"Daniel",
-         "A night watchman who took one shift too many. Steady hands, a steady torch.",
-         100,
-         {0.80f, 0.66f, 0.55f, 1},
-         {0.20f, 0.24f, 0.32f, 1},
-         {0.12f, 0.12f, 0.14f, 1},
-         1.0f,
-         Figure::Extra::Lamp},
-        {"Mira",
-         "She grew up two streets from the first house and never believed the stories.",
-         400,
-         {0.86f, 0.72f, 0.62f, 1},
-         {0.45f, 0.10f, 0.12f, 1},
-         {0.18f, 0.16f, 0.20f, 1},
-         0.93f,
-         Figure::Extra::Hood},
-        {"Father Amos",
-         "A priest who stopped praying aloud. He still carries the cross.",
-         800,
-         {0.70f, 0.56f, 0.46f, 1},
-         {0.06f, 0.06f, 0.07f, 1},
-         {0.06f, 0.06f, 0.07f, 1},
-         1.04f,
-         Figure::Extra::Cross},
-        {"Inspector Hale",
-         "Twenty years of missing children, and every file led to a house.",
-         1500,
-         {0.76f, 0.62f, 0.52f, 1},
-         {0.36f, 0.30f, 0.22f, 1},
-         {0.20f, 0.18f, 0.16f, 1},
-         1.06f,
-         Figure::Extra::Hat},
-        {"The Caretaker",
-         "Nobody hired him. He has the keys to every door and no shadow.",
-         3000,
-         {0.62f, 0.64f, 0.66f, 1},
-         {0.14f, 0.18f, 0.14f, 1},
-         {0.10f, 0.10f, 0.10f, 1},
-         1.12f,
-         Figure::Extra::None},
+        {"Daniel", "A night watchman who took one shift too many. Steady hands, a steady torch.",
+         100, "person_daniel", 1.0f, Figure::Extra::Lamp},
+        {"Mira", "She grew up two streets from the first house and never believed the stories.",
+         400, "person_mira", 0.93f, Figure::Extra::Hood},
+        {"Father Amos", "A priest who stopped praying aloud. He still carries the cross.", 800,
+         "person_amos", 1.04f, Figure::Extra::Cross},
+        {"Inspector Hale", "Twenty years of missing children, and every file led to a house.", 1500,
+         "person_hale", 1.06f, Figure::Extra::Hat},
+        {"The Caretaker", "Nobody hired him. He has the keys to every door and no shadow.", 3000,
+         "person_caretaker", 1.12f, Figure::Extra::None},
     };
     return figures;
+}
+
+std::shared_ptr<engine::AnimatorController> StandingController() {
+    auto c = std::make_shared<engine::AnimatorController>("CharacterStanding");
+    c->AddState({"Idle", 2.0f});
+    return c;
 }
 
 // A standing figure about 1.8 m tall at its scale 1, feet on the stage, facing the camera (-Z).
@@ -94,40 +73,35 @@ engine::GameObject& BuildFigure(engine::GameObject& stage, int index, const Figu
     engine::GameObject& root = engine::CreateGameObject(
         "CharacterObjectReference" + std::to_string(index), &stage.transform());
     root.transform().SetLocalScale({f.height, f.height, f.height});
-    Primitive(root, "LegLeft", Shape::Cylinder, {-0.12f, 0.45f, 0}, {0.16f, 0.45f, 0.16f},
-              f.trousers);
-    Primitive(root, "LegRight", Shape::Cylinder, {0.12f, 0.45f, 0}, {0.16f, 0.45f, 0.16f},
-              f.trousers);
-    Primitive(root, "Body", Shape::Capsule, {0, 1.18f, 0}, {0.46f, 0.36f, 0.28f}, f.coat);
-    Primitive(root, "ArmLeft", Shape::Cylinder, {-0.32f, 1.15f, 0}, {0.12f, 0.32f, 0.12f}, f.coat);
-    Primitive(root, "ArmRight", Shape::Cylinder, {0.32f, 1.15f, 0}, {0.12f, 0.32f, 0.12f}, f.coat);
-    Primitive(root, "Head", Shape::Sphere, {0, 1.66f, 0}, {0.26f, 0.3f, 0.26f}, f.skin);
-    const engine::Color eye{0.05f, 0.05f, 0.05f, 1};
-    Primitive(root, "EyeLeft", Shape::Sphere, {-0.055f, 1.69f, -0.12f}, {0.04f, 0.04f, 0.02f}, eye);
-    Primitive(root, "EyeRight", Shape::Sphere, {0.055f, 1.69f, -0.12f}, {0.04f, 0.04f, 0.02f}, eye);
+    // The model faces +Z: turned round to the camera, breathing.
+    engine::GameObject& body = engine::CreateGameObject("Body", &root.transform());
+    body.transform().SetLocalRotation(engine::math::AngleAxis(180, engine::math::kUp));
+    body.AddComponent<engine::Animator>().SetController(StandingController());
+    body.AddComponent<engine::SkinnedMeshRenderer>().model = f.model;
     switch (f.extra) {
         case Figure::Extra::Lamp:
-            Primitive(root, "Lamp", Shape::Cylinder, {0.34f, 0.85f, -0.08f}, {0.1f, 0.08f, 0.1f},
+            Primitive(root, "Lamp", Shape::Cylinder, {0.3f, 0.74f, -0.04f}, {0.1f, 0.08f, 0.1f},
                       {0.9f, 0.8f, 0.5f, 1}, {0.9f, 0.75f, 0.4f, 1});
             break;
         case Figure::Extra::Hood:
-            Primitive(root, "Hood", Shape::Sphere, {0, 1.7f, 0.03f}, {0.32f, 0.34f, 0.3f}, f.coat);
+            Primitive(root, "Hood", Shape::Sphere, {0, 1.71f, 0.07f}, {0.27f, 0.31f, 0.28f},
+                      {0.45f, 0.10f, 0.12f, 1});
             break;
         case Figure::Extra::Cross:
-            Primitive(root, "CrossUpright", Shape::Box, {0, 1.28f, -0.15f}, {0.03f, 0.16f, 0.02f},
+            Primitive(root, "CrossUpright", Shape::Box, {0, 1.28f, -0.125f}, {0.03f, 0.16f, 0.02f},
                       {0.8f, 0.7f, 0.3f, 1});
-            Primitive(root, "CrossBar", Shape::Box, {0, 1.31f, -0.15f}, {0.1f, 0.03f, 0.02f},
+            Primitive(root, "CrossBar", Shape::Box, {0, 1.31f, -0.125f}, {0.1f, 0.03f, 0.02f},
                       {0.8f, 0.7f, 0.3f, 1});
             break;
         case Figure::Extra::Hat:
-            Primitive(root, "HatBrim", Shape::Cylinder, {0, 1.8f, 0}, {0.4f, 0.01f, 0.4f},
+            Primitive(root, "HatBrim", Shape::Cylinder, {0, 1.78f, 0}, {0.36f, 0.01f, 0.36f},
                       {0.18f, 0.15f, 0.12f, 1});
-            Primitive(root, "HatCrown", Shape::Cylinder, {0, 1.86f, 0}, {0.24f, 0.06f, 0.24f},
+            Primitive(root, "HatCrown", Shape::Cylinder, {0, 1.84f, 0}, {0.22f, 0.06f, 0.22f},
                       {0.18f, 0.15f, 0.12f, 1});
             break;
         case Figure::Extra::None:
-            // The caretaker's eyes glow instead.
-            Primitive(root, "Glow", Shape::Sphere, {0, 1.69f, -0.125f}, {0.16f, 0.02f, 0.01f},
+            // The caretaker's eyes glow.
+            Primitive(root, "Glow", Shape::Sphere, {0, 1.675f, -0.1f}, {0.12f, 0.02f, 0.01f},
                       {0.5f, 0.9f, 0.7f, 1}, {0.4f, 0.9f, 0.6f, 1});
             break;
     }

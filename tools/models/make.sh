@@ -31,9 +31,10 @@ if [ ${#names[@]} -eq 0 ]; then
   done
 fi
 for n in "${names[@]}"; do
+  # A script writes NAME.glb, or several NAME_*.glb beside it (person.py: one per person).
   out="$root/content/assets/models/$n.glb"
   echo "models: $n -> ${out#"$root"/}"
   # One thread keeps runs close; the last bits of a few normals still vary from run to run.
   blender -b --factory-startup -t 1 -P "$here/$n.py" -- "$out" 2>&1 | grep -E "^$n:|Error|Traceback" || true
-  test -s "$out"
+  compgen -G "$root/content/assets/models/$n*.glb" > /dev/null
 done

@@ -376,5 +376,42 @@ TEST(GhostGirlModel, ShipsWithinBudgetWithHerFourClips) {
             for (int r = 0; r < 4; ++r) EXPECT_NEAR(j[c][r], c == r ? 1 : 0, 1e-3f);
 }
 
+// The people as shipped (tools/models/person.py): within the budgets, with the clips their
+// animators play, standing on the floor at their heights, facing forward.
+TEST(PeopleModels, ShipWithinBudgetWithTheirClipsAtTheirHeights) {
+    const struct {
+        const char* name;
+        float height;  // m
+    } people[] = {{"person_kid", 1.2f},      {"person_mother", 1.7f}, {"person_daniel", 1.8f},
+                  {"person_mira", 1.8f},     {"person_amos", 1.8f},   {"person_hale", 1.8f},
+                  {"person_caretaker", 1.8f}};
+    for (const auto& person : people) {
+        SCOPED_TRACE(person.name);
+        std::string error;
+        auto m = Model::Read(
+            std::string(HH_SOURCE_DIR) + "/content/assets/models/" + person.name + ".glb", error);
+        ASSERT_TRUE(m) << error;
+        EXPECT_LE(m->triangleCount(), 15000u);
+        EXPECT_LE(m->joints().size(), static_cast<size_t>(Model::kMaxJoints));
+        for (const char* clip : {"Idle", "Walking 0", "Sitting"}) {
+            const int c = m->FindClip(clip);
+            ASSERT_GE(c, 0) << clip;
+            EXPECT_GT(m->clips()[static_cast<size_t>(c)].duration, 0.5f) << clip;
+        }
+        float low = 1e9f, high = -1e9f, eyesZ = 0, eyes = 0;
+        for (const auto& p : m->primitives())
+            for (uint32_t i = p.firstIndex; i < p.firstIndex + p.indexCount; ++i) {
+                const Vec3& v = m->vertices()[m->indices()[i]].position;
+                low = std::min(low, v.y);
+                high = std::max(high, v.y);
+                if (p.name == "Eyes") eyesZ += v.z, ++eyes;
+            }
+        EXPECT_NEAR(low, 0, 0.03f);  // on the floor
+        EXPECT_NEAR(high, person.height, 0.06f);
+        ASSERT_GT(eyes, 0);
+        EXPECT_GT(eyesZ / eyes, 0.04f);  // the face is to the front (+Z)
+    }
+}
+
 }  // namespace
 }  // namespace engine
