@@ -13,11 +13,9 @@
 #include "engine/input/Input.h"
 #include "engine/nav/NavMesh.h"
 #include "engine/platform/DialogKit.h"
-#include "engine/render/RenderSettings.h"
 #include "engine/runtime/AppLifecycle.h"
-#include "engine/ui/EventSystem.h"
+#include "engine/runtime/ProcessState.h"
 #include "engine/ui/UIInput.h"
-#include "engine/ui/UIScreen.h"
 
 namespace engine {
 
@@ -36,13 +34,8 @@ Engine::Engine(const EngineConfig& config) : config_(config) {
     HH_ASSERT(theEngine == nullptr, "only one engine runs at a time");
     theEngine = this;
     serial_ = ++lastSerial;
-    Time::Reset();
-    Input::Reset();
+    ProcessState::Reset();
     Input::SetUI(&UIInput());  // pointers and the menus' keys reach the screen's UI
-    AppLifecycle::Reset();
-    EventSystem::Reset();
-    UIScreen::Reset();
-    RenderSettings::Reset();
     Random::Seed(config.seed);
     fixedFrameTime_ = config.headless;
     prefs_ = std::make_unique<PreferenceStore>(config.dataDir);
@@ -88,6 +81,7 @@ Engine::~Engine() {
     prefs_.reset();
     EventStream::Flush();
     Input::SetUI(nullptr);
+    ProcessState::Reset();
     theEngine = nullptr;
 }
 

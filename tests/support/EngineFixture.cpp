@@ -27,7 +27,6 @@ EngineFixture::~EngineFixture() = default;
 void EngineFixture::SetUp() {
     ClearRegistries();
     engine::Platform::Reset();
-    engine::Log::ResetOnceKeys();
     capture_ = std::make_unique<EventCapture>();
     engine_ = std::make_unique<engine::Engine>(config);  // resets the clock, input and seed
 }

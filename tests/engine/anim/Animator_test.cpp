@@ -21,7 +21,6 @@ class AnimatorTest : public ::testing::Test {
   protected:
     AnimatorTest() : engine_(EngineConfig{}) {
         Log::SetEchoToStderr(false);
-        Log::ResetOnceKeys();
         EventStream::SetObserver(
             [](const std::string& line, void* self) {
                 if (line.find("\"level\":\"warning\"") != std::string::npos)

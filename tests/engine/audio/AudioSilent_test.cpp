@@ -32,7 +32,6 @@ class SilentAudioTest : public ::testing::Test {
   protected:
     SilentAudioTest() : engine_(EngineConfig{}) {
         Log::SetEchoToStderr(false);
-        Log::ResetOnceKeys();
         EventStream::SetObserver(
             [](const std::string& line, void* self) {
                 auto* t = static_cast<SilentAudioTest*>(self);

@@ -32,7 +32,6 @@ namespace {
 class LightingTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        RenderSettings::Reset();
         engine_ = std::make_unique<Engine>(EngineConfig{});
         Display::Options o;
         o.vsync = false;
@@ -44,7 +43,6 @@ class LightingTest : public ::testing::Test {
     }
     void TearDown() override {
         engine_.reset();
-        RenderSettings::Reset();
         Platform::SetQualityLevel(3);
     }
     Display& display() { return *engine_->display(); }

@@ -38,7 +38,6 @@ struct Pixel {
 class WindowTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        Log::ResetOnceKeys();
         EventStream::SetObserver(
             [](const std::string& line, void* self) {
                 static_cast<WindowTest*>(self)->events_.push_back(line);

@@ -32,10 +32,7 @@ class ScreenLayoutTest : public ::testing::Test {
         canvas_ = &CreateGameObject("TestCanvas");
         canvas_->AddComponent<Canvas>();
     }
-    void TearDown() override {
-        engine_.reset();
-        UIScreen::Reset();
-    }
+    void TearDown() override { engine_.reset(); }
     GameObject& Box(const std::string& name, Vec2 size, Transform* parent) {
         GameObject& o = CreateGameObject(name, parent);
         o.AddComponent<RectTransform>().Place({0.5f, 0.5f}, {0, 0}, size);

@@ -136,11 +136,6 @@ class TouchLayoutTest : public ShellTest {
         ASSERT_EQ(engine::SceneManager::activeSceneIndex(), 1);
         Seconds(4);  // the loading screen goes; the consent notice and a poster are up
     }
-    void TearDown() override {
-        UIScreen::Reset();
-        ShellTest::TearDown();
-    }
-
     void Use(const Phone& p) {
         UIScreen::SetSize(p.w, p.h);
         UIScreen::SetDpi(p.dpi);

@@ -43,10 +43,6 @@ class PlayerSettingsTest : public ShellTest {
         ShellTest::SetUp();
         Launch();
     }
-    void TearDown() override {
-        engine::UIScreen::Reset();
-        ShellTest::TearDown();
-    }
     // `onScreen`: as a player's run (drawn, though no window opens here); else headless.
     void Launch(bool onScreen = false) {
         engine_.reset();

@@ -21,8 +21,6 @@ class SettingsTest : public ShellTest {
     void SetUp() override {
         ShellTest::SetUp();
         GameConstants::PostProcessingStatus = false;
-        engine::RenderSettings::Reset();
-        engine::AudioListener::SetVolume(1);
         engine::Platform::Configure("com.example.nobrand", "1.0");
         content::RegisterAutomation();
         content::RegisterContent();

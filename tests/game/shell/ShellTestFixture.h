@@ -29,7 +29,6 @@ class ShellTest : public ::testing::Test {
         GameConstants::LoaderScene = 0;
         GameConstants::Restart = 0;
         engine::Log::SetEchoToStderr(false);
-        engine::Log::ResetOnceKeys();
         engine::Platform::Reset();
         engine::EventStream::SetObserver(&ShellTest::Collect, this);
         engine::EngineConfig config;

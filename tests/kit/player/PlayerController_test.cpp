@@ -31,11 +31,6 @@ class PlayerControllerTest : public kittest::KitFixture {
         controller = MakePlayer().GetComponent<kit::PlayerController>();
         RunFrames(10);  // settle on the floor
     }
-    void TearDown() override {
-        engine::Input::Reset();
-        engine::Time::SetTimeScale(1);
-        KitFixture::TearDown();
-    }
     Vec3 Feet() const { return controller->transform().position(); }
     float FlatDistance(Vec3 a, Vec3 b) const { return std::hypot(a.x - b.x, a.z - b.z); }
 
