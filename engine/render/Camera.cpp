@@ -5,29 +5,23 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Instances.h"
 
 namespace engine {
 
-namespace {
-std::vector<Camera*>& Registry() {
-    static std::vector<Camera*> cameras;
-    return cameras;
-}
-}  // namespace
-
 Camera::Camera() {
-    Registry().push_back(this);
+    Instances<Camera>::Add(this);
 }
 Camera::~Camera() {
-    std::erase(Registry(), this);
+    Instances<Camera>::Remove(this);
 }
 const std::vector<Camera*>& Camera::all() {
-    return Registry();
+    return Instances<Camera>::all();
 }
 
 Camera* Camera::main() {
     Camera* best = nullptr;
-    for (Camera* c : Registry()) {
+    for (Camera* c : all()) {
         if (!c->isActiveAndEnabled() || c->gameObject().isDestroyPending()) continue;
         if (!best || c->depth >= best->depth) best = c;
     }

@@ -2,25 +2,20 @@
 
 #include <algorithm>
 
-namespace engine {
+#include "engine/core/Instances.h"
 
-namespace {
-std::vector<Light*>& Registry() {
-    static std::vector<Light*> lights;
-    return lights;
-}
-}  // namespace
+namespace engine {
 
 Light::Light() {
     static uint64_t nextId = 0;
     id_ = ++nextId;
-    Registry().push_back(this);
+    Instances<Light>::Add(this);
 }
 Light::~Light() {
-    std::erase(Registry(), this);
+    Instances<Light>::Remove(this);
 }
 const std::vector<Light*>& Light::all() {
-    return Registry();
+    return Instances<Light>::all();
 }
 
 }  // namespace engine

@@ -3,25 +3,19 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/Instances.h"
 #include "engine/ui/UIScreen.h"
 
 namespace engine {
 
-namespace {
-std::vector<Canvas*>& Registry() {
-    static std::vector<Canvas*> canvases;
-    return canvases;
-}
-}  // namespace
-
 Canvas::Canvas() {
-    Registry().push_back(this);
+    Instances<Canvas>::Add(this);
 }
 Canvas::~Canvas() {
-    std::erase(Registry(), this);
+    Instances<Canvas>::Remove(this);
 }
 const std::vector<Canvas*>& Canvas::all() {
-    return Registry();
+    return Instances<Canvas>::all();
 }
 
 float Canvas::ScaleFactor(int frameWidth, int frameHeight, float pixelsPerDp) const {

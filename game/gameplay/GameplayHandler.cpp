@@ -70,7 +70,7 @@ void GameplayHandler::RegisterAutomation() {
             if (StoreManager* wallet = StoreManager::storeManager.get())
                 return wallet->GetTotalEarnedCoins();
             const auto* prefs = engine::PreferenceStore::instance();
-            return prefs ? prefs->GetInt("TotalCoinsEarned", 0) : 0;
+            return prefs ? prefs->GetInt(StoreManager::kBalanceKey, 0) : 0;
         });
     engine::Automation::RegisterQuery(
         "counter", engine::QueryArg::None, [](const std::string&, std::string&) -> EventValue {

@@ -9,10 +9,6 @@
 
 namespace game {
 
-namespace {
-const char* const kBalanceKey = "TotalCoinsEarned";
-}
-
 void StoreManager::Awake() {
     if (!storeManager) storeManager = this;
 }

@@ -13,6 +13,9 @@ namespace game {
 // the same step; there are no separate add and spend operations.
 class StoreManager : public engine::Script {
   public:
+    // The balance's key in the preferences store.
+    static constexpr const char* kBalanceKey = "TotalCoinsEarned";
+
     int TotalCoinsEarned = 0;         // cache of the last balance read or written
     std::vector<int> RewardPerLevel;  // authored: coins for completing level i (the last entry
                                       // for every level past it)

@@ -1,31 +1,22 @@
 #include "kit/player/MainCamera.h"
 
-#include "engine/core/World.h"
+#include "kit/player/CurrentOf.h"
 
 namespace kit {
 
 namespace {
-engine::Ref<MainCamera>& MainRef() {
-    static engine::Ref<MainCamera> ref;
-    return ref;
+CurrentOf<MainCamera>& Main() {
+    static CurrentOf<MainCamera> main;
+    return main;
 }
 }  // namespace
 
 MainCamera* MainCamera::main() {
-    if (MainCamera* c = MainRef().get(); c && !c->gameObject().isDestroyPending()) return c;
-    if (!engine::World::HasCurrent()) return nullptr;
-    for (const auto& o : engine::World::Current().objects()) {
-        if (o->isDestroyPending()) continue;
-        if (MainCamera* c = o->GetComponent<MainCamera>()) {
-            MainRef() = c;
-            return c;
-        }
-    }
-    return nullptr;
+    return Main().get();
 }
 
 void MainCamera::OnEnable() {
-    MainRef() = this;
+    Main().Remember(this);
 }
 
 }  // namespace kit

@@ -6,15 +6,15 @@
 #include "engine/core/Log.h"
 #include "engine/core/Math.h"
 #include "engine/core/Time.h"
-#include "engine/core/World.h"
 #include "kit/audio/ClipAtPoint.h"
+#include "kit/player/CurrentOf.h"
 
 namespace kit {
 
 namespace {
-engine::Ref<Player>& CurrentRef() {
-    static engine::Ref<Player> ref;
-    return ref;
+CurrentOf<Player>& Current() {
+    static CurrentOf<Player> current;
+    return current;
 }
 std::function<void()>& DeathHook() {
     static std::function<void()> hook;
@@ -23,16 +23,7 @@ std::function<void()>& DeathHook() {
 }  // namespace
 
 Player* Player::current() {
-    if (Player* p = CurrentRef().get(); p && !p->gameObject().isDestroyPending()) return p;
-    if (!engine::World::HasCurrent()) return nullptr;
-    for (const auto& o : engine::World::Current().objects()) {
-        if (o->isDestroyPending()) continue;
-        if (Player* p = o->GetComponent<Player>()) {
-            CurrentRef() = p;
-            return p;
-        }
-    }
-    return nullptr;
+    return Current().get();
 }
 
 void Player::SetDeathHook(std::function<void()> hook) {
@@ -40,7 +31,7 @@ void Player::SetDeathHook(std::function<void()> hook) {
 }
 
 void Player::OnEnable() {
-    CurrentRef() = this;
+    Current().Remember(this);
 }
 
 void Player::OnDisable() {

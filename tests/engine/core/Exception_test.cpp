@@ -7,10 +7,10 @@
 #include <stdexcept>
 
 #include "engine/core/GameObject.h"
-#include "engine/core/Probe.h"
 #include "engine/core/Template.h"
 #include "engine/core/World.h"
 #include "support/EngineFixture.h"
+#include "support/Probe.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/GameObject.h"
-#include "engine/core/Probe.h"
 #include "engine/core/Transform.h"
 #include "support/EngineFixture.h"
+#include "support/Probe.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 
 #include "engine/core/Random.h"
 #include "engine/physics/CharacterMover.h"
-#include "engine/physics/PhysicsScene.h"
 #include "engine/physics/TriangleMesh.h"
+#include "support/PhysicsScene.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/physics/PhysicsScene.h"
 #include "engine/physics/TriangleMesh.h"
+#include "support/PhysicsScene.h"
 
 namespace {
 

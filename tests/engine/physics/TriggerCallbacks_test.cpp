@@ -7,7 +7,7 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/Time.h"
 #include "engine/physics/CharacterMover.h"
-#include "engine/physics/PhysicsScene.h"
+#include "support/PhysicsScene.h"
 
 namespace {
 

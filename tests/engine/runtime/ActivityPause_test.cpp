@@ -7,12 +7,12 @@
 #include <memory>
 
 #include "engine/core/GameObject.h"
-#include "engine/core/Probe.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/runtime/ActivityPause.h"
 #include "engine/tween/Tween.h"
 #include "support/EngineFixture.h"
+#include "support/Probe.h"
 
 namespace {
 

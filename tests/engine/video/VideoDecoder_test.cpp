@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/video/ClipMaker.h"
 #include "engine/video/VideoEncoder.h"
 #include "engine/video/VideoPlayer.h"
+#include "support/ClipMaker.h"
 
 namespace {
 

@@ -17,8 +17,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/runtime/Engine.h"
-#include "engine/video/ClipMaker.h"
 #include "engine/video/VideoDecoder.h"
+#include "support/ClipMaker.h"
 
 namespace {
 
