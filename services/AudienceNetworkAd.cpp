@@ -1,7 +1,5 @@
 #include "services/AudienceNetworkAd.h"
 
-#include <stdexcept>
-
 #include "engine/core/Log.h"
 #include "services/AdControl.h"
 #include "services/AdScreen.h"
@@ -13,9 +11,11 @@ AudienceNetworkAd::~AudienceNetworkAd() {
     ServiceClock::Cancel(load_);
 }
 
-void AudienceNetworkAd::LoadAd() {
-    if (disposed_)
-        throw std::logic_error(std::string("Audience Network: LoadAd on a disposed ") + noun_);
+bool AudienceNetworkAd::LoadAd() {
+    if (disposed_) {
+        engine::Log::Warning(std::string("Audience Network: LoadAd on a disposed ") + noun_);
+        return false;
+    }
     ServiceClock::Cancel(load_);
     loaded_ = false;
     AdControl::EmitAd(AdNetwork::Facebook, kind_, "load",
@@ -26,6 +26,7 @@ void AudienceNetworkAd::LoadAd() {
                                     [self](bool filled) {
                                         if (auto ad = self.lock()) ad->LoadEnded(filled);
                                     });
+    return true;
 }
 
 void AudienceNetworkAd::LoadEnded(bool filled) {
@@ -40,8 +41,10 @@ void AudienceNetworkAd::LoadEnded(bool filled) {
 }
 
 bool AudienceNetworkAd::TakeLoaded() {
-    if (disposed_)
-        throw std::logic_error(std::string("Audience Network: Show on a disposed ") + noun_);
+    if (disposed_) {
+        engine::Log::Warning(std::string("Audience Network: Show on a disposed ") + noun_);
+        return false;
+    }
     if (!loaded_) return false;
     if (AdScreen::showing()) {
         engine::Log::Warning(std::string("Audience Network: the ") + noun_ +

@@ -14,7 +14,7 @@ namespace services {
 // What an Audience Network interstitial and rewarded video share: the placement, one load at a
 // time, the scene object it may be registered with (it stops notifying once that object is
 // destroyed) and disposal. Create one with std::make_shared. A disposed ad must never be
-// loaded or shown again: doing so throws.
+// loaded or shown again: doing so is refused with a warning.
 class AudienceNetworkAd : public std::enable_shared_from_this<AudienceNetworkAd> {
   public:
     virtual ~AudienceNetworkAd();
@@ -25,7 +25,8 @@ class AudienceNetworkAd : public std::enable_shared_from_this<AudienceNetworkAd>
         owner_ = &owner;
         registered_ = true;
     }
-    void LoadAd();
+    // False (with a warning) when disposed: nothing loads.
+    bool LoadAd();
     bool IsValid() const { return loaded_ && !disposed_; }
     void Dispose();
 
@@ -40,7 +41,7 @@ class AudienceNetworkAd : public std::enable_shared_from_this<AudienceNetworkAd>
 
     // Whether it still tells the game anything.
     bool Live() const { return !disposed_ && !(registered_ && !owner_); }
-    // The start of a show: throws when disposed; false when nothing is loaded or another
+    // The start of a show: false when disposed (with a warning), nothing is loaded or another
     // full-screen ad is up (the load is kept), else the load is used up.
     bool TakeLoaded();
     // The load's outcome, told only while Live.

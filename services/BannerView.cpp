@@ -1,7 +1,6 @@
 #include "services/BannerView.h"
 
-#include <stdexcept>
-
+#include "engine/core/Log.h"
 #include "services/AdControl.h"
 #include "services/AdScreen.h"
 
@@ -16,8 +15,11 @@ BannerView::~BannerView() {
     if (strip_ != 0) AdScreen::HideBanner(strip_);
 }
 
-void BannerView::LoadAd(const AdRequest& request) {
-    if (destroyed_) throw std::logic_error("AdMob: LoadAd on a destroyed banner view");
+bool BannerView::LoadAd(const AdRequest& request) {
+    if (destroyed_) {
+        engine::Log::Warning("AdMob: LoadAd on a destroyed banner view");
+        return false;
+    }
     ServiceClock::Cancel(load_);
     AdControl::EmitAd(AdNetwork::Admob, AdKind::Banner, "load",
                       {{"unit", adUnitId_},
@@ -39,12 +41,17 @@ void BannerView::LoadAd(const AdRequest& request) {
                 view->OnAdFailedToLoad(validUnit ? "No fill" : "Invalid ad unit id");
             }
         });
+    return true;
 }
 
-void BannerView::Show() {
-    if (destroyed_) throw std::logic_error("AdMob: Show on a destroyed banner view");
+bool BannerView::Show() {
+    if (destroyed_) {
+        engine::Log::Warning("AdMob: Show on a destroyed banner view");
+        return false;
+    }
     hidden_ = false;
     UpdateStrip();
+    return true;
 }
 
 void BannerView::Hide() {

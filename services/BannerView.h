@@ -12,7 +12,7 @@ namespace services {
 // An AdMob banner view. It shows itself once loaded unless it was hidden, as the service
 // does. Its strip stays on screen until Hide() or Destroy(), or until the view itself goes
 // (the last handle dropped): a strip never outlives its view. Loading or showing a destroyed
-// view throws; hiding it does nothing.
+// view is refused with a warning (false); hiding it does nothing.
 class BannerView : public std::enable_shared_from_this<BannerView> {
   public:
     BannerView(std::string adUnitId, AdSize size, int position);
@@ -20,8 +20,8 @@ class BannerView : public std::enable_shared_from_this<BannerView> {
     BannerView(const BannerView&) = delete;
     BannerView& operator=(const BannerView&) = delete;
 
-    void LoadAd(const AdRequest& request);
-    void Show();
+    bool LoadAd(const AdRequest& request);
+    bool Show();
     void Hide();
     void Destroy();
 

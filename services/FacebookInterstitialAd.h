@@ -9,7 +9,8 @@ namespace services {
 
 // A Facebook Audience Network interstitial: one load, one show. Create it with
 // std::make_shared. Registered with a scene object, it stops notifying once that object is
-// destroyed. A disposed object must never be loaded or shown again: doing so throws.
+// destroyed. A disposed object must never be loaded or shown again: doing so is refused with a
+// warning.
 class FacebookInterstitialAd : public AudienceNetworkAd {
   public:
     explicit FacebookInterstitialAd(std::string placementId)

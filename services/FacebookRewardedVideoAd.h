@@ -11,7 +11,7 @@ namespace services {
 // std::make_shared. After a show it reports, in order: will-log-impression, then (watched to
 // the end) did-succeed or (skipped, closed) did-fail, then did-close; a video whose activity
 // is lost reports activity-destroyed instead of did-close. A disposed object must never be
-// loaded or shown again: doing so throws.
+// loaded or shown again: doing so is refused with a warning.
 class FacebookRewardedVideoAd : public AudienceNetworkAd {
   public:
     explicit FacebookRewardedVideoAd(std::string placementId)

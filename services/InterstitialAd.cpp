@@ -1,7 +1,5 @@
 #include "services/InterstitialAd.h"
 
-#include <stdexcept>
-
 #include "engine/core/Log.h"
 #include "services/AdControl.h"
 #include "services/AdScreen.h"
@@ -12,8 +10,11 @@ InterstitialAd::~InterstitialAd() {
     ServiceClock::Cancel(load_);
 }
 
-void InterstitialAd::LoadAd(const AdRequest& request) {
-    if (destroyed_) throw std::logic_error("AdMob: LoadAd on a destroyed interstitial");
+bool InterstitialAd::LoadAd(const AdRequest& request) {
+    if (destroyed_) {
+        engine::Log::Warning("AdMob: LoadAd on a destroyed interstitial");
+        return false;
+    }
     ServiceClock::Cancel(load_);
     loaded_ = false;
     AdControl::EmitAd(AdNetwork::Admob, AdKind::Interstitial, "load",
@@ -33,10 +34,14 @@ void InterstitialAd::LoadAd(const AdRequest& request) {
                 ad->OnAdFailedToLoad(validUnit ? "No fill" : "Invalid ad unit id");
             }
         });
+    return true;
 }
 
 bool InterstitialAd::Show() {
-    if (destroyed_) throw std::logic_error("AdMob: Show on a destroyed interstitial");
+    if (destroyed_) {
+        engine::Log::Warning("AdMob: Show on a destroyed interstitial");
+        return false;
+    }
     if (!loaded_) {
         engine::Log::Warning("AdMob: the interstitial is not ready yet");
         return false;

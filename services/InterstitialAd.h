@@ -11,7 +11,7 @@ namespace services {
 
 // An AdMob interstitial: one load, one show. Create it with std::make_shared; a load in flight
 // is dropped with the object. Showing one that is not loaded, or while another full-screen ad
-// is up, does nothing; using one after Destroy() throws.
+// is up, does nothing; a load or show after Destroy() is refused with a warning.
 class InterstitialAd : public std::enable_shared_from_this<InterstitialAd> {
   public:
     explicit InterstitialAd(std::string adUnitId) : adUnitId_(std::move(adUnitId)) {}
@@ -19,9 +19,11 @@ class InterstitialAd : public std::enable_shared_from_this<InterstitialAd> {
     InterstitialAd(const InterstitialAd&) = delete;
     InterstitialAd& operator=(const InterstitialAd&) = delete;
 
-    void LoadAd(const AdRequest& request);
+    // False (with a warning) when the ad was destroyed: nothing loads.
+    bool LoadAd(const AdRequest& request);
     bool IsLoaded() const { return loaded_; }
-    // False when nothing is loaded or another full-screen ad is up; the load is kept then.
+    // False when destroyed, when nothing is loaded or when another full-screen ad is up (the
+    // load is kept then).
     bool Show();
     void Destroy();
 

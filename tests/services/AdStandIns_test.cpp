@@ -1,10 +1,9 @@
 // The ad network stand-ins, as the game sees them: loads fill on the steered schedule, shows
-// take the screen and end as automation chose, misuse of spent objects throws.
+// take the screen and end as automation chose, misuse of spent objects is refused.
 
 #include <gtest/gtest.h>
 
 #include <memory>
-#include <stdexcept>
 
 #include "engine/automation/Automation.h"
 #include "engine/automation/UIAutomation.h"
@@ -25,6 +24,7 @@
 #include "services/RewardBasedVideoAd.h"
 #include "services/ServiceClock.h"
 #include "services/Services.h"
+#include "support/EventCapture.h"
 #include "support/GrammarCases.h"
 
 namespace services {
@@ -212,11 +212,30 @@ TEST_F(StandInTest, AFullScreenAdTakesTheWholeScreenAloneAndHoldsTheGameBehindIt
     EXPECT_TRUE(interstitial->Show());
 }
 
-TEST_F(StandInTest, ADisposedFacebookVideoMustNotBeUsedAgain) {
-    auto ad = std::make_shared<FacebookRewardedVideoAd>("placement");
-    ad->Dispose();
-    EXPECT_THROW(ad->LoadAd(), std::logic_error);
-    EXPECT_THROW(ad->Show(), std::logic_error);
+// A spent ad used again is refused as a result the caller sees, with a warning, and nothing
+// loads or shows: no exception runs through the frame.
+TEST_F(StandInTest, ASpentAdUsedAgainIsRefusedWithAWarning) {
+    support::EventCapture events;
+    AdControl::SetFill(AdNetwork::Admob, AdKind::Interstitial, FillMode::Ready);
+    AdControl::SetFill(AdNetwork::Facebook, AdKind::Rewarded, FillMode::Ready);
+    auto video = std::make_shared<FacebookRewardedVideoAd>("placement");
+    video->Dispose();
+    auto interstitial = std::make_shared<InterstitialAd>("unit");
+    interstitial->Destroy();
+    EXPECT_FALSE(video->LoadAd());
+    EXPECT_FALSE(video->Show());
+    EXPECT_FALSE(interstitial->LoadAd({}));
+    EXPECT_FALSE(interstitial->Show());
+    Frames(2);
+    EXPECT_FALSE(video->loaded());
+    EXPECT_FALSE(interstitial->IsLoaded());
+    EXPECT_FALSE(AdScreen::showing());
+    for (const std::string& line : events.lines())
+        EXPECT_EQ(line.find("\"ev\":\"ad\""), std::string::npos) << line;
+    const auto warnings = events.LogMessages("warning");
+    ASSERT_EQ(warnings.size(), 4u);
+    EXPECT_NE(warnings[0].find("LoadAd on a disposed rewarded video"), std::string::npos);
+    EXPECT_NE(warnings[3].find("Show on a destroyed interstitial"), std::string::npos);
 }
 
 TEST_F(StandInTest, ABannerStripGoesWhenItsViewIsDestroyedOrDropped) {
@@ -229,8 +248,9 @@ TEST_F(StandInTest, ABannerStripGoesWhenItsViewIsDestroyedOrDropped) {
     EXPECT_EQ(engine::Automation::FindAll("AdBanner").size(), 1u);  // headless too
     view->Destroy();
     EXPECT_TRUE(AdScreen::banners().empty());
-    EXPECT_THROW(view->Show(), std::logic_error);
-    EXPECT_NO_THROW(view->Hide());
+    EXPECT_FALSE(view->Show());
+    EXPECT_TRUE(AdScreen::banners().empty());
+    view->Hide();
 
     auto dropped = std::make_shared<BannerView>("unit", AdSize::Banner, 0);
     dropped->LoadAd({});

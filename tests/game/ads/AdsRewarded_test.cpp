@@ -261,16 +261,18 @@ TEST_F(AdsRewardedTest, AFacebookVideoWhoseActivityIsLostPaysNothing) {
     EXPECT_EQ(Logged("Game should resume. User should not get a reward."), 1);
 }
 
-TEST_F(AdsRewardedTest, AnErrorWhileShowingIsLoggedAtTheManagerAndEndsTheRequest) {
+TEST_F(AdsRewardedTest, ASpentVideoIsRefusedWithAWarningAndTheRequestEndsUnavailable) {
     AllEmpty();
     AdsManager& ads = MakeManager([](AdsManager& m) { m.rewardedAds = Only(RP::Facebook); });
     Frames(1);
-    // A spent object that the manager still counts as loaded: the network refuses to show it.
+    // A spent object that the manager still counts as loaded: the network refuses to show it,
+    // as a result the waterfall reads, not as an exception through the frame.
     ads.FacebookRewardedVideoAd->Dispose();
     ads.IsFacebookRewardedAdLoaded = true;
-    EXPECT_NO_THROW(ads.ShowRewardedAd());
-    EXPECT_TRUE(LoggedContaining("Exception in AdsManager.ShowRewardedAd", "error"));
-    EXPECT_TRUE(DialogTitles().empty());  // the steps after the error did not run
+    EXPECT_EQ(ads.ShowRewardedAd(), 0u);
+    EXPECT_TRUE(LoggedContaining("Show on a disposed rewarded video", "warning"));
+    EXPECT_FALSE(LoggedContaining("Exception in AdsManager.ShowRewardedAd", "error"));
+    EXPECT_EQ(DialogTitles(), std::vector<std::string>{"Ad not available"});
     EXPECT_EQ(rewards_, 0);
 }
 
