@@ -17,7 +17,7 @@ run_all='
 export LOOK_OUT=$(mktemp -d)
 trap 'rm -rf "$LOOK_OUT"' EXIT
 if [ -n "$xvfb" ]; then
-  "$xvfb" -a -s "-screen 0 1920x1200x24" bash -c "$run_all" "$bin"
+  "$xvfb" -a -s "-screen 0 1920x1200x24 -noreset" bash -c "$run_all" "$bin"
 else
   SDL_VIDEODRIVER=offscreen bash -c "$run_all" "$bin"
 fi

@@ -16,7 +16,7 @@ fail() { echo "run_windowed: $*" >&2; exit 1; }
 
 printf 'frames 10\nscreenshot %s/shot.png\n' "$work" > "$work/shot.script"
 if [ -n "$xvfb" ]; then
-  "$xvfb" -a -s "-screen 0 1920x1200x24" "$bin" --seed 1 --data-dir "$work/data" \
+  "$xvfb" -a -s "-screen 0 1920x1200x24 -noreset" "$bin" --seed 1 --data-dir "$work/data" \
     --script "$work/shot.script" --events "$work/events.jsonl" || fail "windowed run failed"
 else
   SDL_VIDEODRIVER=offscreen "$bin" --seed 1 --data-dir "$work/data" \
