@@ -2,10 +2,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <filesystem>
 #include <fstream>
 
 #include "engine/audio/AudioClip.h"
+#include "support/TempDir.h"
 
 namespace engine {
 namespace {
@@ -253,11 +253,12 @@ const unsigned char kToneOgg[] = {
 };
 
 TEST(VorbisClip, DecodesToTheToneItHolds) {
-    const auto path = std::filesystem::temp_directory_path() / "hh_vorbis_tone_test.ogg";
+    // A folder of its own: two runs of the suite at once must not share the file.
+    const support::TempDir dir;
+    const std::string path = dir / "hh_vorbis_tone_test.ogg";
     std::ofstream(path, std::ios::binary)
         .write(reinterpret_cast<const char*>(kToneOgg), sizeof(kToneOgg));
-    const auto clip = AudioClip::Load(path.string());
-    std::filesystem::remove(path);
+    const auto clip = AudioClip::Load(path);
     ASSERT_NE(clip, nullptr);
     EXPECT_EQ(clip->name(), "hh_vorbis_tone_test");
     EXPECT_EQ(clip->channels(), 1);
