@@ -1,6 +1,6 @@
 #include "services/AudienceNetworkAd.h"
 
-#include "engine/core/Log.h"
+#include "engine/core/Check.h"
 #include "services/AdControl.h"
 #include "services/AdScreen.h"
 #include "services/AudienceNetwork.h"
@@ -12,10 +12,8 @@ AudienceNetworkAd::~AudienceNetworkAd() {
 }
 
 bool AudienceNetworkAd::LoadAd() {
-    if (disposed_) {
-        engine::Log::Warning(std::string("Audience Network: LoadAd on a disposed ") + noun_);
-        return false;
-    }
+    HH_CHECK_RETURN(!disposed_, false,
+                    std::string("Audience Network: LoadAd on a disposed ") + noun_);
     ServiceClock::Cancel(load_);
     loaded_ = false;
     AdControl::EmitAd(AdNetwork::Facebook, kind_, "load",
@@ -41,16 +39,12 @@ void AudienceNetworkAd::LoadEnded(bool filled) {
 }
 
 bool AudienceNetworkAd::TakeLoaded() {
-    if (disposed_) {
-        engine::Log::Warning(std::string("Audience Network: Show on a disposed ") + noun_);
-        return false;
-    }
+    HH_CHECK_RETURN(!disposed_, false,
+                    std::string("Audience Network: Show on a disposed ") + noun_);
     if (!loaded_) return false;
-    if (AdScreen::showing()) {
-        engine::Log::Warning(std::string("Audience Network: the ") + noun_ +
-                             " cannot show while another ad is up");
-        return false;
-    }
+    HH_CHECK_RETURN(
+        !AdScreen::showing(), false,
+        std::string("Audience Network: the ") + noun_ + " cannot show while another ad is up");
     loaded_ = false;
     return true;
 }

@@ -1,6 +1,6 @@
 #include "services/BannerView.h"
 
-#include "engine/core/Log.h"
+#include "engine/core/Check.h"
 #include "services/AdControl.h"
 #include "services/AdScreen.h"
 
@@ -16,10 +16,7 @@ BannerView::~BannerView() {
 }
 
 bool BannerView::LoadAd(const AdRequest& request) {
-    if (destroyed_) {
-        engine::Log::Warning("AdMob: LoadAd on a destroyed banner view");
-        return false;
-    }
+    HH_CHECK_RETURN(!destroyed_, false, "AdMob: LoadAd on a destroyed banner view");
     ServiceClock::Cancel(load_);
     AdControl::EmitAd(AdNetwork::Admob, AdKind::Banner, "load",
                       {{"unit", adUnitId_},
@@ -45,10 +42,7 @@ bool BannerView::LoadAd(const AdRequest& request) {
 }
 
 bool BannerView::Show() {
-    if (destroyed_) {
-        engine::Log::Warning("AdMob: Show on a destroyed banner view");
-        return false;
-    }
+    HH_CHECK_RETURN(!destroyed_, false, "AdMob: Show on a destroyed banner view");
     hidden_ = false;
     UpdateStrip();
     return true;

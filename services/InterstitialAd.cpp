@@ -1,6 +1,6 @@
 #include "services/InterstitialAd.h"
 
-#include "engine/core/Log.h"
+#include "engine/core/Check.h"
 #include "services/AdControl.h"
 #include "services/AdScreen.h"
 
@@ -11,10 +11,7 @@ InterstitialAd::~InterstitialAd() {
 }
 
 bool InterstitialAd::LoadAd(const AdRequest& request) {
-    if (destroyed_) {
-        engine::Log::Warning("AdMob: LoadAd on a destroyed interstitial");
-        return false;
-    }
+    HH_CHECK_RETURN(!destroyed_, false, "AdMob: LoadAd on a destroyed interstitial");
     ServiceClock::Cancel(load_);
     loaded_ = false;
     AdControl::EmitAd(AdNetwork::Admob, AdKind::Interstitial, "load",
@@ -38,18 +35,10 @@ bool InterstitialAd::LoadAd(const AdRequest& request) {
 }
 
 bool InterstitialAd::Show() {
-    if (destroyed_) {
-        engine::Log::Warning("AdMob: Show on a destroyed interstitial");
-        return false;
-    }
-    if (!loaded_) {
-        engine::Log::Warning("AdMob: the interstitial is not ready yet");
-        return false;
-    }
-    if (AdScreen::showing()) {
-        engine::Log::Warning("AdMob: the interstitial cannot show while another ad is up");
-        return false;
-    }
+    HH_CHECK_RETURN(!destroyed_, false, "AdMob: Show on a destroyed interstitial");
+    HH_CHECK_RETURN(loaded_, false, "AdMob: the interstitial is not ready yet");
+    HH_CHECK_RETURN(!AdScreen::showing(), false,
+                    "AdMob: the interstitial cannot show while another ad is up");
     loaded_ = false;  // one show per load
     if (OnAdOpening) OnAdOpening();
     std::weak_ptr<InterstitialAd> self = weak_from_this();
