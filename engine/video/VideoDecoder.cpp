@@ -14,6 +14,7 @@ extern "C" {
 #include <libswscale/swscale.h>
 }
 
+#include "engine/core/Log.h"
 #include "engine/video/AvError.h"
 
 namespace engine {
@@ -49,6 +50,7 @@ struct VideoDecoder::Impl {
     double lastTime = -1.0;
     std::vector<int16_t> pcm;
     std::string error;
+    std::string path;  // for the warnings
 
     ~Impl() { Close(); }
 
@@ -112,12 +114,14 @@ struct VideoDecoder::Impl {
         }
     }
 
-    // The sound is optional: a track that cannot be decoded is dropped, the picture plays on.
+    // The sound is optional: a track that cannot be decoded is dropped with a warning, and the
+    // picture plays on.
     void OpenAudio() {
         const AVCodec* codec = nullptr;
         audioStream = av_find_best_stream(format, AVMEDIA_TYPE_AUDIO, -1, videoStream, &codec, 0);
+        if (audioStream == AVERROR_DECODER_NOT_FOUND) return DropAudio("no decoder for it");
         if (audioStream < 0 || codec == nullptr) {
-            audioStream = -1;
+            audioStream = -1;  // no sound track: a silent clip
             return;
         }
         AVStream* stream = format->streams[audioStream];
@@ -125,9 +129,7 @@ struct VideoDecoder::Impl {
         if (audio == nullptr || avcodec_parameters_to_context(audio, stream->codecpar) < 0 ||
             avcodec_open2(audio, codec, nullptr) < 0 || audio->sample_rate <= 0 ||
             audio->ch_layout.nb_channels <= 0) {
-            avcodec_free_context(&audio);
-            audioStream = -1;
-            return;
+            return DropAudio("its decoder does not open");
         }
         outRate = audio->sample_rate;
         outChannels = audio->ch_layout.nb_channels == 1 ? 1 : 2;
@@ -137,12 +139,18 @@ struct VideoDecoder::Impl {
                                 &audio->ch_layout, audio->sample_fmt, audio->sample_rate, 0,
                                 nullptr) < 0 ||
             swr_init(resampler) < 0) {
-            swr_free(&resampler);
-            avcodec_free_context(&audio);
-            audioStream = -1;
-            outRate = outChannels = 0;
+            DropAudio("its samples cannot be converted");
         }
         av_channel_layout_uninit(&outLayout);
+    }
+
+    void DropAudio(const char* why) {
+        swr_free(&resampler);
+        avcodec_free_context(&audio);
+        audioStream = -1;
+        outRate = outChannels = 0;
+        Log::Warning("Video \"" + path + "\": its sound track cannot be decoded (" + why +
+                     "); the picture plays without sound");
     }
 
     // Without a duration in the headers, the last packet's end is the clip's end.
@@ -160,7 +168,11 @@ struct VideoDecoder::Impl {
             durationSeconds =
                 std::max(0.0, static_cast<double>(end - videoStart) * av_q2d(stream->time_base));
         }
-        avformat_seek_file(format, -1, INT64_MIN, 0, 0, 0);
+        const int rc = avformat_seek_file(format, -1, INT64_MIN, 0, 0, 0);
+        if (rc < 0)
+            Log::Warning("Video \"" + path +
+                         "\": cannot go back to its start after measuring it (" + AvError(rc) +
+                         "); it may show nothing");
     }
 
     void DecodeAudioPacket(const AVPacket* pkt, bool capped = true) {
@@ -248,6 +260,7 @@ VideoDecoder::~VideoDecoder() = default;
 bool VideoDecoder::Open(const std::string& path, Options options) {
     impl_ = std::make_unique<Impl>();
     Impl& d = *impl_;
+    d.path = path;
     std::error_code ec;
     if (!std::filesystem::is_regular_file(path, ec)) return d.Fail("file not found");
     int rc = avformat_open_input(&d.format, path.c_str(), nullptr, nullptr);

@@ -6,12 +6,14 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "engine/video/VideoEncoder.h"
 #include "engine/video/VideoPlayer.h"
 #include "support/ClipMaker.h"
+#include "support/EventCapture.h"
 
 namespace {
 
@@ -129,6 +131,43 @@ TEST(VideoDecoder, WithoutSoundWhenAskedNot) {
     ASSERT_TRUE(decoder.Open(path, options));
     EXPECT_FALSE(decoder.hasAudio());
     EXPECT_EQ(decoder.sampleRate(), 0);
+}
+
+// A sound track no decoder reads (its codec named as one nobody knows) is dropped with
+// one warning naming the file, and the picture still plays.
+TEST(VideoDecoder, AnUndecodableSoundTrackIsOneWarningAndThePicturePlays) {
+    testclips::TempFolder dir;
+    const std::string path = dir.file("tone.mp4");
+    ClipDef clip;
+    clip.sampleRate = 48000;
+    ASSERT_EQ(testclips::MakeClip(path, clip), "");
+    std::string bytes;
+    {
+        std::ifstream in(path, std::ios::binary);
+        bytes.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    // Both what names the codec: the sample entry's tag and the descriptor's object type.
+    const size_t tag = bytes.find("mp4a");
+    ASSERT_NE(tag, std::string::npos);
+    bytes.replace(tag, 4, "qqqq");
+    const size_t type = bytes.find("\x40\x15", bytes.find("esds", tag));
+    ASSERT_NE(type, std::string::npos);
+    bytes[type] = '\xfe';
+    const std::string broken = dir.file("broken.mp4");
+    testclips::WriteBytes(broken, bytes);
+
+    support::EventCapture events;
+    VideoDecoder decoder;
+    ASSERT_TRUE(decoder.Open(broken)) << decoder.error();
+    EXPECT_FALSE(decoder.hasAudio());
+    const auto warnings = events.LogMessages("warning");
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_NE(warnings[0].find(broken), std::string::npos) << warnings[0];
+    EXPECT_NE(warnings[0].find("sound track cannot be decoded"), std::string::npos) << warnings[0];
+    VideoPicture picture;
+    int pictures = 0;
+    while (decoder.NextPicture(picture)) ++pictures;
+    EXPECT_EQ(pictures, clip.pictures);
 }
 
 TEST(VideoDecoder, UnreadableFilesFailWithAReason) {
