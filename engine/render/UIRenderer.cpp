@@ -19,16 +19,15 @@
 #include "engine/ui/Dropdown.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Fonts.h"
-#include "engine/ui/Image.h"
-#include "engine/ui/RawImage.h"
 #include "engine/ui/Selectable.h"
-#include "engine/ui/Slider.h"
 #include "engine/ui/Toggle.h"
 #include "engine/ui/TouchButton.h"
 #include "engine/ui/TouchStick.h"
 #include "engine/ui/UILayout.h"
 #include "engine/ui/UINavigation.h"
+#include "engine/ui/UIPainter.h"
 #include "engine/ui/UIScreen.h"
+#include "engine/ui/UIWidget.h"
 #include "engine/video/VideoPlayer.h"
 
 namespace engine {
@@ -58,34 +57,8 @@ out vec4 fragColor;
 void main() { fragColor = texture(uTex, vUV) * vColor; }
 )";
 
-Color Mul(const Color& a, const Color& b) {
-    return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a};
-}
 Color Grey(float v, float a = 1) {
     return {v, v, v, a};
-}
-
-// Where a ray from the rectangle's centre at `angle` (radians, 0 right, counter-clockwise)
-// leaves it.
-Vec2 RimPoint(const ScreenRect& r, float angle) {
-    const Vec2 c = r.center();
-    const float hw = r.width() / 2, hh = r.height() / 2;
-    const float cs = std::cos(angle), sn = std::sin(angle);
-    const float t = std::min(std::abs(cs) > 1e-6f ? hw / std::abs(cs) : 1e9f,
-                             std::abs(sn) > 1e-6f ? hh / std::abs(sn) : 1e9f);
-    return c + Vec2(cs, sn) * t;
-}
-
-ScreenRect Fit(const ScreenRect& r, float aspect) {
-    if (aspect <= 0 || r.empty()) return r;
-    const float ra = r.width() / r.height();
-    const Vec2 c = r.center();
-    if (ra > aspect) {
-        const float w = r.height() * aspect;
-        return {c.x - w / 2, r.y0, c.x + w / 2, r.y1};
-    }
-    const float h = r.width() / aspect;
-    return {r.x0, c.y - h / 2, r.x1, c.y + h / 2};
 }
 
 }  // namespace
@@ -229,169 +202,59 @@ void UIRenderer::Label(const std::string& text, const std::string& font, bool bo
     }
 }
 
+// What the widgets draw with: the renderer's own rectangles, fans and labels, pictures by name.
+class UIRenderer::Painter final : public UIPainter {
+  public:
+    Painter(UIRenderer& renderer, TextureCache& textures)
+        : renderer_(renderer), textures_(textures) {}
+
+    void Rect(const ScreenRect& r, const Color& c, const std::string& texture, Vec2 uv0,
+              Vec2 uv1) override {
+        renderer_.Rect(r, c, textures_.Get(texture), uv0, uv1);
+    }
+    void Fan(Vec2 center, const std::vector<Vec2>& rim, const ScreenRect& r, const Color& c,
+             const std::string& texture) override {
+        renderer_.Fan(center, rim, r, c, textures_.Get(texture));
+    }
+    void Label(const std::string& text, const std::string& font, bool bold, int pixelSize,
+               const Color& c, const ScreenRect& r, Text::Alignment align, Vec2 scale) override {
+        renderer_.Label(text, font, bold, pixelSize, c, r, align, scale);
+    }
+    Vec2 PictureSize(const std::string& texture) const override {
+        const TextureRegistry::Image* picture = TextureRegistry::Find(texture);
+        if (!picture) return Vec2(0);
+        return {static_cast<float>(picture->width), static_cast<float>(picture->height)};
+    }
+
+  private:
+    UIRenderer& renderer_;
+    TextureCache& textures_;
+};
+
 void UIRenderer::DrawCanvases(TextureCache& textures) {
     const auto elements = UILayout::Collect();
     // Tints of graphics that a control shows its state with, and check marks that are off.
-    std::map<const Graphic*, Color> tints;
-    std::set<const Graphic*> hidden;
+    std::map<const UIWidget*, Color> tints;
+    std::set<const UIWidget*> hidden;
     for (const auto& e : elements) {
         for (Selectable* s : e.object->GetComponents<Selectable>())
             if (const Graphic* g = s->targetGraphic.get()) tints[g] = s->stateTint();
         if (Toggle* t = e.object->GetComponent<Toggle>(); t && !t->isOn())
             if (const Graphic* g = t->graphic.get()) hidden.insert(g);
     }
+    Painter painter(*this, textures);
     for (const auto& e : elements) {
-        const GameObject& o = *e.object;
-        const ScreenRect& r = e.rect;
-        const float canvasScale = e.canvas->ScaleFactor();
-        const Vec2 scale = e.pixelsPerUnit / canvasScale;  // the object's own scale, from 1
-        for (const auto& c : o.components()) {
+        UIWidget::Placement at;
+        at.rect = e.rect;
+        at.canvasScale = e.canvas->ScaleFactor();
+        at.scale = e.pixelsPerUnit / at.canvasScale;
+        for (const auto& c : e.object->components()) {
             if (!c->enabled()) continue;
-            auto* g = dynamic_cast<const Graphic*>(c.get());
-            if (g && hidden.count(g)) continue;
-            Color color = g ? g->drawColor() : Color{};
-            if (g)
-                if (auto it = tints.find(g); it != tints.end()) color = Mul(color, it->second);
-            if (auto* img = dynamic_cast<const Image*>(c.get())) {
-                const unsigned tex = textures.Get(img->sprite.texture);
-                ScreenRect area = r;
-                if (img->preserveAspect && !img->sprite.empty())
-                    if (const auto* pic = TextureRegistry::Find(img->sprite.texture);
-                        pic && pic->height > 0) {
-                        const Vec2 span = img->sprite.uvMax - img->sprite.uvMin;
-                        area =
-                            Fit(r, static_cast<float>(pic->width) * span.x /
-                                       std::max(1e-6f, static_cast<float>(pic->height) * span.y));
-                    }
-                const Vec2 uv0 = img->sprite.empty() ? Vec2(0) : img->sprite.uvMin;
-                const Vec2 uv1 = img->sprite.empty() ? Vec2(1) : img->sprite.uvMax;
-                if (img->type == Image::Type::Simple || img->fillAmount() >= 1) {
-                    Rect(area, color, tex, uv0, uv1);
-                } else if (img->fillMethod == Image::FillMethod::Horizontal ||
-                           img->fillMethod == Image::FillMethod::Vertical) {
-                    // A bar: the filled share of the rectangle and of the picture, along one
-                    // axis, from the origin's end.
-                    const bool horizontal = img->fillMethod == Image::FillMethod::Horizontal;
-                    float ScreenRect::*lo = horizontal ? &ScreenRect::x0 : &ScreenRect::y0;
-                    float ScreenRect::*hi = horizontal ? &ScreenRect::x1 : &ScreenRect::y1;
-                    const int axis = horizontal ? 0 : 1;
-                    const float f = img->fillAmount();
-                    ScreenRect part = area;
-                    Vec2 p0 = uv0, p1 = uv1;
-                    if (img->fillOrigin == 1) {
-                        part.*lo = area.*hi - (area.*hi - area.*lo) * f;
-                        p0[axis] = uv1[axis] - (uv1[axis] - uv0[axis]) * f;
-                    } else {
-                        part.*hi = area.*lo + (area.*hi - area.*lo) * f;
-                        p1[axis] = uv0[axis] + (uv1[axis] - uv0[axis]) * f;
-                    }
-                    Rect(part, color, tex, p0, p1);
-                } else if (img->fillAmount() > 0) {
-                    // Origins: 0 bottom, 1 right, 2 top, 3 left.
-                    const float kPi = 3.14159265f;
-                    const float starts[] = {-kPi / 2, 0, kPi / 2, kPi};
-                    const float start = starts[std::clamp(img->fillOrigin, 0, 3)];
-                    const float sweep =
-                        2 * kPi * img->fillAmount() * (img->fillClockwise ? -1.0f : 1.0f);
-                    const int steps = std::max(2, static_cast<int>(64 * img->fillAmount()));
-                    std::vector<Vec2> rim;
-                    for (int i = 0; i <= steps; ++i)
-                        rim.push_back(RimPoint(area, start + sweep * static_cast<float>(i) /
-                                                                 static_cast<float>(steps)));
-                    Fan(area.center(), rim, area, color, tex);
-                }
-            } else if (auto* raw = dynamic_cast<const RawImage*>(c.get())) {
-                const Vec4 uv = raw->uvRect;
-                Rect(r, color, textures.Get(raw->texture), {uv.x, uv.y},
-                     {uv.x + uv.z, uv.y + uv.w});
-            } else if (auto* text = dynamic_cast<const Text*>(c.get())) {
-                const int px = static_cast<int>(std::lround(static_cast<float>(text->fontSize) *
-                                                            canvasScale * UIScreen::textScale()));
-                // A tagline that has no room is left out rather than spilled.
-                if (text->optional) {
-                    const TextLayout set =
-                        Fonts::Set(text->text(), text->font, text->style == Text::Style::Bold, px,
-                                   r.width() / std::max(1e-6f, scale.x),
-                                   r.height() / std::max(1e-6f, scale.y));
-                    if (!set.fits || set.brokeWords) continue;
-                }
-                Label(text->text(), text->font, text->style == Text::Style::Bold, px, color, r,
-                      text->alignment, scale);
-            } else if (auto* slider = dynamic_cast<const Slider*>(c.get())) {
-                // The share of the track filled up to the handle, which stands full height: the
-                // value reads at a glance, and its number (a child text) exactly.
-                const Color tint = slider->stateTint();
-                const float x = r.x0 + r.width() * slider->normalizedValue();
-                Rect(r, Mul(Grey(0.1f, 0.9f), tint), white_);
-                Color fill = slider->fillColor;
-                fill.a *= 0.55f;
-                const float steps = slider->maxValue() - slider->minValue();
-                if (slider->wholeNumbers && steps >= 1 && steps <= 6) {
-                    // A choice of a few: one segment a choice along the row, the chosen one
-                    // lit, so a finger sees where to tap for each.
-                    const int n = static_cast<int>(steps) + 1;
-                    const int chosen =
-                        static_cast<int>(std::lround(slider->value() - slider->minValue()));
-                    const float w = r.width() / static_cast<float>(n);
-                    const float bar = std::max(3.0f, r.height() * 0.08f);
-                    const float gap = std::max(2.0f, 2 * canvasScale * scale.x);
-                    for (int i = 0; i < n; ++i) {
-                        const ScreenRect seg{r.x0 + w * static_cast<float>(i) + gap, r.y0 + gap,
-                                             r.x0 + w * static_cast<float>(i + 1) - gap,
-                                             r.y0 + gap + bar};
-                        if (i == chosen) {
-                            Color soft = fill;
-                            soft.a *= 0.45f;
-                            Rect({seg.x0, r.y0, seg.x1, r.y1}, Mul(soft, tint), white_);
-                        }
-                        Rect(seg, Mul(i == chosen ? slider->fillColor : Grey(0.3f, 0.9f), tint),
-                             white_);
-                    }
-                } else {
-                    Rect({r.x0, r.y0, x, r.y1}, Mul(fill, tint), white_);
-                    const float half = std::max(2.0f, 3 * canvasScale * scale.x);
-                    Rect({x - half, r.y0, x + half, r.y1}, Mul(slider->handleColor, tint), white_);
-                }
-            } else if (auto* toggle = dynamic_cast<const Toggle*>(c.get());
-                       toggle && !toggle->graphic) {
-                const float side = std::min(r.width(), r.height());
-                const ScreenRect box{r.x0, r.center().y - side / 2, r.x0 + side,
-                                     r.center().y + side / 2};
-                Rect(box, Mul(Grey(0.85f), toggle->stateTint()), white_);
-                if (toggle->isOn()) {
-                    const float in = side * 0.22f;
-                    Rect({box.x0 + in, box.y0 + in, box.x1 - in, box.y1 - in}, Grey(0.1f), white_);
-                }
-            } else if (auto* drop = dynamic_cast<const Dropdown*>(c.get())) {
-                if (!drop->captionText)
-                    Label(drop->captionString(), "", false,
-                          static_cast<int>(
-                              std::lround(std::min(28.0f * canvasScale, r.height() * 0.6f))),
-                          Mul(Grey(0.95f), drop->stateTint()),
-                          {r.x0 + 12, r.y0, r.x1 - r.height(), r.y1}, Text::Alignment::MiddleLeft,
-                          scale);
-                const float s = r.height() * 0.25f;
-                const Vec2 a{r.x1 - r.height() * 0.5f, r.center().y};
-                Fan(a,
-                    {{a.x + s, a.y + s * 0.5f}, {a.x, a.y - s * 0.5f}, {a.x - s, a.y + s * 0.5f}},
-                    r, Grey(0.9f), white_);
-            } else if (auto* stick = dynamic_cast<const TouchStick*>(c.get())) {
-                // A floating stick is drawn where the thumb landed, or faintly at rest.
-                const float radius = stick->radiusOnScreen();
-                const Vec2 c = stick->centerOnScreen();
-                const Vec2 k = c + stick->knob() * radius;
-                Rect({c.x - radius, c.y - radius, c.x + radius, c.y + radius},
-                     Grey(1, stick->isPressed() ? 0.16f : 0.1f), textures.Get("ui/circle"));
-                Rect({k.x - radius * 0.45f, k.y - radius * 0.45f, k.x + radius * 0.45f,
-                      k.y + radius * 0.45f},
-                     Grey(1, stick->isPressed() ? 0.45f : 0.3f), textures.Get("ui/circle"));
-            } else if (auto* key = dynamic_cast<const TouchButton*>(c.get());
-                       key && !o.GetComponent<Graphic>()) {
-                Rect(r, Grey(1, key->isPressed() ? 0.35f : 0.18f), textures.Get("ui/circle"));
-                Label(key->label, "", true,
-                      static_cast<int>(std::lround(r.height() * 0.3f / std::max(0.01f, scale.y))),
-                      Grey(1, 0.8f), r, Text::Alignment::MiddleCenter, scale);
-            }
+            const auto* widget = dynamic_cast<const UIWidget*>(c.get());
+            if (!widget || hidden.count(widget)) continue;
+            const auto tint = tints.find(widget);
+            at.tint = tint != tints.end() ? tint->second : Color{};
+            widget->Draw(painter, at);
         }
     }
 }
@@ -432,7 +295,7 @@ void UIRenderer::DrawVideo() {
         videoTex_ = TextureCache::Upload(videoTex_, f.pixels, f.width, f.height, false, false);
         videoSerial_ = f.serial;
     }
-    Rect(Fit(screen, static_cast<float>(f.width) / static_cast<float>(f.height)), Grey(1),
+    Rect(FitInside(screen, static_cast<float>(f.width) / static_cast<float>(f.height)), Grey(1),
          videoTex_);
 }
 

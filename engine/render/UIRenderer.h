@@ -33,6 +33,7 @@ class UIRenderer {
     static void SetDefaultFontFolder(const std::string& folder);
 
   private:
+    class Painter;
     struct Vertex {
         float x, y, u, v, r, g, b, a;
     };

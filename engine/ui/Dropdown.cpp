@@ -1,9 +1,11 @@
 #include "engine/ui/Dropdown.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UIPainter.h"
 
 namespace engine {
 
@@ -47,6 +49,29 @@ void Dropdown::LateUpdate() {
 void Dropdown::OnDisable() {
     Selectable::OnDisable();
     Hide();
+}
+
+namespace {
+Color Grey(float v, float a = 1) {
+    return {v, v, v, a};
+}
+Color Mul(const Color& a, const Color& b) {
+    return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a};
+}
+}  // namespace
+
+void Dropdown::Draw(UIPainter& painter, const Placement& at) const {
+    const ScreenRect& r = at.rect;
+    if (!captionText)
+        painter.Label(
+            captionString(), "", false,
+            static_cast<int>(std::lround(std::min(28.0f * at.canvasScale, r.height() * 0.6f))),
+            Mul(Grey(0.95f), stateTint()), {r.x0 + 12, r.y0, r.x1 - r.height(), r.y1},
+            Text::Alignment::MiddleLeft, at.scale);
+    const float s = r.height() * 0.25f;
+    const Vec2 a{r.x1 - r.height() * 0.5f, r.center().y};
+    painter.Fan(a, {{a.x + s, a.y + s * 0.5f}, {a.x, a.y - s * 0.5f}, {a.x - s, a.y + s * 0.5f}}, r,
+                Grey(0.9f));
 }
 
 }  // namespace engine

@@ -6,6 +6,7 @@
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"
 #include "engine/ui/Selectable.h"
+#include "engine/ui/UIWidget.h"
 
 namespace engine {
 
@@ -14,7 +15,7 @@ class Text;
 // A drop-down list. A click opens the list of options below it (above when there is no room);
 // a click on an option chooses it and closes the list, a click anywhere else only closes it.
 // onValueChanged is raised with the new index when the choice changes.
-class Dropdown : public Selectable {
+class Dropdown : public Selectable, public UIWidget {
   public:
     Event<int> onValueChanged;
     std::vector<std::string> options;
@@ -33,6 +34,9 @@ class Dropdown : public Selectable {
     void OnPointerClick(const PointerEventData&) override { Show(); }
     void LateUpdate() override;  // keeps the caption in step
     void OnDisable() override;
+    // The caption (when it has no caption text of its own) and the arrow; the open list is the
+    // renderer's, over everything.
+    void Draw(UIPainter& painter, const Placement& at) const override;
 
   private:
     int Clamped(int index) const;

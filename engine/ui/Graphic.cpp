@@ -52,4 +52,9 @@ void Graphic::Update() {
     if (t >= 1) fading_ = false;
 }
 
+Color Graphic::drawColor(const Placement& at) const {
+    const Color c = drawColor();
+    return {c.r * at.tint.r, c.g * at.tint.g, c.b * at.tint.b, c.a * at.tint.a};
+}
+
 }  // namespace engine

@@ -2,6 +2,7 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Math.h"
+#include "engine/ui/UIWidget.h"
 
 namespace engine {
 
@@ -12,7 +13,7 @@ namespace engine {
 // moves over time on the game clock (scaled: it stands still at time scale 0). Activating the
 // object again restarts from a cross-fade alpha of 1, so a fade image that is switched off and
 // on fades anew.
-class Graphic : public Behaviour {
+class Graphic : public Behaviour, public UIWidget {
   public:
     Color color{1, 1, 1, 1};
     bool raycastTarget = true;
@@ -24,6 +25,8 @@ class Graphic : public Behaviour {
     bool isFading() const { return fading_; }
     // Colour as drawn: the colour with both alphas applied.
     Color drawColor() const;
+    // As drawn at `at`: drawColor tinted by the state of the control it shows.
+    Color drawColor(const Placement& at) const;
 
     void OnEnable() override;
     void OnDisable() override;

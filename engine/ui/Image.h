@@ -25,6 +25,8 @@ class Image : public Graphic {
     float fillAmount() const { return fillAmount_; }
     void SetFillAmount(float amount);  // clamped to 0..1
 
+    void Draw(UIPainter& painter, const Placement& at) const override;
+
   private:
     float fillAmount_ = 1;
 };

@@ -18,4 +18,17 @@ struct ScreenRect {
     bool operator==(const ScreenRect&) const = default;
 };
 
+// The largest rectangle of width/height `aspect` centred in `r` (r itself when aspect <= 0).
+inline ScreenRect FitInside(const ScreenRect& r, float aspect) {
+    if (aspect <= 0 || r.empty()) return r;
+    const float ra = r.width() / r.height();
+    const Vec2 c = r.center();
+    if (ra > aspect) {
+        const float w = r.height() * aspect;
+        return {c.x - w / 2, r.y0, c.x + w / 2, r.y1};
+    }
+    const float h = r.width() / aspect;
+    return {r.x0, c.y - h / 2, r.x1, c.y + h / 2};
+}
+
 }  // namespace engine

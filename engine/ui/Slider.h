@@ -6,6 +6,7 @@
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"
 #include "engine/ui/Selectable.h"
+#include "engine/ui/UIWidget.h"
 
 namespace engine {
 
@@ -16,7 +17,7 @@ class Text;
 
 // The value shows as the share of the track filled and, with a valueText, as a number that
 // the slider keeps in step (valueFormat writes it: "80%", "1.5x").
-class Slider : public Selectable {
+class Slider : public Selectable, public UIWidget {
   public:
     Event<float> onValueChanged;
     Color fillColor{0.75f, 0.1f, 0.1f, 1};
@@ -41,6 +42,8 @@ class Slider : public Selectable {
 
     void OnPointerDown(const PointerEventData& e) override { MoveTo(e); }
     void OnDrag(const PointerEventData& e) override { MoveTo(e); }
+    // The track filled up to the value, or one segment a choice for a choice of a few.
+    void Draw(UIPainter& painter, const Placement& at) const override;
 
   private:
     float Clamped(float v) const;

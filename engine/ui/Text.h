@@ -36,6 +36,8 @@ class Text : public Graphic {
     const std::string& text() const { return text_; }
     void SetText(std::string text) { text_ = std::move(text); }
 
+    void Draw(UIPainter& painter, const Placement& at) const override;
+
   private:
     std::string text_;
 };

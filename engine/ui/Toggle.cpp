@@ -1,6 +1,9 @@
 #include "engine/ui/Toggle.h"
 
+#include <algorithm>
+
 #include "engine/ui/Graphic.h"
+#include "engine/ui/UIPainter.h"
 
 namespace engine {
 
@@ -12,6 +15,27 @@ void Toggle::SetIsOn(bool on) {
 
 void Toggle::SetIsOnWithoutNotify(bool on) {
     isOn_ = on;
+}
+
+namespace {
+Color Grey(float v, float a = 1) {
+    return {v, v, v, a};
+}
+Color Mul(const Color& a, const Color& b) {
+    return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a};
+}
+}  // namespace
+
+void Toggle::Draw(UIPainter& painter, const Placement& at) const {
+    if (graphic) return;  // the check mark shows the state
+    const ScreenRect& r = at.rect;
+    const float side = std::min(r.width(), r.height());
+    const ScreenRect box{r.x0, r.center().y - side / 2, r.x0 + side, r.center().y + side / 2};
+    painter.Rect(box, Mul(Grey(0.85f), stateTint()));
+    if (isOn()) {
+        const float in = side * 0.22f;
+        painter.Rect({box.x0 + in, box.y0 + in, box.x1 - in, box.y1 - in}, Grey(0.1f));
+    }
 }
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"
 #include "engine/ui/Selectable.h"
+#include "engine/ui/UIWidget.h"
 
 namespace engine {
 
@@ -10,7 +11,7 @@ class Graphic;
 
 // An on/off switch. A click flips it; onValueChanged is raised with the new state whenever it
 // changes. The check mark graphic is shown while it is on.
-class Toggle : public Selectable {
+class Toggle : public Selectable, public UIWidget {
   public:
     Event<bool> onValueChanged;
     Ref<Graphic> graphic;  // the check mark; may be null
@@ -20,6 +21,8 @@ class Toggle : public Selectable {
     void SetIsOnWithoutNotify(bool on);  // authored start state
 
     void OnPointerClick(const PointerEventData&) override { SetIsOn(!isOn_); }
+    // Without a check mark graphic of its own: a box, filled while on.
+    void Draw(UIPainter& painter, const Placement& at) const override;
 
   private:
     bool isOn_ = true;

@@ -4,6 +4,7 @@
 
 #include "engine/input/Input.h"
 #include "engine/ui/Selectable.h"
+#include "engine/ui/UIWidget.h"
 
 namespace engine {
 
@@ -13,7 +14,7 @@ namespace engine {
 // A latching button (sprint) is tapped on and tapped off instead: the action stays held between
 // the taps, so the thumb is free to look. The game may let it go (SetLatched) when the latch
 // no longer makes sense.
-class TouchButton : public Selectable {
+class TouchButton : public Selectable, public UIWidget {
   public:
     TouchButton() { navigable = false; }  // for fingers; the keys and the controller act directly
     Action action = Action::Use;
@@ -28,6 +29,8 @@ class TouchButton : public Selectable {
     void OnPointerDown(const PointerEventData&) override;
     void OnPointerUp(const PointerEventData&) override;
     void OnDisable() override;
+    // A disc with the label, when the object has no graphic of its own.
+    void Draw(UIPainter& painter, const Placement& at) const override;
 
   private:
     int holding_ = 0;  // fingers on it

@@ -5,6 +5,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/input/Input.h"
 #include "engine/ui/UILayout.h"
+#include "engine/ui/UIPainter.h"
 
 namespace engine {
 
@@ -71,6 +72,17 @@ void TouchStick::OnPointerUp(const PointerEventData& e) {
 void TouchStick::OnDisable() {
     Selectable::OnDisable();
     Release();
+}
+
+void TouchStick::Draw(UIPainter& painter, const Placement&) const {
+    // A floating stick is drawn where the thumb landed, or faintly at rest.
+    const float r = radiusOnScreen();
+    const Vec2 c = centerOnScreen();
+    const Vec2 k = c + knob() * r;
+    painter.Rect({c.x - r, c.y - r, c.x + r, c.y + r}, {1, 1, 1, isPressed() ? 0.16f : 0.1f},
+                 "ui/circle");
+    painter.Rect({k.x - r * 0.45f, k.y - r * 0.45f, k.x + r * 0.45f, k.y + r * 0.45f},
+                 {1, 1, 1, isPressed() ? 0.45f : 0.3f}, "ui/circle");
 }
 
 }  // namespace engine

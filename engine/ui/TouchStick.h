@@ -4,6 +4,7 @@
 
 #include "engine/core/Math.h"
 #include "engine/ui/Selectable.h"
+#include "engine/ui/UIWidget.h"
 
 namespace engine {
 
@@ -16,7 +17,7 @@ namespace engine {
 // rectangle is the area where the thumb may land: the stick appears centred where it lands
 // (moved in just enough to lie wholly inside the area) and goes back to its resting place
 // when let go.
-class TouchStick : public Selectable {
+class TouchStick : public Selectable, public UIWidget {
   public:
     TouchStick() { navigable = false; }  // for fingers; the keys and the controller act directly
     std::string axisX = "Joystick Move X";
@@ -39,6 +40,8 @@ class TouchStick : public Selectable {
     void OnDrag(const PointerEventData& e) override;
     void OnPointerUp(const PointerEventData& e) override;
     void OnDisable() override;
+    // The ring and the knob, where the stick is now.
+    void Draw(UIPainter& painter, const Placement& at) const override;
 
   private:
     void Move(Vec2 screenPoint);
