@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "engine/core/Log.h"
+#include "engine/render/FramebufferCheck.h"
 #include "engine/render/WorldShaders.h"
 
 namespace engine {
@@ -104,8 +105,8 @@ void PostProcess::FreeTarget(Target& t) {
     t = {};
 }
 
-void PostProcess::EnsureTarget(Target& t, int w, int h, bool hdr) {
-    if (t.fbo && t.w == w && t.h == h) return;
+bool PostProcess::EnsureTarget(Target& t, int w, int h, bool hdr, const char* what) {
+    if (t.fbo && t.w == w && t.h == h) return true;
     if (!t.fbo) {
         glGenFramebuffers(1, &t.fbo);
         glGenTextures(1, &t.texture);
@@ -121,14 +122,21 @@ void PostProcess::EnsureTarget(Target& t, int w, int h, bool hdr) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t.texture, 0);
+    if (!FramebufferCheck::Complete(what)) {
+        FreeTarget(t);
+        return false;
+    }
     t.w = w;
     t.h = h;
+    return true;
 }
 
 void PostProcess::EnsureScene(int w, int h, bool hdr, int samples) {
-    if (sceneFbo_ && w == sceneW_ && h == sceneH_ && hdr == sceneHdr_ && samples == samples_)
+    if ((sceneFbo_ || direct_) && w == sceneW_ && h == sceneH_ && hdr == sceneHdr_ &&
+        samples == samples_)
         return;
     FreeScene();
+    direct_ = false;
     const GLenum color = hdr ? GL_RGBA16F : GL_RGBA8;
     glGenFramebuffers(1, &sceneFbo_);
     glGenTextures(1, &sceneTex_);
@@ -147,7 +155,8 @@ void PostProcess::EnsureScene(int w, int h, bool hdr, int samples) {
     glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, sceneTex_, 0);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, sceneDepth_);
-    bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    const bool complete = FramebufferCheck::Complete(
+        hdr ? "the scene's floating-point colour buffer" : "the scene's colour buffer");
     if (complete && samples > 1) {
         glGenFramebuffers(1, &msFbo_);
         glGenRenderbuffers(1, &msColor_);
@@ -159,8 +168,7 @@ void PostProcess::EnsureScene(int w, int h, bool hdr, int samples) {
         glBindFramebuffer(GL_FRAMEBUFFER, msFbo_);
         glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, msColor_);
         glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, msDepth_);
-        if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
-            Log::WarningOnce("render:msaa", "multisampling is not available here; drawing without");
+        if (!FramebufferCheck::Complete("the multisampled scene buffer")) {
             glDeleteFramebuffers(1, &msFbo_);
             glDeleteRenderbuffers(1, &msColor_);
             glDeleteRenderbuffers(1, &msDepth_);
@@ -177,6 +185,14 @@ void PostProcess::EnsureScene(int w, int h, bool hdr, int samples) {
         EnsureScene(w, h, false, 0);
         return;
     }
+    if (!complete) {
+        // Not even plain colour: the world is drawn straight into the window, mapped as it is
+        // lit, without the screen effects. Tried again when the size or the level changes.
+        FreeScene();
+        direct_ = true;
+        maxSamples_ = 0;
+        samples = 0;
+    }
     sceneW_ = w;
     sceneH_ = h;
     sceneHdr_ = hdr;
@@ -189,6 +205,13 @@ bool PostProcess::BeginScene(const Frame& frame) {
     const int samples = frame.msaa > 1 ? std::min(frame.msaa, maxSamples_) : 0;
     EnsureScene(frame.sceneW, frame.sceneH, frame_.hdr, samples > 1 ? samples : 0);
     frame_.hdr = sceneHdr_;
+    if (direct_) {
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glViewport(frame.originX, frame.originY, frame.windowW, frame.windowH);
+        glScissor(frame.originX, frame.originY, frame.windowW, frame.windowH);
+        glEnable(GL_SCISSOR_TEST);  // the scene's clear stays inside its picture
+        return false;
+    }
     glBindFramebuffer(GL_FRAMEBUFFER, msFbo_ ? msFbo_ : sceneFbo_);
     glViewport(0, 0, sceneW_, sceneH_);
     return sceneHdr_;
@@ -208,7 +231,10 @@ int PostProcess::Bloom() {
     for (size_t i = 0; i < bloom_.size(); ++i) {
         w = std::max(1, w / 2);
         h = std::max(1, h / 2);
-        EnsureTarget(bloom_[i], w, h, true);
+        if (!EnsureTarget(bloom_[i], w, h, true, "a bloom buffer")) {
+            bloomBroken_ = true;
+            return draws;
+        }
         glBindFramebuffer(GL_FRAMEBUFFER, bloom_[i].fbo);
         glViewport(0, 0, w, h);
         const GLProgram& p = i == 0 ? bloomBright_ : bloomDown_;
@@ -244,6 +270,13 @@ int PostProcess::Bloom() {
 }
 
 int PostProcess::Finish() {
+    if (direct_) {
+        glDisable(GL_SCISSOR_TEST);
+        glDisable(GL_DEPTH_TEST);
+        glDisable(GL_CULL_FACE);
+        glDisable(GL_BLEND);
+        return 0;
+    }
     int draws = 0;
     if (msFbo_) {
         glBindFramebuffer(GL_READ_FRAMEBUFFER, msFbo_);
@@ -254,13 +287,19 @@ int PostProcess::Finish() {
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glDisable(GL_BLEND);
-    const bool bloom = frame_.bloom && sceneHdr_;
-    if (bloom) draws += Bloom();
+    if (frame_.bloom && sceneHdr_ && !bloomBroken_) draws += Bloom();
+    const bool bloom = frame_.bloom && sceneHdr_ && !bloomBroken_;
+    // The anti-aliasing pass reads the mapped picture from a buffer of its own.
+    bool fxaa = frame_.fxaa && !fxaaBroken_;
+    if (fxaa && !EnsureTarget(ldr_, sceneW_, sceneH_, false, "the anti-aliasing buffer")) {
+        fxaaBroken_ = true;
+        fxaa = false;
+    }
 
     int bits = 0;
     if (!sceneHdr_) bits |= kToneMapped;
     if (bloom) bits |= kBloom;
-    if (frame_.fxaa)
+    if (fxaa)
         bits |= kLuma;
     else if (frame_.grain)
         bits |= kGrain;
@@ -273,8 +312,7 @@ int PostProcess::Finish() {
             composite = &composite_[0];
         }
     }
-    if (frame_.fxaa) {
-        EnsureTarget(ldr_, sceneW_, sceneH_, false);
+    if (fxaa) {
         glBindFramebuffer(GL_FRAMEBUFFER, ldr_.fbo);
         glViewport(0, 0, sceneW_, sceneH_);
     } else {
@@ -295,15 +333,15 @@ int PostProcess::Finish() {
     Quad();
     ++draws;
 
-    if (frame_.fxaa) {
+    if (fxaa) {
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         glViewport(frame_.originX, frame_.originY, frame_.windowW, frame_.windowH);
-        const GLProgram& fxaa = frame_.grain ? fxaaGrain_ : fxaa_;
-        fxaa.Use();
-        glUniform1i(fxaa.Uniform("uSrc"), 0);
-        glUniform2f(fxaa.Uniform("uTexel"), 1.0f / static_cast<float>(sceneW_),
+        const GLProgram& pass = frame_.grain ? fxaaGrain_ : fxaa_;
+        pass.Use();
+        glUniform1i(pass.Uniform("uSrc"), 0);
+        glUniform2f(pass.Uniform("uTexel"), 1.0f / static_cast<float>(sceneW_),
                     1.0f / static_cast<float>(sceneH_));
-        glUniform1f(fxaa.Uniform("uTime"), frame_.time);
+        glUniform1f(pass.Uniform("uTime"), frame_.time);
         glBindTexture(GL_TEXTURE_2D, ldr_.texture);
         Quad();
         ++draws;

@@ -51,7 +51,8 @@ class PostProcess {
         int w = 0, h = 0;
     };
     void EnsureScene(int w, int h, bool hdr, int samples);
-    void EnsureTarget(Target& t, int w, int h, bool hdr);
+    // False when the GPU cannot draw into it (reported; the target is freed).
+    bool EnsureTarget(Target& t, int w, int h, bool hdr, const char* what);
     void FreeScene();
     void FreeTarget(Target& t);
     int Bloom();
@@ -70,6 +71,9 @@ class PostProcess {
     unsigned msFbo_ = 0, msColor_ = 0, msDepth_ = 0;
     int sceneW_ = 0, sceneH_ = 0, samples_ = 0;
     bool sceneHdr_ = false;
+    // Targets the GPU would not draw into: the scene (drawn straight into the window, mapped
+    // as lit, without the screen effects), bloom's, the anti-aliasing pass's.
+    bool direct_ = false, bloomBroken_ = false, fxaaBroken_ = false;
     std::array<Target, 4> bloom_{};
     Target ldr_;  // the mapped scene, for the anti-aliasing pass
     Frame frame_;

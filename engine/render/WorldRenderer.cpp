@@ -12,6 +12,7 @@
 #include "engine/core/Log.h"
 #include "engine/platform/Platform.h"
 #include "engine/render/Camera.h"
+#include "engine/render/FramebufferCheck.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshBuilder.h"
 #include "engine/render/MeshRenderer.h"
@@ -547,7 +548,7 @@ void WorldRenderer::PrepareShadows(const QualityLevel& q) {
     // the player's head).
     spot_.items.clear();
     spot_.chunks.clear();
-    spotShadowSize_ = q.spotShadowSize;
+    spotShadowSize_ = spotMapBroken_ ? 0 : q.spotShadowSize;
     if (spotShadowSize_ > 0) {
         for (size_t i = 0; i < lights_.size(); ++i) {
             const Light* l = lights_[i].light;
@@ -585,7 +586,8 @@ void WorldRenderer::PrepareShadows(const QualityLevel& q) {
 // when its bulb is new to it or something within the bulb's reach moved (a door, the ghost
 // girl), and no more of them a frame than the quality level allows.
 void WorldRenderer::PlanCubes(const QualityLevel& q) {
-    const int wanted = std::clamp(q.bulbShadows, 0, static_cast<int>(cubes_.size()));
+    const int wanted =
+        cubeMapsBroken_ ? 0 : std::clamp(q.bulbShadows, 0, static_cast<int>(cubes_.size()));
     std::vector<int> want;
     for (size_t i = 0; i < lights_.size() && static_cast<int>(want.size()) < wanted; ++i) {
         const Light* l = lights_[i].light;
@@ -712,8 +714,8 @@ void WorldRenderer::PlanCubes(const QualityLevel& q) {
     if (any) features_ |= kCubeShadows;
 }
 
-void WorldRenderer::EnsureSpotMap(int size) {
-    if (spotMap_ && spotSize_ == size) return;
+bool WorldRenderer::EnsureSpotMap(int size) {
+    if (spotMap_ && spotSize_ == size) return true;
     if (!spotFbo_) glGenFramebuffers(1, &spotFbo_);
     if (!spotMap_) glGenTextures(1, &spotMap_);
     glBindTexture(GL_TEXTURE_2D, spotMap_);
@@ -730,11 +732,18 @@ void WorldRenderer::EnsureSpotMap(int size) {
     const GLenum none = GL_NONE;
     glDrawBuffers(1, &none);
     glReadBuffer(GL_NONE);
+    if (!FramebufferCheck::Complete("the flashlight's shadow map")) {
+        glDeleteTextures(1, &spotMap_);
+        spotMap_ = 0;
+        spotSize_ = 0;
+        return false;
+    }
     spotSize_ = size;
+    return true;
 }
 
-void WorldRenderer::EnsureCube(CubeSlot& slot, int size) {
-    if (slot.texture && slot.size == size) return;
+bool WorldRenderer::EnsureCube(CubeSlot& slot, int size) {
+    if (slot.texture && slot.size == size) return true;
     if (!cubeFbo_) {
         glGenFramebuffers(1, &cubeFbo_);
         glBindFramebuffer(GL_FRAMEBUFFER, cubeFbo_);
@@ -755,8 +764,19 @@ void WorldRenderer::EnsureCube(CubeSlot& slot, int size) {
     glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_WRAP_R, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
     glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    // One face attached shows whether this kind of map can be drawn into.
+    glBindFramebuffer(GL_FRAMEBUFFER, cubeFbo_);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_CUBE_MAP_POSITIVE_X,
+                           slot.texture, 0);
+    if (!FramebufferCheck::Complete("a lamp's shadow map")) {
+        glDeleteTextures(1, &slot.texture);
+        slot.texture = 0;
+        slot.size = 0;
+        return false;
+    }
     slot.size = size;
     slot.valid = false;
+    return true;
 }
 
 void WorldRenderer::DrawItem(const Item& item, Pass pass, TextureCache* textures,
@@ -891,7 +911,6 @@ void WorldRenderer::DrawList(const std::vector<int>& items, Pass pass, TextureCa
 }
 
 void WorldRenderer::RenderSpotShadow() {
-    EnsureSpotMap(spotShadowSize_);
     glBindFramebuffer(GL_FRAMEBUFFER, spotFbo_);
     glViewport(0, 0, spotSize_, spotSize_);
     glClear(GL_DEPTH_BUFFER_BIT);
@@ -1001,13 +1020,31 @@ void WorldRenderer::Submit(TextureCache& textures) {
         glEnable(GL_POLYGON_OFFSET_FILL);
         glPolygonOffset(1.5f, 2.0f);
         depth_.Use();
+        if (spot_.light >= 0 && !EnsureSpotMap(spotShadowSize_)) {
+            // The flashlight lights unshadowed from now on.
+            spotMapBroken_ = true;
+            spot_.light = -1;
+            features_ &= ~kSpotShadow;
+            --stats_.shadowMaps;
+        }
         if (spot_.light >= 0) RenderSpotShadow();
         const QualityLevel& q = QualityLevel::For(Platform::qualityLevel());
-        for (CubeSlot& slot : cubes_)
-            if (slot.render) {
-                EnsureCube(slot, q.bulbShadowSize);
+        for (CubeSlot& slot : cubes_) {
+            if (!slot.render || cubeMapsBroken_) continue;
+            if (EnsureCube(slot, q.bulbShadowSize)) {
                 RenderCube(slot);
+                continue;
             }
+            // No lamp casts shadows from now on.
+            cubeMapsBroken_ = true;
+            for (CubeSlot& other : cubes_) {
+                if (other.render && &other >= &slot) --stats_.shadowMaps;  // not drawn after all
+                other.light = -1;
+                other.render = false;
+                other.valid = false;
+            }
+            features_ &= ~kCubeShadows;
+        }
         glDisable(GL_POLYGON_OFFSET_FILL);
     }
 

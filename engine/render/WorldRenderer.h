@@ -175,8 +175,10 @@ class WorldRenderer {
     void DrawItem(const Item& item, Pass pass, TextureCache* textures, const Mat4& viewProj);
     void RenderSpotShadow();
     void RenderCube(CubeSlot& slot);
-    void EnsureSpotMap(int size);
-    void EnsureCube(CubeSlot& slot, int size);
+    // False when the GPU cannot draw into the map: reported once, and that kind of shadow is
+    // left out from then on.
+    bool EnsureSpotMap(int size);
+    bool EnsureCube(CubeSlot& slot, int size);
 
     bool desktopGL_ = false;
     std::map<int, std::unique_ptr<LitProgram>> lit_;
@@ -202,6 +204,7 @@ class WorldRenderer {
 
     unsigned spotFbo_ = 0, spotMap_ = 0, cubeFbo_ = 0;
     int spotSize_ = 0;
+    bool spotMapBroken_ = false, cubeMapsBroken_ = false;
     std::array<CubeSlot, 2> cubes_{};
 
     // Prepared frame.

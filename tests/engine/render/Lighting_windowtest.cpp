@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -10,11 +11,13 @@
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorController.h"
 #include "engine/automation/Automation.h"
+#include "engine/core/EventStream.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Resources.h"
 #include "engine/platform/Platform.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Display.h"
+#include "engine/render/FramebufferCheck.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Model.h"
@@ -254,6 +257,51 @@ TEST_F(LightingTest, ScreenShowsTheToneCurvesValue) {
                 << " gamma " << c.gamma;
         }
     }
+}
+
+// A GPU that cannot draw into the offscreen targets (the scene's colour buffers, bloom, the
+// shadow maps) still shows the lit room, straight into the window and unshadowed, and the log
+// says why; it does not draw a black screen.
+TEST_F(LightingTest, TargetsTheGpuCannotDrawIntoFallBackToThePlainPicture) {
+    std::vector<std::string> events;
+    EventStream::SetObserver(
+        [](const std::string& line, void* out) {
+            static_cast<std::vector<std::string>*>(out)->push_back(line);
+        },
+        &events);
+    Instantiate(*Resources::Load(ShadowTestRoom::kName));
+    Find("ShadowBox").SetActive(false);
+    Find("ShadowBulb").SetActive(true);
+    const WallPoints w;
+    Platform::SetQualityLevel(5);  // every target: multisampled float colour, bloom, both maps
+    Frames(2);
+    Capture();
+    const int lit = At(w.behind);
+    ASSERT_GT(lit, 150) << "the wall is lit";
+
+    // A display opened afresh on such a GPU.
+    engine_.reset();
+    FramebufferCheck::SetFailAll(true);
+    SetUp();
+    Instantiate(*Resources::Load(ShadowTestRoom::kName));
+    Find("ShadowBox").SetActive(false);
+    Find("ShadowBulb").SetActive(true);
+    Platform::SetQualityLevel(5);
+    Frames(3);
+    Capture();
+    FramebufferCheck::SetFailAll(false);
+    EventStream::SetObserver(nullptr, nullptr);
+    EXPECT_GT(At(w.behind), lit / 3) << "the wall still shows lit";
+    EXPECT_EQ(Render("shadowMaps").asInt(), 0);
+    EXPECT_FALSE(Render("hdr").asBool());
+    auto logged = [&](const std::string& what) {
+        return std::count_if(events.begin(), events.end(), [&](const std::string& e) {
+            return e.find("\"error\"") != std::string::npos && e.find(what) != std::string::npos;
+        });
+    };
+    EXPECT_EQ(logged("the scene's colour buffer"), 1);
+    EXPECT_EQ(logged("the flashlight's shadow map"), 1);
+    EXPECT_EQ(logged("a lamp's shadow map"), 1);
 }
 
 // Every level keeps to its budget in the lit room, as the `render` query reports it.
