@@ -5,7 +5,7 @@
 set -euo pipefail
 
 packages=(
-  build-essential cmake pkg-config git clang python3
+  build-essential cmake pkg-config git clang clang-format python3
   libsqlite3-dev
   libbullet-dev librecast-dev
   libopenal-dev
