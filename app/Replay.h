@@ -9,7 +9,7 @@
 namespace engine {
 class Engine;
 class PreferenceStore;
-}
+}  // namespace engine
 
 namespace app {
 

@@ -38,7 +38,9 @@ namespace {
 // SIGTERM / SIGINT: the frame loop (or the script) stops after the current frame and the game
 // exits normally, so everything pending is saved. Holds the signal number, 0 when none came.
 volatile std::sig_atomic_t terminateRequested = 0;
-void OnTerminate(int signal) { terminateRequested = signal; }
+void OnTerminate(int signal) {
+    terminateRequested = signal;
+}
 
 // Reads the script, or says why it cannot (a directory opens but is no script).
 bool ReadScript(const std::string& file, std::string& text, std::string& error) {
@@ -88,7 +90,6 @@ bool ReadScript(const std::string& file, std::string& text, std::string& error) 
 }
 
 }  // namespace
-
 
 int main(int argc, char** argv) {
     app::Args args;
@@ -159,7 +160,8 @@ int main(int argc, char** argv) {
         // A relaunch continues the same file.
         events = std::fopen(args.eventsFile.c_str(), args.scriptStart > 0 ? "a" : "w");
         if (!events) {
-            std::fprintf(stderr, "hollowhouse: cannot write events to '%s'\n", args.eventsFile.c_str());
+            std::fprintf(stderr, "hollowhouse: cannot write events to '%s'\n",
+                         args.eventsFile.c_str());
             return 2;
         }
         engine::EventStream::SetOutput(events);
@@ -176,7 +178,6 @@ int main(int argc, char** argv) {
     engine::Platform::SetDeviceClockOffsetTicks(args.clockOffset);
     std::signal(SIGTERM, OnTerminate);
     std::signal(SIGINT, OnTerminate);
-
 
     int exitCode = 0;
     bool relaunch = false;
@@ -261,7 +262,8 @@ int main(int argc, char** argv) {
             // The script came on standard input: hand it to the next launch in an in-memory
             // file that the new process inherits, so nothing is left behind on disk.
             const int fd = memfd_create("hollowhouse-script", 0);
-            if (fd < 0 || write(fd, scriptText.data(), scriptText.size()) != static_cast<ssize_t>(scriptText.size())) {
+            if (fd < 0 || write(fd, scriptText.data(), scriptText.size()) !=
+                              static_cast<ssize_t>(scriptText.size())) {
                 std::fprintf(stderr, "hollowhouse: cannot keep the script for the restart\n");
                 return 2;
             }

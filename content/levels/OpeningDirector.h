@@ -25,7 +25,7 @@ class OpeningDirector : public engine::Script {
         // looked at only while he stands in one; empty: always.
         std::vector<char> seen;
         int seenWidth = 0;
-        bool showGlimpse = false;                // the ghost girl shows from this shot on
+        bool showGlimpse = false;  // the ghost girl shows from this shot on
     };
 
     std::vector<Shot> shots;  // shots[0] runs from the start; Cut(k) shows shots[k]

@@ -60,40 +60,40 @@ struct CommandDef {
 //   engine::Automation::RegisterQuery("coins", QueryArg::None, [](const std::string& arg,
 //                                     std::string& error) -> EventValue { ... });
 class Automation {
-public:
-  using CommandHandler = engine::CommandHandler;
-  // `arg` is empty when the query takes none. Returns the value, or sets `error` (exit 2).
-  using QueryHandler = std::function<EventValue(const std::string& arg, std::string& error)>;
+  public:
+    using CommandHandler = engine::CommandHandler;
+    // `arg` is empty when the query takes none. Returns the value, or sets `error` (exit 2).
+    using QueryHandler = std::function<EventValue(const std::string& arg, std::string& error)>;
 
-  static void RegisterCommand(CommandDef command);
-  // `arg`: whether WHAT takes an argument (a PATH, a key, a field).
-  static void RegisterQuery(const std::string& what, QueryArg arg, QueryHandler handler);
-  static const CommandDef* FindCommandDef(const std::string& name);
-  static const CommandHandler* FindCommand(const std::string& name);
-  static const QueryHandler* FindQuery(const std::string& what);
-  // Whether WHAT is registered, and whether it takes an argument.
-  static bool FindQueryArg(const std::string& what, QueryArg& arg);
-  // Every registered command word and WHAT, in alphabetical order (docs/automation.md is
-  // checked against them).
-  static std::vector<std::string> CommandNames();
-  static std::vector<std::string> QueryNames();
+    static void RegisterCommand(CommandDef command);
+    // `arg`: whether WHAT takes an argument (a PATH, a key, a field).
+    static void RegisterQuery(const std::string& what, QueryArg arg, QueryHandler handler);
+    static const CommandDef* FindCommandDef(const std::string& name);
+    static const CommandHandler* FindCommand(const std::string& name);
+    static const QueryHandler* FindQuery(const std::string& what);
+    // Whether WHAT is registered, and whether it takes an argument.
+    static bool FindQueryArg(const std::string& what, QueryArg& arg);
+    // Every registered command word and WHAT, in alphabetical order (docs/automation.md is
+    // checked against them).
+    static std::vector<std::string> CommandNames();
+    static std::vector<std::string> QueryNames();
 
-  // PATH: "A/B/C" is an object matching C with an ancestor matching B that has an ancestor
-  // matching A (not necessarily direct parents); "C" alone is any object matching C. A
-  // segment matches an object by its name or by the class name of one of the game's or the
-  // kit's components on it (engine::Script and what derives from it; the engine's own parts,
-  // Button, Text, Collider, never). Inactive objects are found; objects being destroyed are
-  // not.
-  static std::vector<GameObject*> FindAll(const std::string& path);
-  // Exactly one match, or null with `error` saying none or how many.
-  static GameObject* Resolve(const std::string& path, std::string& error);
-  // Whether a Resolve since ClearNoMatch() found no object at all: `until` then waits for
-  // the object to appear instead of failing.
-  static bool sawNoMatch();
-  static void ClearNoMatch();
+    // PATH: "A/B/C" is an object matching C with an ancestor matching B that has an ancestor
+    // matching A (not necessarily direct parents); "C" alone is any object matching C. A
+    // segment matches an object by its name or by the class name of one of the game's or the
+    // kit's components on it (engine::Script and what derives from it; the engine's own parts,
+    // Button, Text, Collider, never). Inactive objects are found; objects being destroyed are
+    // not.
+    static std::vector<GameObject*> FindAll(const std::string& path);
+    // Exactly one match, or null with `error` saying none or how many.
+    static GameObject* Resolve(const std::string& path, std::string& error);
+    // Whether a Resolve since ClearNoMatch() found no object at all: `until` then waits for
+    // the object to appear instead of failing.
+    static bool sawNoMatch();
+    static void ClearNoMatch();
 
-  // Registers the commands and queries of the engine's own subsystems.
-  static void RegisterEngineCommands();
+    // Registers the commands and queries of the engine's own subsystems.
+    static void RegisterEngineCommands();
 };
 
 }  // namespace engine

@@ -8,7 +8,7 @@ namespace engine {
 // An authored list of bound actions, invoked in order. Content binds them when it builds a
 // template ("OnCutSceneEndEvent3", "RewardedAction", a button's click listeners).
 class ActionList {
-public:
+  public:
     using Action = std::function<void()>;
 
     void Add(Action action) { actions_.push_back(std::move(action)); }
@@ -24,7 +24,7 @@ public:
             if (a) a();
     }
 
-private:
+  private:
     std::vector<Action> actions_;
 };
 

@@ -10,7 +10,7 @@ namespace engine {
 
 }  // namespace engine
 
-#define HH_ASSERT(cond, msg)                                        \
-    do {                                                            \
+#define HH_ASSERT(cond, msg)                                                 \
+    do {                                                                     \
         if (!(cond)) ::engine::AssertFailed(#cond, msg, __FILE__, __LINE__); \
     } while (0)

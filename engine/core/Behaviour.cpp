@@ -19,9 +19,13 @@ void Behaviour::StopCoroutine(const std::string& name) {
     World::Current().scheduler().StopByName(*this, name);
 }
 
-void Behaviour::StopCoroutine(RoutineId id) { World::Current().scheduler().Stop(id); }
+void Behaviour::StopCoroutine(RoutineId id) {
+    World::Current().scheduler().Stop(id);
+}
 
-void Behaviour::StopAllCoroutines() { World::Current().scheduler().StopAll(*this); }
+void Behaviour::StopAllCoroutines() {
+    World::Current().scheduler().StopAll(*this);
+}
 
 bool Behaviour::IsRoutineRunning(RoutineId id) const {
     return World::Current().scheduler().IsRunning(id);

@@ -10,7 +10,7 @@ namespace engine {
 // A component with timed routines. Routines are owned by the behaviour: deactivating or
 // destroying its game object ends them; disabling the behaviour does not.
 class Behaviour : public Component {
-public:
+  public:
     // Runs the routine at once up to its first wait and keeps it scheduled. A name lets
     // StopCoroutine(name) end it later; several routines may share a name.
     RoutineId StartCoroutine(const std::string& name, Routine routine);
@@ -23,7 +23,7 @@ public:
 
 // Base of the game's own components: a behaviour that counts as a script for trigger relays.
 class Script : public Behaviour {
-public:
+  public:
     bool isScript() const override { return true; }
 };
 

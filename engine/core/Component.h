@@ -58,7 +58,7 @@ class Component : public Object {
     friend class GameObject;
     friend class World;
 
-    GameObject* owner_ = nullptr;  // set by GameObject::AddComponent, never changes
+    GameObject* owner_ = nullptr;   // set by GameObject::AddComponent, never changes
     unsigned char frameHooks_ = 0;  // FrameHook bits of its class, set by AddComponent
     bool enabled_ = true;
     bool awoken_ = false;          // Awake has run

@@ -12,7 +12,7 @@ namespace engine {
 // subscribed; subscribing or unsubscribing during a raise affects later raises only.
 template <class... Args>
 class Event {
-public:
+  public:
     using Handler = std::function<void(Args...)>;
     using Subscription = uint64_t;  // 0 is never issued
 
@@ -34,7 +34,7 @@ public:
     size_t subscriberCount() const { return handlers_.size(); }
     void Clear() { handlers_.clear(); }
 
-private:
+  private:
     std::vector<std::pair<Subscription, Handler>> handlers_;
     Subscription lastId_ = 0;
 };

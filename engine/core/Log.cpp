@@ -17,9 +17,12 @@ std::set<std::string, std::less<>> onceKeys;
 
 const char* LevelName(LogLevel level) {
     switch (level) {
-        case LogLevel::Info: return "info";
-        case LogLevel::Warning: return "warning";
-        case LogLevel::Error: return "error";
+        case LogLevel::Info:
+            return "info";
+        case LogLevel::Warning:
+            return "warning";
+        case LogLevel::Error:
+            return "error";
     }
     return "info";
 }
@@ -33,9 +36,15 @@ void Log::Write(LogLevel level, std::string_view message) {
     }
 }
 
-void Log::Info(std::string_view m) { Write(LogLevel::Info, m); }
-void Log::Warning(std::string_view m) { Write(LogLevel::Warning, m); }
-void Log::Error(std::string_view m) { Write(LogLevel::Error, m); }
+void Log::Info(std::string_view m) {
+    Write(LogLevel::Info, m);
+}
+void Log::Warning(std::string_view m) {
+    Write(LogLevel::Warning, m);
+}
+void Log::Error(std::string_view m) {
+    Write(LogLevel::Error, m);
+}
 
 void Log::WarningOnce(std::string_view key, std::string_view message) {
     if (onceKeys.contains(key)) return;
@@ -43,8 +52,12 @@ void Log::WarningOnce(std::string_view key, std::string_view message) {
     Warning(message);
 }
 
-void Log::SetEchoToStderr(bool e) { echo = e; }
-void Log::ResetOnceKeys() { onceKeys.clear(); }
+void Log::SetEchoToStderr(bool e) {
+    echo = e;
+}
+void Log::ResetOnceKeys() {
+    onceKeys.clear();
+}
 
 [[noreturn]] void AssertFailed(const char* condition, const char* message, const char* file,
                                int line) {

@@ -10,7 +10,7 @@ enum class LogLevel { Info, Warning, Error };
 // The debug log. Every line also goes to the automation event stream as a "log" event;
 // warnings and errors are echoed on standard error so that a person running the game sees them.
 class Log {
-public:
+  public:
     static void Info(std::string_view message);
     static void Warning(std::string_view message);
     static void Error(std::string_view message);

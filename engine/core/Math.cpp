@@ -16,7 +16,9 @@ float Wrap360(float deg) {
 }
 }  // namespace
 
-Quat Identity() { return Quat(1, 0, 0, 0); }
+Quat Identity() {
+    return Quat(1, 0, 0, 0);
+}
 
 Quat FromEuler(const Vec3& d) {
     const Quat qx = glm::angleAxis(glm::radians(d.x), kRight);
@@ -86,7 +88,9 @@ float Angle(const Vec3& a, const Vec3& b) {
     return glm::degrees(std::acos(std::clamp(glm::dot(a, b) / (la * lb), -1.0f, 1.0f)));
 }
 
-float Distance(const Vec3& a, const Vec3& b) { return glm::length(a - b); }
+float Distance(const Vec3& a, const Vec3& b) {
+    return glm::length(a - b);
+}
 
 Vec3 Normalized(const Vec3& v) {
     const float l = glm::length(v);
@@ -106,6 +110,8 @@ float MoveTowardsAngle(float current, float target, float maxDelta) {
     return current + (delta > 0 ? maxDelta : -maxDelta);
 }
 
-float Clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
+float Clamp01(float v) {
+    return std::clamp(v, 0.0f, 1.0f);
+}
 
 }  // namespace engine::math

@@ -18,7 +18,7 @@ struct Handle {
 // Base of everything a Ref<T> can point at: game objects and components. Registers itself in
 // the object table for its whole lifetime.
 class Object {
-public:
+  public:
     Object();
     virtual ~Object();
     Object(const Object&) = delete;
@@ -31,7 +31,7 @@ public:
     // Looks a handle up; null when the object it named has been destroyed.
     static Object* Resolve(Handle h);
 
-private:
+  private:
     Handle handle_;
     uint64_t instanceId_;
 };

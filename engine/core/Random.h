@@ -7,7 +7,7 @@ namespace engine {
 // The engine's only source of randomness (PCG32), seeded once per launch (--seed), so that the
 // same seed and inputs give the same run.
 class Random {
-public:
+  public:
     static void Seed(uint64_t seed);
     static uint32_t NextUInt();
     // Uniform in [0, 1], both ends included.

@@ -13,13 +13,12 @@ namespace engine {
 // Holds a slot and a generation, never a pointer.
 template <class T>
 class Ref {
-public:
+  public:
     Ref() = default;
     Ref(std::nullptr_t) {}
     Ref(T* object) : handle_(object ? static_cast<const Object*>(object)->handle() : Handle{}) {}
     template <class U>
-        requires std::is_convertible_v<U*, T*>
-    Ref(const Ref<U>& other) : Ref(other.get()) {}
+    requires std::is_convertible_v<U*, T*> Ref(const Ref<U>& other) : Ref(other.get()) {}
 
     // The object, or null once destroyed. Valid for the length of the current call only.
     T* get() const { return static_cast<T*>(Object::Resolve(handle_)); }
@@ -38,7 +37,7 @@ public:
     Handle handle() const { return handle_; }
     void reset() { handle_ = {}; }
 
-private:
+  private:
     Handle handle_;
 };
 

@@ -26,7 +26,9 @@ TemplateRef Resources::Load(const std::string& name) {
     return it->second;
 }
 
-bool Resources::Has(const std::string& name) { return Registry().contains(name); }
+bool Resources::Has(const std::string& name) {
+    return Registry().contains(name);
+}
 
 std::vector<std::string> Resources::Names() {
     std::vector<std::string> names;
@@ -34,6 +36,8 @@ std::vector<std::string> Resources::Names() {
     return names;
 }
 
-void Resources::Clear() { Registry().clear(); }
+void Resources::Clear() {
+    Registry().clear();
+}
 
 }  // namespace engine

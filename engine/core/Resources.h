@@ -11,7 +11,7 @@ namespace engine {
 // Content registers them at start-up; Load returns null for an unknown name and logs one
 // warning naming it.
 class Resources {
-public:
+  public:
     static void Register(TemplateRef t);
     static TemplateRef Load(const std::string& name);
     static bool Has(const std::string& name);

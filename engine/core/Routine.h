@@ -20,7 +20,7 @@ struct RoutineEntry;
 //   co_await WaitUntil([&] { return ...; });   // tested once per frame
 //   co_await Run(OtherRoutine());               // start another and wait for it to end
 class Routine {
-public:
+  public:
     struct promise_type {
         RoutineEntry* entry = nullptr;  // set when the scheduler takes the routine
         std::exception_ptr error;
@@ -51,7 +51,7 @@ public:
     }
     bool valid() const { return static_cast<bool>(handle_); }
 
-private:
+  private:
     Handle handle_;
 };
 

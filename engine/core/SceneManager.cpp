@@ -66,8 +66,12 @@ std::string SceneManager::activeSceneName() {
     return it == Registry().end() ? std::string() : it->second.name;
 }
 
-bool SceneManager::HasScene(int buildIndex) { return Registry().contains(buildIndex); }
+bool SceneManager::HasScene(int buildIndex) {
+    return Registry().contains(buildIndex);
+}
 
-void SceneManager::ClearRegistry() { Registry().clear(); }
+void SceneManager::ClearRegistry() {
+    Registry().clear();
+}
 
 }  // namespace engine

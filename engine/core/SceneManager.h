@@ -16,7 +16,7 @@ struct AsyncOperation {
 // frame: every object not kept with DontDestroyOnLoad is disabled and destroyed, then the new
 // scene's builder runs. An asynchronous load completes at the end of a later frame.
 class SceneManager {
-public:
+  public:
     using Builder = std::function<void()>;
 
     static void Register(int buildIndex, std::string name, Builder builder);

@@ -15,14 +15,15 @@ class Transform;
 // components, authored settings and the references between them. Instantiate runs it and
 // only then wakes the new objects, so every reference is in place before any Awake.
 class Template {
-public:
+  public:
     using Builder = std::function<void(GameObject& root)>;
 
-    Template(std::string name, Builder builder) : name_(std::move(name)), builder_(std::move(builder)) {}
+    Template(std::string name, Builder builder)
+        : name_(std::move(name)), builder_(std::move(builder)) {}
     const std::string& name() const { return name_; }
     void Build(GameObject& root) const { builder_(root); }
 
-private:
+  private:
     std::string name_;
     Builder builder_;
 };

@@ -7,7 +7,7 @@ namespace engine {
 
 namespace {
 struct Clock {
-    int64_t ticks = 0;          // scaled
+    int64_t ticks = 0;  // scaled
     int64_t unscaledTicks = 0;
     int64_t deltaTicks = 0;
     int64_t unscaledDeltaTicks = 0;
@@ -35,13 +35,21 @@ Clock clock;
 constexpr double kTick = 1.0 / static_cast<double>(Time::kTicksPerSecond);
 }  // namespace
 
-double Time::time() { return static_cast<double>(clock.ticks) * kTick; }
-float Time::deltaTime() { return static_cast<float>(static_cast<double>(clock.deltaTicks) * kTick); }
+double Time::time() {
+    return static_cast<double>(clock.ticks) * kTick;
+}
+float Time::deltaTime() {
+    return static_cast<float>(static_cast<double>(clock.deltaTicks) * kTick);
+}
 float Time::unscaledDeltaTime() {
     return static_cast<float>(static_cast<double>(clock.unscaledDeltaTicks) * kTick);
 }
-float Time::timeScale() { return clock.scale; }
-void Time::SetTimeScale(float scale) { clock.scale = std::max(0.0f, scale); }
+float Time::timeScale() {
+    return clock.scale;
+}
+void Time::SetTimeScale(float scale) {
+    clock.scale = std::max(0.0f, scale);
+}
 float Time::gameSpeed() {
     return clock.speed;
 }
@@ -57,18 +65,28 @@ int64_t Time::uiTicks() {
 float Time::uiDeltaTime() {
     return static_cast<float>(static_cast<double>(clock.uiDeltaTicks) * kTick);
 }
-int64_t Time::frameCount() { return clock.frame; }
+int64_t Time::frameCount() {
+    return clock.frame;
+}
 double Time::timeSinceLevelLoad() {
     return static_cast<double>(clock.ticks - clock.levelLoadTicks) * kTick;
 }
-double Time::realtimeSinceStartup() { return static_cast<double>(clock.unscaledTicks) * kTick; }
-int64_t Time::ticks() { return clock.ticks; }
+double Time::realtimeSinceStartup() {
+    return static_cast<double>(clock.unscaledTicks) * kTick;
+}
+int64_t Time::ticks() {
+    return clock.ticks;
+}
 int64_t Time::TicksFor(double seconds) {
     return static_cast<int64_t>(std::llround(seconds * static_cast<double>(kTicksPerSecond)));
 }
-int64_t Time::fixedStepCount() { return clock.fixedSteps; }
+int64_t Time::fixedStepCount() {
+    return clock.fixedSteps;
+}
 
-void Time::Reset() { clock = Clock{}; }
+void Time::Reset() {
+    clock = Clock{};
+}
 
 void Time::BeginFrame(int64_t unscaledTicks, bool gameClockRuns) {
     ++clock.frame;
@@ -94,6 +112,8 @@ bool Time::TakeFixedStep() {
     return true;
 }
 
-void Time::MarkLevelLoaded() { clock.levelLoadTicks = clock.ticks; }
+void Time::MarkLevelLoaded() {
+    clock.levelLoadTicks = clock.ticks;
+}
 
 }  // namespace engine

@@ -14,26 +14,26 @@ namespace engine {
 // clock is the game clock without the game speed: menus, panels and loading screens that run
 // over a slowed level keep their pace on it, and stand still with the game clock.
 class Time {
-public:
+  public:
     static constexpr int64_t kTicksPerSecond = 6000;
-    static constexpr int64_t kFixedStepTicks = 120;   // 0.02 s
+    static constexpr int64_t kFixedStepTicks = 120;      // 0.02 s
     static constexpr int64_t kHeadlessFrameTicks = 100;  // 1/60 s
 
-    static double time();                  // scaled seconds since launch
-    static float deltaTime();              // scaled seconds of this frame
+    static double time();      // scaled seconds since launch
+    static float deltaTime();  // scaled seconds of this frame
     static float unscaledDeltaTime();
     static float fixedDeltaTime() { return 0.02f; }
     static float timeScale();
     static void SetTimeScale(float scale);  // clamped to >= 0
     static float gameSpeed();
-    static void SetGameSpeed(float speed);  // clamped to [0.1, 1]; 1 at launch
-    static double uiTime();                 // seconds of the UI clock since launch
-    static int64_t uiTicks();               // the UI clock in ticks
-    static float uiDeltaTime();             // seconds of the UI clock this frame
-    static int64_t frameCount();            // frames begun since launch
-    static double timeSinceLevelLoad();     // scaled seconds since the last scene load
-    static double realtimeSinceStartup();   // unscaled seconds since launch
-    static int64_t ticks();                 // scaled clock in ticks
+    static void SetGameSpeed(float speed);    // clamped to [0.1, 1]; 1 at launch
+    static double uiTime();                   // seconds of the UI clock since launch
+    static int64_t uiTicks();                 // the UI clock in ticks
+    static float uiDeltaTime();               // seconds of the UI clock this frame
+    static int64_t frameCount();              // frames begun since launch
+    static double timeSinceLevelLoad();       // scaled seconds since the last scene load
+    static double realtimeSinceStartup();     // unscaled seconds since launch
+    static int64_t ticks();                   // scaled clock in ticks
     static int64_t TicksFor(double seconds);  // rounded to the nearest tick
     static int64_t fixedStepCount();
 

@@ -22,8 +22,12 @@ void Transform::SetLocalScale(const Vec3& s) {
     localScale_ = s;
     MarkDirty();
 }
-Vec3 Transform::localEulerAngles() const { return math::ToEuler(localRotation_); }
-void Transform::SetLocalEulerAngles(const Vec3& d) { SetLocalRotation(math::FromEuler(d)); }
+Vec3 Transform::localEulerAngles() const {
+    return math::ToEuler(localRotation_);
+}
+void Transform::SetLocalEulerAngles(const Vec3& d) {
+    SetLocalRotation(math::FromEuler(d));
+}
 
 const Mat4& Transform::localToWorld() const {
     if (dirty_) {
@@ -35,7 +39,9 @@ const Mat4& Transform::localToWorld() const {
     return world_;
 }
 
-Vec3 Transform::position() const { return Vec3(localToWorld()[3]); }
+Vec3 Transform::position() const {
+    return Vec3(localToWorld()[3]);
+}
 
 Quat Transform::rotation() const {
     Quat q = localRotation_;
@@ -43,7 +49,9 @@ Quat Transform::rotation() const {
     return glm::normalize(q);
 }
 
-Vec3 Transform::eulerAngles() const { return math::ToEuler(rotation()); }
+Vec3 Transform::eulerAngles() const {
+    return math::ToEuler(rotation());
+}
 
 Vec3 Transform::lossyScale() const {
     Vec3 s = localScale_;
@@ -68,16 +76,24 @@ void Transform::SetRotation(const Quat& q) {
     }
 }
 
-void Transform::SetEulerAngles(const Vec3& d) { SetRotation(math::FromEuler(d)); }
+void Transform::SetEulerAngles(const Vec3& d) {
+    SetRotation(math::FromEuler(d));
+}
 
 void Transform::SetPositionAndRotation(const Vec3& p, const Quat& q) {
     SetPosition(p);
     SetRotation(q);
 }
 
-Vec3 Transform::forward() const { return glm::normalize(rotation() * math::kForward); }
-Vec3 Transform::right() const { return glm::normalize(rotation() * math::kRight); }
-Vec3 Transform::up() const { return glm::normalize(rotation() * math::kUp); }
+Vec3 Transform::forward() const {
+    return glm::normalize(rotation() * math::kForward);
+}
+Vec3 Transform::right() const {
+    return glm::normalize(rotation() * math::kRight);
+}
+Vec3 Transform::up() const {
+    return glm::normalize(rotation() * math::kUp);
+}
 
 Vec3 Transform::TransformPoint(const Vec3& local) const {
     return Vec3(localToWorld() * Vec4(local, 1));
@@ -85,7 +101,9 @@ Vec3 Transform::TransformPoint(const Vec3& local) const {
 Vec3 Transform::InverseTransformPoint(const Vec3& world) const {
     return Vec3(glm::inverse(localToWorld()) * Vec4(world, 1));
 }
-Vec3 Transform::TransformDirection(const Vec3& local) const { return rotation() * local; }
+Vec3 Transform::TransformDirection(const Vec3& local) const {
+    return rotation() * local;
+}
 
 void Transform::LookAt(const Vec3& target, const Vec3& up) {
     const Vec3 d = target - position();

@@ -14,7 +14,7 @@ class GameObject;
 // Every game object owns exactly one. World values are computed from the parent chain and
 // cached until something above them moves.
 class Transform {
-public:
+  public:
     explicit Transform(GameObject& owner) : owner_(owner) {}
     Transform(const Transform&) = delete;
     Transform& operator=(const Transform&) = delete;
@@ -74,7 +74,7 @@ public:
     // watches its static colliders this way, so a step never visits geometry that stays put.
     void WatchMoves() { watched_ = true; }
 
-private:
+  private:
     friend class GameObject;
     friend class World;
     void MarkDirty();

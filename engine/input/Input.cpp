@@ -45,8 +45,8 @@ struct Fed {
 };
 
 struct State {
-    std::array<bool, kKeys> held{};      // this frame
-    std::array<bool, kKeys> wasHeld{};   // last frame
+    std::array<bool, kKeys> held{};     // this frame
+    std::array<bool, kKeys> wasHeld{};  // last frame
     std::array<bool, kKeys> pressQueued{};
     std::array<bool, kKeys> wentDown{};  // this frame
     std::array<bool, kKeys> wentUp{};    // this frame
@@ -87,7 +87,9 @@ int ScreenWidth() {
 int ScreenHeight() {
     return ui ? ui->screenHeight() : s.windowH;
 }
-size_t Index(Key k) { return static_cast<size_t>(k); }
+size_t Index(Key k) {
+    return static_cast<size_t>(k);
+}
 
 template <class E, size_t N>
 std::optional<E> FromName(const std::array<const char*, N>& names, std::string_view name) {
@@ -191,7 +193,9 @@ std::optional<Key> KeyFromName(std::string_view name) {
     return std::nullopt;
 }
 
-const char* KeyName(Key key) { return kNames[Index(key)]; }
+const char* KeyName(Key key) {
+    return kNames[Index(key)];
+}
 
 std::optional<PadButton> PadButtonFromName(std::string_view name) {
     if (name == "a") return PadButton::South;
@@ -216,7 +220,9 @@ bool Input::GetKeyDown(Key k) {
 bool Input::GetKey(Key k) {
     return KeyHeld(k);
 }
-bool Input::GetKeyUp(Key k) { return s.wentUp[Index(k)]; }
+bool Input::GetKeyUp(Key k) {
+    return s.wentUp[Index(k)];
+}
 
 bool Input::GetActionDown(Action a) {
     return s.actionWentDown[static_cast<size_t>(a)];

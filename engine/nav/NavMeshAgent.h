@@ -85,8 +85,8 @@ class NavMeshAgent : public Component {
     bool onMesh_ = false;
     float currentSpeed_ = 0;  // m/s along the path
     Vec3 velocity_{0};
-    Vec3 placedAt_{0};          // where the agent last put its object
-    uint64_t meshVersion_ = 0;  // NavMesh::currentVersion() when last placed
+    Vec3 placedAt_{0};              // where the agent last put its object
+    uint64_t meshVersion_ = 0;      // NavMesh::currentVersion() when last placed
     uint64_t walkableVersion_ = 0;  // NavMesh::walkableVersion() when the path was planned
     bool placed_ = false;
 };

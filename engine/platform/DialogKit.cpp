@@ -13,13 +13,17 @@ int DialogKit::Show(std::string title, std::string message, std::vector<Button> 
                     std::function<void()> onDismiss) {
     EventValue::List labels;
     for (const auto& b : buttons) labels.emplace_back(b.label);
-    EventStream::Emit("dialog", {{"title", title}, {"message", message}, {"buttons", EventValue(labels)}});
-    Dialog d{nextId++, std::move(title), std::move(message), std::move(buttons), std::move(onDismiss)};
+    EventStream::Emit("dialog",
+                      {{"title", title}, {"message", message}, {"buttons", EventValue(labels)}});
+    Dialog d{nextId++, std::move(title), std::move(message), std::move(buttons),
+             std::move(onDismiss)};
     dialogs.push_back(std::move(d));
     return dialogs.back().id;
 }
 
-const std::vector<DialogKit::Dialog>& DialogKit::open() { return dialogs; }
+const std::vector<DialogKit::Dialog>& DialogKit::open() {
+    return dialogs;
+}
 
 bool DialogKit::Answer(const std::string& label) {
     if (dialogs.empty()) return false;
@@ -43,6 +47,8 @@ bool DialogKit::Dismiss() {
     return true;
 }
 
-void DialogKit::CloseAll() { dialogs.clear(); }
+void DialogKit::CloseAll() {
+    dialogs.clear();
+}
 
 }  // namespace engine

@@ -10,7 +10,7 @@ namespace engine {
 // everything and taking pointer input until answered. A button runs its action and closes the
 // dialog; a tap outside closes it without a button, which the caller sees through onDismiss.
 class DialogKit {
-public:
+  public:
     struct Button {
         std::string label;
         std::function<void()> action;

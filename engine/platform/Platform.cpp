@@ -35,7 +35,8 @@ std::string SchemeOf(const std::string& url) {
     if (colon == std::string::npos || colon == 0) return {};
     std::string scheme = url.substr(0, colon);
     for (char c : scheme)
-        if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '+' || c == '-' || c == '.')) return {};
+        if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '+' || c == '-' || c == '.'))
+            return {};
     std::transform(scheme.begin(), scheme.end(), scheme.begin(),
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     return scheme;
@@ -46,9 +47,15 @@ void Platform::Configure(std::string id, std::string version) {
     state.appId = std::move(id);
     state.version = std::move(version);
 }
-const std::string& Platform::applicationIdentifier() { return state.appId; }
-const std::string& Platform::productName() { return state.product; }
-const std::string& Platform::version() { return state.version; }
+const std::string& Platform::applicationIdentifier() {
+    return state.appId;
+}
+const std::string& Platform::productName() {
+    return state.product;
+}
+const std::string& Platform::version() {
+    return state.version;
+}
 
 bool Platform::IsUrlAllowed(const std::string& url) {
     static const std::set<std::string> kSchemes{"https", "http", "mailto", "market"};
@@ -70,19 +77,36 @@ void Platform::Quit() {
     if (!state.quit) EventStream::Emit("quit");
     state.quit = true;
 }
-bool Platform::quitRequested() { return state.quit; }
-void Platform::ClearQuitRequest() { state.quit = false; }
+bool Platform::quitRequested() {
+    return state.quit;
+}
+void Platform::ClearQuitRequest() {
+    state.quit = false;
+}
 
-bool Platform::internetReachable() { return state.online; }
-void Platform::SetInternetReachable(bool r) { state.online = r; }
+bool Platform::internetReachable() {
+    return state.online;
+}
+void Platform::SetInternetReachable(bool r) {
+    state.online = r;
+}
 
-void Platform::SetScreenNeverSleeps(bool n) { state.neverSleeps = n; }
-bool Platform::screenNeverSleeps() { return state.neverSleeps; }
+void Platform::SetScreenNeverSleeps(bool n) {
+    state.neverSleeps = n;
+}
+bool Platform::screenNeverSleeps() {
+    return state.neverSleeps;
+}
 
-int Platform::qualityLevel() { return state.quality; }
-void Platform::SetQualityLevel(int level) { state.quality = std::clamp(level, 0, 5); }
+int Platform::qualityLevel() {
+    return state.quality;
+}
+void Platform::SetQualityLevel(int level) {
+    state.quality = std::clamp(level, 0, 5);
+}
 const std::vector<std::string>& Platform::qualityNames() {
-    static const std::vector<std::string> names{"Very Low", "Low", "Medium", "High", "Very High", "Ultra"};
+    static const std::vector<std::string> names{"Very Low", "Low",       "Medium",
+                                                "High",     "Very High", "Ultra"};
     return names;
 }
 
@@ -113,8 +137,12 @@ bool Platform::AdvanceDeviceClock(double seconds) {
     return true;
 }
 
-int64_t Platform::deviceClockOffsetTicks() { return state.clockOffsetTicks; }
-void Platform::SetDeviceClockOffsetTicks(int64_t ticks) { state.clockOffsetTicks = ticks; }
+int64_t Platform::deviceClockOffsetTicks() {
+    return state.clockOffsetTicks;
+}
+void Platform::SetDeviceClockOffsetTicks(int64_t ticks) {
+    state.clockOffsetTicks = ticks;
+}
 void Platform::PinDeviceClock(int64_t ticks) {
     state.clockPinned = true;
     state.pinnedTicks = ticks;
@@ -125,6 +153,8 @@ bool Platform::deviceClockPinned() {
 
 void Platform::UnloadUnusedAssets() {}
 
-void Platform::Reset() { state = State{}; }
+void Platform::Reset() {
+    state = State{};
+}
 
 }  // namespace engine

@@ -9,10 +9,10 @@ namespace engine {
 // What the game asks of the device: identity, links, quitting, reachability, the screen and
 // the clock. Automation steers the parts a test needs to move (net, clock).
 class Platform {
-public:
+  public:
     static void Configure(std::string applicationIdentifier, std::string version);
     static const std::string& applicationIdentifier();  // e.g. "com.vantoro.hollowhouse"
-    static const std::string& productName();             // "Hollow House"
+    static const std::string& productName();            // "Hollow House"
     static const std::string& version();
 
     // Opens a link with the device's handler. Only the allowed schemes are opened: https, http,

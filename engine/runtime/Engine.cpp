@@ -85,7 +85,9 @@ Engine::~Engine() {
     theEngine = nullptr;
 }
 
-Engine* Engine::instance() { return theEngine; }
+Engine* Engine::instance() {
+    return theEngine;
+}
 
 void Engine::Boot(int firstScene) {
     SceneManager::LoadScene(firstScene);

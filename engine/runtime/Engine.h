@@ -37,7 +37,7 @@ class FrameObserver {
 
 // The engine: the world, the preferences store and the systems around them, and the frame.
 class Engine {
-public:
+  public:
     explicit Engine(const EngineConfig& config);
     // A normal exit: everything is disabled and destroyed, and pending preferences are saved.
     ~Engine();
@@ -99,7 +99,7 @@ public:
     PreferenceStore& prefs() { return *prefs_; }
     bool headless() const { return config_.headless; }
 
-private:
+  private:
     int64_t NextFrameTicks();
     void RunQueuedInput();
 

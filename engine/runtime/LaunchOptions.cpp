@@ -6,7 +6,11 @@ namespace {
 LaunchOptions current;
 }
 
-const LaunchOptions& LaunchOptions::Get() { return current; }
-void LaunchOptions::Set(const LaunchOptions& options) { current = options; }
+const LaunchOptions& LaunchOptions::Get() {
+    return current;
+}
+void LaunchOptions::Set(const LaunchOptions& options) {
+    current = options;
+}
 
 }  // namespace engine

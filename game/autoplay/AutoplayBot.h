@@ -87,11 +87,11 @@ class AutoplayBot : public engine::Script {
     double levelStart_ = 0;
     float closest_ = 1e9f;
     int hits_ = 0;
-    std::string goal_;         // what he is making for ("waiting" while he stays)
-    std::string waitingFor_;   // what he waits on while goal_ is "waiting", or ""
+    std::string goal_;          // what he is making for ("waiting" while he stays)
+    std::string waitingFor_;    // what he waits on while goal_ is "waiting", or ""
     double blockedSince_ = -1;  // game time since which no safe way led to goal_, or -1
-    std::string struckGoing_;  // goal_ at her first strike
-    std::string lastStrike_;   // " at plan column C, row R, going for ..." at her last strike
+    std::string struckGoing_;   // goal_ at her first strike
+    std::string lastStrike_;    // " at plan column C, row R, going for ..." at her last strike
     double lastDamage_ = -1e9;
     double nextPlan_ = 0;
     double chasedUntil_ = -1;

@@ -89,7 +89,7 @@ class LevelManager : public engine::Script {
     engine::Routine Cutscenecancel();
     void Fade();
 
-    bool missionTwoStarted_ = false;  // the count has been at 6 since the last start
+    bool missionTwoStarted_ = false;   // the count has been at 6 since the last start
     bool missionTwoCutScene_ = false;  // Cutscenecancel has yet to reset the count
 };
 

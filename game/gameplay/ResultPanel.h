@@ -45,7 +45,7 @@ class ResultPanel : public ScalingPanel {
     engine::Ref<engine::Button> RestartBtn, HomeBtn;
     engine::Ref<engine::Text> CoinsEarned;
     engine::Ref<engine::Text> TotalCoinEarned;
-    int CurrentEarnedCoins = 0;  // the total right after the payment
+    int CurrentEarnedCoins = 0;    // the total right after the payment
     int BalanceBeforePayment = 0;  // the total right before it
     bool isRestart = false;
     bool isHome = false;

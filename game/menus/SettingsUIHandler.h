@@ -32,10 +32,10 @@ class SettingsUIHandler : public engine::Script {
     engine::Ref<engine::Slider> SoundSlider;  // 0 silent .. 1 full
     engine::Ref<engine::Slider> MusicSlider;  // 0 .. 1
     engine::Ref<engine::Button> BackBtn;
-    engine::Ref<engine::GameObject> MainMenu;           // sibling "Main Menu"
-    engine::Ref<engine::Slider> LookSensitivitySlider;  // look multiplier, "LookSensitivity"
-    engine::Ref<engine::Toggle> InvertLookToggle;       // "InvertLook", 0 or 1
-    std::vector<engine::Ref<engine::Button>> Tabs;      // across the top, one a page
+    engine::Ref<engine::GameObject> MainMenu;            // sibling "Main Menu"
+    engine::Ref<engine::Slider> LookSensitivitySlider;   // look multiplier, "LookSensitivity"
+    engine::Ref<engine::Toggle> InvertLookToggle;        // "InvertLook", 0 or 1
+    std::vector<engine::Ref<engine::Button>> Tabs;       // across the top, one a page
     std::vector<engine::Ref<engine::GameObject>> Pages;  // the page each tab shows
     engine::Color TabColor{0.14f, 0.13f, 0.14f, 0.92f};
     engine::Color ChosenTabColor{0.30f, 0.05f, 0.05f, 0.95f};

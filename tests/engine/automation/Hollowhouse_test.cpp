@@ -52,13 +52,26 @@ TEST_F(HollowhouseTest, HelpListsEveryOption) {
 
 TEST_F(HollowhouseTest, BadOptionsAreErrorsWithUsage) {
     const std::vector<std::vector<std::string>> cases{
-        {"--fly"},          {"--headless", "extra"}, {"--seed"},       {"--seed", "-4"},
-        {"--seed", "many"}, {"--level", "10"},       {"--level", "x"}, {"--script"},
+        {"--fly"},
+        {"--headless", "extra"},
+        {"--seed"},
+        {"--seed", "-4"},
+        {"--seed", "many"},
+        {"--level", "10"},
+        {"--level", "x"},
+        {"--script"},
         // Past what a seed holds: refused, not clipped to the largest one.
-        {"--seed", "9223372036854775808"}, {"--seed", "99999999999999999999"},
-        {"--seed", "1e3"},  {"--level", " 3"},       {"--level=12"},   {"--offline=yes"},
+        {"--seed", "9223372036854775808"},
+        {"--seed", "99999999999999999999"},
+        {"--seed", "1e3"},
+        {"--level", " 3"},
+        {"--level=12"},
+        {"--offline=yes"},
         // An empty path or name is always a slip, never "keep nothing".
-        {"--data-dir", ""}, {"--events", ""},        {"--app-id", ""}, {"--script", ""},
+        {"--data-dir", ""},
+        {"--events", ""},
+        {"--app-id", ""},
+        {"--script", ""},
     };
     for (const auto& args : cases) {
         std::vector<std::string> argv{HH_HOLLOWHOUSE_BIN};

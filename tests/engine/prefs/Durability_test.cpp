@@ -262,8 +262,7 @@ TEST(DurabilityTest, CheckpointCutShortByAFullDiskLosesNothing) {
     EXPECT_EQ(reopened.GetString("Note119"), std::string(1500, 'a' + 119 % 26));
     EXPECT_EQ(capture.CountLogs("warning"), 0);
     for (const auto& e : fs::directory_iterator(dir.path()))
-        EXPECT_EQ(e.path().filename().string().find(".corrupt-"), std::string::npos)
-            << e.path();
+        EXPECT_EQ(e.path().filename().string().find(".corrupt-"), std::string::npos) << e.path();
 }
 
 }  // namespace

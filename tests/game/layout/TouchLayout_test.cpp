@@ -314,7 +314,8 @@ class TouchLayoutTest : public ShellTest {
             const float least = (objective ? 16 : 12) * dp - 0.5f;
             if (static_cast<float>(set.pixelSize) < least)
                 Fail(where, name + " is set at " + std::to_string(set.pixelSize / dp) + " dp");
-            if (!set.fits) Fail(where, name + " does not fit its place " + Describe(e.rect));
+            if (!set.fits)
+                Fail(where, name + " does not fit its place " + Describe(e.rect));
             else if (set.brokeWords)
                 Fail(where, name + " breaks a word to fit " + Describe(e.rect));
             if (!Inside(e.rect, UIScreen::window()))
