@@ -57,10 +57,6 @@ out vec4 fragColor;
 void main() { fragColor = texture(uTex, vUV) * vColor; }
 )";
 
-Color Grey(float v, float a = 1) {
-    return {v, v, v, a};
-}
-
 }  // namespace
 
 void UIRenderer::SetDefaultFontFolder(const std::string& folder) {

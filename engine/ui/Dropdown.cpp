@@ -51,15 +51,6 @@ void Dropdown::OnDisable() {
     Hide();
 }
 
-namespace {
-Color Grey(float v, float a = 1) {
-    return {v, v, v, a};
-}
-Color Mul(const Color& a, const Color& b) {
-    return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a};
-}
-}  // namespace
-
 void Dropdown::Draw(UIPainter& painter, const Placement& at) const {
     const ScreenRect& r = at.rect;
     if (!captionText)

@@ -64,15 +64,6 @@ void Slider::MoveTo(const PointerEventData& e) {
     SetValue(ValueAt(e.position.x, r.x0, r.x1));
 }
 
-namespace {
-Color Grey(float v, float a = 1) {
-    return {v, v, v, a};
-}
-Color Mul(const Color& a, const Color& b) {
-    return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a};
-}
-}  // namespace
-
 void Slider::Draw(UIPainter& painter, const Placement& at) const {
     // The share of the track filled up to the handle, which stands full height: the value reads
     // at a glance, and its number (a child text) exactly.

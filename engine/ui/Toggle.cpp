@@ -17,15 +17,6 @@ void Toggle::SetIsOnWithoutNotify(bool on) {
     isOn_ = on;
 }
 
-namespace {
-Color Grey(float v, float a = 1) {
-    return {v, v, v, a};
-}
-Color Mul(const Color& a, const Color& b) {
-    return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a};
-}
-}  // namespace
-
 void Toggle::Draw(UIPainter& painter, const Placement& at) const {
     if (graphic) return;  // the check mark shows the state
     const ScreenRect& r = at.rect;

@@ -33,4 +33,13 @@ class UIPainter {
     virtual Vec2 PictureSize(const std::string& texture) const = 0;
 };
 
+// The widgets' colours: a grey of brightness `v`, and one colour tinting another channel by
+// channel.
+inline Color Grey(float v, float a = 1) {
+    return {v, v, v, a};
+}
+inline Color Mul(const Color& a, const Color& b) {
+    return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a};
+}
+
 }  // namespace engine
