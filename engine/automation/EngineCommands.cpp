@@ -88,6 +88,9 @@ EventValue RenderQuery(const std::string& field, std::string& error) {
         {"renderScale", s.renderScale},
         {"hdr", s.hdr},
         {"quality", Platform::qualityLevel()},
+        {"textureBytes", s.textureBytes},
+        {"meshBytes", s.meshBytes},
+        {"shaderPrograms", s.shaderPrograms},
     };
     if (field.empty()) return EventValue::Object(all);
     for (const auto& [name, value] : all)

@@ -12,6 +12,7 @@
 #include "engine/core/Time.h"
 #include "engine/input/DeviceInput.h"
 #include "engine/platform/Platform.h"
+#include "engine/render/GpuMemory.h"
 #include "engine/render/PngWriter.h"
 #include "engine/render/TextureCache.h"
 #include "engine/render/TextureRegistry.h"
@@ -309,6 +310,9 @@ void Display::Draw(bool present) {
     stats_.renderScale = w.renderScale;
     stats_.hdr = w.hdr;
     stats_.drawn = true;
+    stats_.textureBytes = GpuMemory::textureBytes();
+    stats_.meshBytes = GpuMemory::meshBytes();
+    stats_.shaderPrograms = GpuMemory::programs();
 }
 
 void Display::Render(World&) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -40,6 +41,10 @@ class Display {
         float renderScale = 1;
         bool hdr = false;
         bool drawn = false;  // a frame has been drawn
+        // What the renderer holds on the GPU after the frame (GpuMemory).
+        int64_t textureBytes = 0;  // textures and render targets
+        int64_t meshBytes = 0;     // vertex and index buffers
+        int shaderPrograms = 0;    // linked programs alive
     };
 
     Display();

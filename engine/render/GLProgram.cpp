@@ -2,6 +2,8 @@
 
 #include <GLES3/gl3.h>
 
+#include "engine/render/GpuMemory.h"
+
 #include <vector>
 
 namespace engine {
@@ -42,7 +44,10 @@ GLuint Compile(GLenum kind, const std::string& source, std::string& error) {
 }  // namespace
 
 GLProgram::~GLProgram() {
-    if (program_) glDeleteProgram(program_);
+    if (program_) {
+        glDeleteProgram(program_);
+        GpuMemory::ProgramDeleted();
+    }
 }
 
 bool GLProgram::Build(const char* vertexSource, const char* fragmentSource, bool desktopGL,
@@ -56,7 +61,10 @@ bool GLProgram::Build(const char* vertexSource, const char* fragmentSource, bool
         glDeleteShader(vs);
         return false;
     }
-    if (program_) glDeleteProgram(program_);
+    if (program_) {
+        glDeleteProgram(program_);
+        GpuMemory::ProgramDeleted();
+    }
     program_ = glCreateProgram();
     glAttachShader(program_, vs);
     glAttachShader(program_, fs);
@@ -75,6 +83,7 @@ bool GLProgram::Build(const char* vertexSource, const char* fragmentSource, bool
         program_ = 0;
         return false;
     }
+    GpuMemory::ProgramCreated();
     return true;
 }
 

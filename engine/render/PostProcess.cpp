@@ -7,6 +7,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/render/FramebufferCheck.h"
+#include "engine/render/GpuMemory.h"
 #include "engine/render/WorldShaders.h"
 
 namespace engine {
@@ -30,7 +31,8 @@ bool HasExtension(const char* name) {
 
 // The bound 2D texture's storage for a w x h colour buffer (half floats for HDR), sampled
 // linearly and clamped at its edges, as the pass reads every one of its targets.
-void AllocateColour(int w, int h, bool hdr) {
+void AllocateColour(unsigned texture, int w, int h, bool hdr) {
+    GpuMemory::SetTexture(texture, GpuMemory::ImageBytes(w, h, hdr ? 8 : 4));
     if (hdr)
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA16F, w, h, 0, GL_RGBA, GL_HALF_FLOAT, nullptr);
     else
@@ -59,7 +61,7 @@ PostProcess::~PostProcess() {
     for (Target& t : bloom_) FreeTarget(t);
     FreeTarget(ldr_);
     if (quadVao_) glDeleteVertexArrays(1, &quadVao_);
-    if (quadVbo_) glDeleteBuffers(1, &quadVbo_);
+    GpuMemory::DeleteBuffers(1, &quadVbo_);
 }
 
 bool PostProcess::Init(bool desktopGL, std::string& error) {
@@ -95,6 +97,7 @@ bool PostProcess::Init(bool desktopGL, std::string& error) {
     glGenBuffers(1, &quadVbo_);
     glBindBuffer(GL_ARRAY_BUFFER, quadVbo_);
     glBufferData(GL_ARRAY_BUFFER, sizeof quad, quad, GL_STATIC_DRAW);
+    GpuMemory::SetBuffer(quadVbo_, sizeof quad);
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
     glBindVertexArray(0);
@@ -103,18 +106,18 @@ bool PostProcess::Init(bool desktopGL, std::string& error) {
 
 void PostProcess::FreeScene() {
     if (sceneFbo_) glDeleteFramebuffers(1, &sceneFbo_);
-    if (sceneTex_) glDeleteTextures(1, &sceneTex_);
-    if (sceneDepth_) glDeleteRenderbuffers(1, &sceneDepth_);
+    GpuMemory::DeleteTextures(1, &sceneTex_);
+    GpuMemory::DeleteRenderbuffers(1, &sceneDepth_);
     if (msFbo_) glDeleteFramebuffers(1, &msFbo_);
-    if (msColor_) glDeleteRenderbuffers(1, &msColor_);
-    if (msDepth_) glDeleteRenderbuffers(1, &msDepth_);
+    GpuMemory::DeleteRenderbuffers(1, &msColor_);
+    GpuMemory::DeleteRenderbuffers(1, &msDepth_);
     sceneFbo_ = sceneTex_ = sceneDepth_ = msFbo_ = msColor_ = msDepth_ = 0;
     sceneW_ = sceneH_ = samples_ = 0;
 }
 
 void PostProcess::FreeTarget(Target& t) {
     if (t.fbo) glDeleteFramebuffers(1, &t.fbo);
-    if (t.texture) glDeleteTextures(1, &t.texture);
+    GpuMemory::DeleteTextures(1, &t.texture);
     t = {};
 }
 
@@ -125,7 +128,7 @@ bool PostProcess::EnsureTarget(Target& t, int w, int h, bool hdr, const char* wh
         glGenTextures(1, &t.texture);
     }
     glBindTexture(GL_TEXTURE_2D, t.texture);
-    AllocateColour(w, h, hdr);
+    AllocateColour(t.texture, w, h, hdr);
     glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t.texture, 0);
     if (!FramebufferCheck::Complete(what)) {
@@ -147,10 +150,11 @@ void PostProcess::EnsureScene(int w, int h, bool hdr, int samples) {
     glGenFramebuffers(1, &sceneFbo_);
     glGenTextures(1, &sceneTex_);
     glBindTexture(GL_TEXTURE_2D, sceneTex_);
-    AllocateColour(w, h, hdr);
+    AllocateColour(sceneTex_, w, h, hdr);
     glGenRenderbuffers(1, &sceneDepth_);
     glBindRenderbuffer(GL_RENDERBUFFER, sceneDepth_);
     glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, w, h);
+    GpuMemory::SetRenderbuffer(sceneDepth_, GpuMemory::ImageBytes(w, h, 4));
     glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, sceneTex_, 0);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, sceneDepth_);
@@ -164,13 +168,16 @@ void PostProcess::EnsureScene(int w, int h, bool hdr, int samples) {
         glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, color, w, h);
         glBindRenderbuffer(GL_RENDERBUFFER, msDepth_);
         glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH_COMPONENT24, w, h);
+        GpuMemory::SetRenderbuffer(msColor_,
+                                   GpuMemory::ImageBytes(w, h, hdr ? 8 : 4, false, 1, samples));
+        GpuMemory::SetRenderbuffer(msDepth_, GpuMemory::ImageBytes(w, h, 4, false, 1, samples));
         glBindFramebuffer(GL_FRAMEBUFFER, msFbo_);
         glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, msColor_);
         glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, msDepth_);
         if (!FramebufferCheck::Complete("the multisampled scene buffer")) {
             glDeleteFramebuffers(1, &msFbo_);
-            glDeleteRenderbuffers(1, &msColor_);
-            glDeleteRenderbuffers(1, &msDepth_);
+            GpuMemory::DeleteRenderbuffers(1, &msColor_);
+            GpuMemory::DeleteRenderbuffers(1, &msDepth_);
             msFbo_ = msColor_ = msDepth_ = 0;
             maxSamples_ = 0;
         }

@@ -9,6 +9,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/platform/DataRoot.h"
+#include "engine/render/GpuMemory.h"
 #include "engine/render/SurfaceMaps.h"
 #include "engine/render/TextureRegistry.h"
 
@@ -30,11 +31,11 @@ TextureCache::TextureCache() {
 
 TextureCache::~TextureCache() {
     for (auto& [name, t] : textures_)
-        if (t != white_) glDeleteTextures(1, &t);
+        if (t != white_) GpuMemory::DeleteTextures(1, &t);
     for (auto& [name, t] : surfaces_)
-        if (t != flat_) glDeleteTextures(1, &t);
-    glDeleteTextures(1, &white_);
-    glDeleteTextures(1, &flat_);
+        if (t != flat_) GpuMemory::DeleteTextures(1, &t);
+    GpuMemory::DeleteTextures(1, &white_);
+    GpuMemory::DeleteTextures(1, &flat_);
 }
 
 unsigned TextureCache::Upload(unsigned texture, const uint8_t* rgba, int width, int height,
@@ -54,6 +55,7 @@ unsigned TextureCache::Upload(unsigned texture, const uint8_t* rgba, int width, 
     } else {
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     }
+    GpuMemory::SetTexture(t, GpuMemory::ImageBytes(width, height, 4, mipmaps));
     return t;
 }
 

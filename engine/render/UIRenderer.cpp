@@ -12,6 +12,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/platform/DialogKit.h"
+#include "engine/render/GpuMemory.h"
 #include "engine/render/TextureCache.h"
 #include "engine/render/TextureRegistry.h"
 #include "engine/ui/Canvas.h"
@@ -66,9 +67,9 @@ void UIRenderer::SetDefaultFontFolder(const std::string& folder) {
 UIRenderer::UIRenderer() = default;
 
 UIRenderer::~UIRenderer() {
-    for (auto& [key, t] : texts_) glDeleteTextures(1, &t.texture);
-    if (videoTex_) glDeleteTextures(1, &videoTex_);
-    if (vbo_) glDeleteBuffers(1, &vbo_);
+    for (auto& [key, t] : texts_) GpuMemory::DeleteTextures(1, &t.texture);
+    GpuMemory::DeleteTextures(1, &videoTex_);
+    GpuMemory::DeleteBuffers(1, &vbo_);
     if (vao_) glDeleteVertexArrays(1, &vao_);
 }
 
@@ -351,7 +352,7 @@ void UIRenderer::Draw(int width, int height, TextureCache& textures) {
     // Texts not drawn for a while go, so changing labels do not pile up.
     for (auto it = texts_.begin(); it != texts_.end();) {
         if (frame_ - it->second.lastUsed > 120) {
-            glDeleteTextures(1, &it->second.texture);
+            GpuMemory::DeleteTextures(1, &it->second.texture);
             it = texts_.erase(it);
         } else {
             ++it;

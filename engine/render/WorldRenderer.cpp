@@ -13,6 +13,7 @@
 #include "engine/platform/Platform.h"
 #include "engine/render/Camera.h"
 #include "engine/render/FramebufferCheck.h"
+#include "engine/render/GpuMemory.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshBuilder.h"
 #include "engine/render/MeshRenderer.h"
@@ -97,14 +98,14 @@ WorldRenderer::~WorldRenderer() {
     for (Caster& c : casters_) FreeMesh(c.mesh);
     for (SkinnedMesh& m : skinnedMeshes_) {
         glDeleteVertexArrays(1, &m.vao);
-        glDeleteBuffers(1, &m.vbo);
-        glDeleteBuffers(1, &m.ibo);
+        GpuMemory::DeleteBuffers(1, &m.vbo);
+        GpuMemory::DeleteBuffers(1, &m.ibo);
     }
     for (CubeSlot& s : cubes_) {
         FreeMesh(s.casterMesh);
-        if (s.texture) glDeleteTextures(1, &s.texture);
+        GpuMemory::DeleteTextures(1, &s.texture);
     }
-    if (spotMap_) glDeleteTextures(1, &spotMap_);
+    GpuMemory::DeleteTextures(1, &spotMap_);
     if (spotFbo_) glDeleteFramebuffers(1, &spotFbo_);
     if (cubeFbo_) glDeleteFramebuffers(1, &cubeFbo_);
 }
@@ -211,6 +212,8 @@ void WorldRenderer::UploadMesh(Mesh& mesh, const MeshData& data) {
     glBufferData(GL_ELEMENT_ARRAY_BUFFER,
                  static_cast<GLsizeiptr>(data.indices.size() * sizeof(uint32_t)),
                  data.indices.data(), GL_STATIC_DRAW);
+    GpuMemory::SetBuffer(mesh.vbo, static_cast<int64_t>(data.vertices.size() * sizeof(MeshVertex)));
+    GpuMemory::SetBuffer(mesh.ibo, static_cast<int64_t>(data.indices.size() * sizeof(uint32_t)));
     SetVertexLayout();
     glBindVertexArray(0);
     mesh.indexCount = static_cast<int>(data.indices.size());
@@ -234,6 +237,8 @@ void WorldRenderer::UploadPositions(Mesh& mesh, const std::vector<Vec3>& positio
     glBufferData(GL_ELEMENT_ARRAY_BUFFER,
                  static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)), indices.data(),
                  GL_STATIC_DRAW);
+    GpuMemory::SetBuffer(mesh.vbo, static_cast<int64_t>(positions.size() * sizeof(Vec3)));
+    GpuMemory::SetBuffer(mesh.ibo, static_cast<int64_t>(indices.size() * sizeof(uint32_t)));
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vec3), nullptr);
     glBindVertexArray(0);
@@ -242,8 +247,8 @@ void WorldRenderer::UploadPositions(Mesh& mesh, const std::vector<Vec3>& positio
 
 void WorldRenderer::FreeMesh(Mesh& mesh) {
     if (mesh.vao) glDeleteVertexArrays(1, &mesh.vao);
-    if (mesh.vbo) glDeleteBuffers(1, &mesh.vbo);
-    if (mesh.ibo) glDeleteBuffers(1, &mesh.ibo);
+    GpuMemory::DeleteBuffers(1, &mesh.vbo);
+    GpuMemory::DeleteBuffers(1, &mesh.ibo);
     mesh = {};
 }
 
@@ -519,6 +524,9 @@ const WorldRenderer::SkinnedMesh& WorldRenderer::UploadSkinned(
     glBufferData(GL_ELEMENT_ARRAY_BUFFER,
                  static_cast<GLsizeiptr>(model.indices().size() * sizeof(uint32_t)),
                  model.indices().data(), GL_STATIC_DRAW);
+    GpuMemory::SetBuffer(mesh.vbo,
+                         static_cast<int64_t>(model.vertices().size() * sizeof(Model::Vertex)));
+    GpuMemory::SetBuffer(mesh.ibo, static_cast<int64_t>(model.indices().size() * sizeof(uint32_t)));
     const GLsizei stride = sizeof(Model::Vertex);
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride,
@@ -721,6 +729,7 @@ bool WorldRenderer::EnsureSpotMap(int size) {
     glBindTexture(GL_TEXTURE_2D, spotMap_);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT,
                  GL_UNSIGNED_INT, nullptr);
+    GpuMemory::SetTexture(spotMap_, GpuMemory::ImageBytes(size, size, 4));
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -733,8 +742,7 @@ bool WorldRenderer::EnsureSpotMap(int size) {
     glDrawBuffers(1, &none);
     glReadBuffer(GL_NONE);
     if (!FramebufferCheck::Complete("the flashlight's shadow map")) {
-        glDeleteTextures(1, &spotMap_);
-        spotMap_ = 0;
+        GpuMemory::DeleteTextures(1, &spotMap_);
         spotSize_ = 0;
         return false;
     }
@@ -757,6 +765,7 @@ bool WorldRenderer::EnsureCube(CubeSlot& slot, int size) {
         glTexImage2D(static_cast<GLenum>(GL_TEXTURE_CUBE_MAP_POSITIVE_X + f), 0,
                      GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT,
                      nullptr);
+    GpuMemory::SetTexture(slot.texture, GpuMemory::ImageBytes(size, size, 4, false, 6));
     glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -769,8 +778,7 @@ bool WorldRenderer::EnsureCube(CubeSlot& slot, int size) {
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_CUBE_MAP_POSITIVE_X,
                            slot.texture, 0);
     if (!FramebufferCheck::Complete("a lamp's shadow map")) {
-        glDeleteTextures(1, &slot.texture);
-        slot.texture = 0;
+        GpuMemory::DeleteTextures(1, &slot.texture);
         slot.size = 0;
         return false;
     }
