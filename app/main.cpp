@@ -118,6 +118,8 @@ int main(int argc, char** argv) {
 
     // Every layer's commands and queries with their grammar: the script is checked against them.
     content::RegisterAutomation();
+    // The layers' process-wide values start afresh with each engine, as the engine's own do.
+    content::RegisterProcessState();
     std::string scriptText;
     std::vector<engine::AutomationLine> lines;
     if (!args.script.empty()) {

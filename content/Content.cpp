@@ -18,6 +18,7 @@
 #include "engine/automation/Automation.h"
 #include "engine/core/Resources.h"
 #include "engine/core/SceneManager.h"
+#include "game/GameStatics.h"
 #include "game/gameplay/GameplayHandler.h"
 #include "game/menus/BindingsUIHandler.h"
 #include "game/menus/DialougPopupHandler.h"
@@ -29,6 +30,11 @@
 #include "services/Services.h"
 
 namespace content {
+
+void RegisterProcessState() {
+    services::Services::RegisterReset();
+    game::RegisterGameReset();
+}
 
 void RegisterAutomation() {
     engine::Automation::RegisterEngineCommands();

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/automation/Automation.h"
+#include "engine/runtime/ProcessState.h"
 #include "services/AdColony.h"
 #include "services/AdControl.h"
 #include "services/AdScreen.h"
@@ -110,6 +111,10 @@ void Services::ResetAll() {
     AdColony::Reset();
     SocialSdk::Reset();
     Analytics::Reset();
+}
+
+void Services::RegisterReset() {
+    engine::ProcessState::OnReset("services", &Services::ResetAll);
 }
 
 }  // namespace services

@@ -12,6 +12,10 @@ class Services {
     static void RegisterAutomation();
     // Forgets every stand-in's state (a new launch, a test).
     static void ResetAll();
+    // Hands ResetAll to engine::ProcessState: every engine's construction and destruction runs
+    // it. Once per process before the first engine (content::RegisterProcessState); again is
+    // harmless.
+    static void RegisterReset();
 };
 
 }  // namespace services

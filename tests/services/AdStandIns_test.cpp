@@ -34,14 +34,11 @@ class StandInTest : public ::testing::Test {
   protected:
     void SetUp() override {
         engine::Log::SetEchoToStderr(false);
-        Services::ResetAll();
+        Services::RegisterReset();  // the engine's construction and destruction reset them
         engine_ = std::make_unique<engine::Engine>(engine::EngineConfig{});
         Services::RegisterAutomation();
     }
-    void TearDown() override {
-        engine_.reset();
-        Services::ResetAll();
-    }
+    void TearDown() override { engine_.reset(); }
     void Frames(int n) {
         for (int i = 0; i < n; ++i) engine_->RunFrame();
     }

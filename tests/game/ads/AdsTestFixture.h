@@ -19,15 +19,8 @@ namespace game::testing {
 class AdsTest : public ShellTest {
   protected:
     void SetUp() override {
-        services::Services::ResetAll();
-        AdsManager::OnRewardedAdShown.Clear();
         ShellTest::SetUp();
         services::Services::RegisterAutomation();
-    }
-    void TearDown() override {
-        ShellTest::TearDown();
-        services::Services::ResetAll();
-        AdsManager::OnRewardedAdShown.Clear();
     }
 
     // The manager as the splash scene makes it. `consent` answers the notice beforehand.

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "content/Content.h"
 #include "engine/automation/Automation.h"
 #include "engine/core/EventStream.h"
 #include "engine/core/EventValue.h"
@@ -23,11 +24,8 @@ namespace game::testing {
 class ShellTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        GameConstants::CurrentLevel = 0;
-        GameConstants::TotalLevelsUnlocked = 1;
-        GameConstants::isInGameplay = false;
-        GameConstants::LoaderScene = 0;
-        GameConstants::Restart = 0;
+        // The engine's construction then starts the services and the game's statics afresh.
+        content::RegisterProcessState();
         engine::Log::SetEchoToStderr(false);
         engine::Platform::Reset();
         engine::EventStream::SetObserver(&ShellTest::Collect, this);
