@@ -112,7 +112,11 @@ void BuildStageSet(engine::GameObject& stage) {
     using Shape = engine::MeshRenderer::Shape;
     Primitive(stage, "Floor", Shape::Cylinder, {0, -0.05f, 0}, {3.2f, 0.05f, 3.2f},
               {0.16f, 0.12f, 0.10f, 1});
-    Primitive(stage, "BackWall", Shape::Box, {0, 2, 2}, {8, 4, 0.1f}, {0.08f, 0.07f, 0.08f, 1});
+    // The camera steps back as far as a small screen needs: the ground and the wall behind go
+    // on past the edges of any view.
+    Primitive(stage, "Ground", Shape::Box, {0, -0.12f, 0}, {60, 0.1f, 60},
+              {0.05f, 0.04f, 0.04f, 1});
+    Primitive(stage, "BackWall", Shape::Box, {0, 8, 2}, {60, 20, 0.1f}, {0.08f, 0.07f, 0.08f, 1});
 
     engine::GameObject& key = engine::CreateGameObject("KeyLight", &stage.transform());
     key.transform().SetLocalPosition({-1.2f, 3, -1.6f});
@@ -169,8 +173,11 @@ engine::GameObject& BuildCharacterSelectionScreen(engine::GameObject& screen) {
     info.alignment = engine::Text::Alignment::UpperLeft;
     info.optional = true;  // the name says who it is when there is no room for the story
     handler.CharacterInfo = &info;
-    // Where the figure stands, in the middle, seen through the stage's camera: kept free.
-    W::Size(W::Spacer(stage, "Figure"), {190, 0}, {190, 0}, 1);
+    // Where the figure stands, in the middle, seen through the stage's camera: kept free, as
+    // tall as the row; the camera frames the figure in it.
+    engine::GameObject& figure = W::Spacer(stage, "Figure");
+    W::Size(figure, {190, 100000}, {190, 0}, 1);
+    handler.FigureArea = &figure;
     handler.RightBtn = &W::IconButton(
         W::Fill(W::Item(stage, "RightSlot", {96, 120}, {W::kTouch, W::kTouch}), "RightBtn"),
         icons::kNext, "", W::Palette::kSoot, 48);
@@ -216,8 +223,8 @@ engine::GameObject& BuildCharacterStage() {
     }
 
     engine::GameObject& camera = engine::CreateGameObject("SelectionCamera", &stage.transform());
-    camera.transform().SetLocalPosition({0, 1.25f, -3.4f});
-    camera.transform().SetLocalRotation(engine::math::LookRotation({0, -0.08f, 1}));
+    // Placed every frame by the screen, to frame the figure in the free part of the screen.
+    camera.transform().SetLocalPosition({0, 1.0f, -5.5f});
     auto& view = camera.AddComponent<engine::Camera>();
     view.depth = 10;  // above any other camera while the screen shows
     view.fieldOfView = 40;

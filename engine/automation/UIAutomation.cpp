@@ -8,6 +8,12 @@
 #include "engine/automation/Automation.h"
 #include "engine/core/GameObject.h"
 #include "engine/platform/DialogKit.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Frustum.h"
+#include "engine/render/MeshBuilder.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/Model.h"
+#include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/ui/Dropdown.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Slider.h"
@@ -187,16 +193,60 @@ EventValue Pixels(float v) {
     return r;
 }
 
+// A world object's place on the screen: the rectangle round what it and its children draw
+// (primitives, and figures in their rest pose) seen through the camera the window draws with.
+// Empty when nothing of it is drawn or it lies behind the camera.
+ScreenRect WorldRectOf(const GameObject& o, std::string& error) {
+    const Camera* cam = Camera::main();
+    const ScreenRect frame = UIScreen::frame();
+    if (!cam) {
+        error = "no camera is on, so the world is not on the screen";
+        return {};
+    }
+    const Mat4 viewProj =
+        cam->ProjectionMatrix(frame.width() / std::max(1.0f, frame.height())) * cam->ViewMatrix();
+    ScreenRect out{1e30f, 1e30f, -1e30f, -1e30f};
+    bool any = false;
+    const auto cover = [&](const Bounds& local, const Mat4& model) {
+        for (int i = 0; i < 8; ++i) {
+            const Vec3 corner{(i & 1) ? local.max.x : local.min.x,
+                              (i & 2) ? local.max.y : local.min.y,
+                              (i & 4) ? local.max.z : local.min.z};
+            const glm::vec4 clip = viewProj * model * glm::vec4(corner, 1);
+            if (clip.w <= 0) continue;
+            const float x = frame.x0 + (clip.x / clip.w + 1) * 0.5f * frame.width();
+            const float y = frame.y0 + (clip.y / clip.w + 1) * 0.5f * frame.height();
+            out = {std::min(out.x0, x), std::min(out.y0, y), std::max(out.x1, x),
+                   std::max(out.y1, y)};
+            any = true;
+        }
+    };
+    for (const MeshRenderer* r : o.GetComponentsInChildren<MeshRenderer>()) {
+        if (!r->enabled()) continue;
+        Bounds b = Bounds::Empty();
+        for (const MeshVertex& v : MeshBuilder::Build(r->shape).vertices) b.Grow(v.position);
+        cover(b, r->transform().localToWorld());
+    }
+    for (const SkinnedMeshRenderer* r : o.GetComponentsInChildren<SkinnedMeshRenderer>()) {
+        const std::shared_ptr<const Model> m = r->enabled() ? Model::Load(r->model) : nullptr;
+        if (!m) continue;
+        Bounds b = Bounds::Empty();
+        for (const Model::Vertex& v : m->vertices()) b.Grow(v.position);
+        cover(b, r->transform().localToWorld());
+    }
+    return any ? out : ScreenRect{};
+}
+
 // [x, y, w, h] in window pixels from the top-left corner, as touches are given.
 EventValue RectOf(const std::string& path, std::string& error) {
     GameObject* o = Automation::Resolve(path, error);
     if (!o) return {};
     const UILayout::Element e = UILayout::ElementOf(*o);
-    if (!e.canvas) {
-        error = "'" + path + "' is not under a canvas, so it has no place on the screen";
+    const ScreenRect r = e.canvas ? e.rect : WorldRectOf(*o, error);
+    if (!e.canvas && r.empty()) {
+        if (error.empty()) error = "'" + path + "' is neither under a canvas nor drawn in the view";
         return {};
     }
-    const ScreenRect& r = e.rect;
     const float top = static_cast<float>(UIScreen::height()) - r.y1;
     return EventValue::Array({Pixels(r.x0), Pixels(top), Pixels(r.width()), Pixels(r.height())});
 }

@@ -4,8 +4,12 @@
 
 #include "engine/core/Transform.h"
 #include "engine/prefs/PreferenceStore.h"
+#include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UILayout.h"
+#include "engine/ui/UIScreen.h"
+#include "game/menus/FigureFraming.h"
 #include "game/menus/MenuScreens.h"
 #include "game/menus/SelectedCharacterTraits.h"
 #include "game/menus/StoreManager.h"
@@ -47,6 +51,19 @@ void CharacterSelectionUIHandler::OnEnable() {
 
 void CharacterSelectionUIHandler::OnDisable() {
     SetStage(false);
+}
+
+void CharacterSelectionUIHandler::LateUpdate() {
+    SelectedCharacterTraits* traits = Traits();
+    engine::GameObject* camera = traits ? traits->SelectionCamera.get() : nullptr;
+    engine::GameObject* area = FigureArea.get();
+    if (!camera || !area) return;
+    const engine::Camera* view = camera->GetComponent<engine::Camera>();
+    if (!view) return;
+    const FigureShot shot = FrameFigure(engine::UIScreen::frame(),
+                                        engine::UILayout::ScreenRectOf(*area), view->fieldOfView);
+    camera->transform().SetLocalPosition(shot.position);
+    camera->transform().SetLocalRotation(engine::math::Identity());
 }
 
 void CharacterSelectionUIHandler::Start() {

@@ -29,11 +29,15 @@ class CharacterSelectionUIHandler : public engine::Script {
     int CurrencyAfterDeductions = 0;           // balance left after the last purchase here
     engine::Ref<engine::GameObject> MainMenu;  // sibling "Main Menu"
     engine::Ref<engine::GameObject> Bg;        // sibling "Bg"
+    // The free part of the screen the figure stands in (between the top and bottom rows): the
+    // stage's camera frames the figure in it every frame, whatever the screen's shape.
+    engine::Ref<engine::GameObject> FigureArea;
 
     void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
     void Start() override;
+    void LateUpdate() override;
 
     int GetCurrentSelectedCharacter() const { return CurrentSelectedCharacter; }
     void ScrollState();

@@ -30,6 +30,7 @@
 #include "game/gameplay/GameplayHandler.h"
 #include "game/gameplay/TouchControlsUIHandler.h"
 #include "game/menus/BrightnessCalibrationUIHandler.h"
+#include "game/menus/CharacterSelectionUIHandler.h"
 #include "game/menus/MainMenuUIHandler.h"
 #include "game/menus/SettingsUIHandler.h"
 #include "game/menus/SimpleButtonScaleUIHandler.h"
@@ -355,6 +356,17 @@ class TouchLayoutTest : public ShellTest {
         Frames(2);
     }
 
+    // PATH's rectangle as `print rect PATH` gives it ([x, y, w, h] from the window's top-left),
+    // here with y growing downwards: y0 the top edge, y1 the bottom edge.
+    static ScreenRect WindowRect(const std::string& path) {
+        std::string error;
+        const engine::EventValue v = (*engine::Automation::FindQuery("rect"))(path, error);
+        EXPECT_TRUE(error.empty()) << path << ": " << error;
+        if (!v.isList() || v.asList().size() != 4) return {};
+        const auto n = [&](size_t i) { return static_cast<float>(v.asList()[i].asNumber()); };
+        return {n(0), n(1), n(0) + n(2), n(1) + n(3)};
+    }
+
     std::vector<std::string> reached_;
     bool touchControlsAtRest_ = false;
     std::string coverName_;
@@ -399,6 +411,35 @@ TEST_F(TouchLayoutTest, EveryControlOfEveryScreenFitsAFingerOnEveryPhone) {
         Check(s.name, s.controls);
         FreshMainMenu();
     }
+    // The character on show stands whole in the free part of the screen, feet above the row of
+    // the price and BUY, on every phone: the rectangles as a script's `rect` gives them.
+    Menu().CharacterSelectionAction();
+    Frames(3);
+    auto* handler = engine::Automation::FindAll("Character Selection")
+                        .front()
+                        ->GetComponent<CharacterSelectionUIHandler>();
+    for (int shown = 0; shown < 5; ++shown) {
+        const std::string figure = "CharacterObjectReference" + std::to_string(shown);
+        for (const Phone& p : Phones()) {
+            Use(p);
+            const std::string where = "character " + std::to_string(shown) + " at " + p.Name();
+            const ScreenRect body = WindowRect(figure);
+            const ScreenRect area = WindowRect("Character Selection/Figure");
+            const ScreenRect deal = WindowRect("Character Selection/Deal");
+            const ScreenRect top = WindowRect("Character Selection/TopBar");
+            ASSERT_FALSE(body.empty()) << where;
+            EXPECT_LE(body.y1, deal.y0 + 0.5f) << where << ": the feet under the bottom row";
+            EXPECT_GE(body.y0, top.y1 - 0.5f) << where << ": the head under the top row";
+            EXPECT_TRUE(Inside(body, area))
+                << where << ": " << Describe(body) << " is not in " << Describe(area);
+            // As large as the area lets it be, not a speck in it.
+            EXPECT_GT(body.height(), 0.6f * area.height()) << where;
+        }
+        if (shown < 4) handler->RightAction();
+        Frames(1);
+    }
+    FreshMainMenu();
+
     // The settings' other pages, each behind its tab.
     const std::vector<std::vector<std::string>> pages = {
         {"GameTab", "DifficultySlider", "GameSpeedSlider", "HapticsToggle"},
