@@ -200,7 +200,7 @@ ScreenRect WorldRectOf(const GameObject& o, std::string& error) {
     const Camera* cam = Camera::main();
     const ScreenRect frame = UIScreen::frame();
     if (!cam) {
-        error = "no camera is on, so the world is not on the screen";
+        error = "no camera is on to see it in the world";
         return {};
     }
     const Mat4 viewProj =
@@ -244,7 +244,8 @@ EventValue RectOf(const std::string& path, std::string& error) {
     const UILayout::Element e = UILayout::ElementOf(*o);
     const ScreenRect r = e.canvas ? e.rect : WorldRectOf(*o, error);
     if (!e.canvas && r.empty()) {
-        if (error.empty()) error = "'" + path + "' is neither under a canvas nor drawn in the view";
+        error = "'" + path + "' is not under a canvas, and " +
+                (error.empty() ? std::string("nothing of it is drawn in the view") : error);
         return {};
     }
     const float top = static_cast<float>(UIScreen::height()) - r.y1;

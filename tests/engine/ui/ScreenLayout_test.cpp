@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <map>
 #include <memory>
 #include <string>
@@ -7,6 +8,8 @@
 
 #include "engine/automation/Automation.h"
 #include "engine/core/GameObject.h"
+#include "engine/render/Camera.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/runtime/Engine.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -249,6 +252,23 @@ TEST_F(ScreenLayoutTest, PrintRectGivesWindowPixelsFromTheTopLeftAndPrintDpTheDe
     CreateGameObject("Loose");
     EXPECT_TRUE(Query("rect", "Loose", error).isNull());
     EXPECT_NE(error.find("not under a canvas"), std::string::npos) << error;
+    // An object in the world: where its mesh lies through the camera, a unit box 5 m ahead in
+    // the middle of the screen.
+    GameObject& eye = CreateGameObject("Eye");
+    eye.AddComponent<Camera>().fieldOfView = 60;
+    GameObject& box = CreateGameObject("Box");
+    box.transform().SetPosition({0, 0, 5});
+    box.AddComponent<MeshRenderer>();
+    error.clear();
+    const EventValue r = Query("rect", "Box", error);
+    ASSERT_TRUE(r.isList()) << error;
+    const auto n = [&](size_t i) { return r.asList()[i].asNumber(); };
+    // The near face, 4.5 m away: 0.5 / (4.5 tan 30 degrees) of half the screen's height a side.
+    const double side = 540 / (4.5 * std::tan(glm::radians(30.0)));
+    EXPECT_NEAR(n(2), side, 1);
+    EXPECT_NEAR(n(3), side, 1);
+    EXPECT_NEAR(n(0) + n(2) / 2, 1200, 1);
+    EXPECT_NEAR(n(1) + n(3) / 2, 540, 1);
 }
 
 }  // namespace
