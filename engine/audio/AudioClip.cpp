@@ -7,6 +7,7 @@
 
 #include "engine/audio/AudioDecoder.h"
 #include "engine/audio/AudioSystem.h"
+#include "engine/core/Check.h"
 #include "engine/core/Log.h"
 #include "engine/platform/DataRoot.h"
 
@@ -74,11 +75,9 @@ AudioClip::~AudioClip() {
 
 std::shared_ptr<AudioClip> AudioClip::FromSamples(std::string name, std::vector<int16_t> samples,
                                                   int channels, int sampleRate) {
-    if (channels < 1 || channels > 2 || sampleRate <= 0) {
-        Log::Warning("audio clip \"" + name + "\": " + std::to_string(channels) + " channels at " +
-                     std::to_string(sampleRate) + " Hz cannot be played");
-        return nullptr;
-    }
+    HH_CHECK_RETURN(channels >= 1 && channels <= 2 && sampleRate > 0, nullptr,
+                    "audio clip \"" + name + "\": " + std::to_string(channels) + " channels at " +
+                        std::to_string(sampleRate) + " Hz cannot be played");
     return std::shared_ptr<AudioClip>(
         new AudioClip(std::move(name), std::move(samples), channels, sampleRate));
 }

@@ -10,6 +10,12 @@ extern "C" {
 #include <libswresample/swresample.h>
 }
 
+#include <algorithm>
+#include <cstdio>
+#include <string>
+
+#include "engine/core/Log.h"
+
 namespace engine {
 
 namespace {
@@ -39,6 +45,12 @@ struct QuietLog {
     QuietLog() { av_log_set_level(AV_LOG_QUIET); }
     ~QuietLog() { av_log_set_level(saved); }
 };
+std::string Reason(int code) {
+    char text[AV_ERROR_MAX_STRING_SIZE] = {};
+    av_strerror(code, text, sizeof text);
+    return text;
+}
+
 }  // namespace
 
 bool AudioDecoder::DecodeVorbis(const std::string& path, DecodedAudio& out, std::string& error) {
@@ -82,6 +94,10 @@ bool AudioDecoder::DecodeVorbis(const std::string& path, DecodedAudio& out, std:
     }
     s.packet = av_packet_alloc();
     s.frame = av_frame_alloc();
+    if (!s.packet || !s.frame) {
+        error = "out of memory to decode it";
+        return false;
+    }
     out.samples.clear();
     auto drain = [&]() -> bool {
         while (true) {
@@ -89,6 +105,7 @@ bool AudioDecoder::DecodeVorbis(const std::string& path, DecodedAudio& out, std:
             if (r == AVERROR(EAGAIN) || r == AVERROR_EOF) return true;
             if (r < 0) return false;
             const int frames = swr_get_out_samples(s.resampler, s.frame->nb_samples);
+            if (frames < 0) return false;
             const size_t at = out.samples.size();
             out.samples.resize(at + static_cast<size_t>(frames) * outChannels);
             uint8_t* dst = reinterpret_cast<uint8_t*>(out.samples.data() + at);
@@ -100,7 +117,8 @@ bool AudioDecoder::DecodeVorbis(const std::string& path, DecodedAudio& out, std:
             av_frame_unref(s.frame);
         }
     };
-    while (av_read_frame(s.format, s.packet) >= 0) {
+    int read = 0;
+    while ((read = av_read_frame(s.format, s.packet)) >= 0) {
         const bool ours = s.packet->stream_index == stream;
         const bool ok = !ours || (avcodec_send_packet(s.codec, s.packet) >= 0 && drain());
         av_packet_unref(s.packet);
@@ -109,14 +127,25 @@ bool AudioDecoder::DecodeVorbis(const std::string& path, DecodedAudio& out, std:
             return false;
         }
     }
-    avcodec_send_packet(s.codec, nullptr);
-    drain();
+    // The decoder's last frames; a failure there loses the end only.
+    const bool flushed = avcodec_send_packet(s.codec, nullptr) >= 0 && drain();
     if (out.samples.empty()) {
-        error = "holds no audio";
+        error = read == AVERROR_EOF ? "holds no audio" : "cannot be read (" + Reason(read) + ")";
         return false;
     }
     out.channels = outChannels;
     out.sampleRate = s.codec->sample_rate;
+    // What was read plays; that the rest is missing is said once, as a clip that fails is.
+    if (read != AVERROR_EOF || !flushed) {
+        char played[32];
+        std::snprintf(played, sizeof played, "%.1f",
+                      double(out.samples.size()) / outChannels / std::max(1, out.sampleRate));
+        const std::string why = read != AVERROR_EOF
+                                    ? "cannot be read to its end (" + Reason(read) + ")"
+                                    : "its last sounds cannot be decoded";
+        Log::Warning("audio clip \"" + path + "\": " + why + "; the first " + played +
+                     " s of it plays");
+    }
     return true;
 }
 

@@ -2,6 +2,7 @@
 
 #include <map>
 
+#include "engine/core/Check.h"
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -19,10 +20,7 @@ void Resources::Register(TemplateRef t) {
 
 TemplateRef Resources::Load(const std::string& name) {
     auto it = Registry().find(name);
-    if (it == Registry().end()) {
-        Log::Warning("Resources: no template named '" + name + "'");
-        return nullptr;
-    }
+    HH_CHECK_RETURN(it != Registry().end(), nullptr, "Resources: no template named '" + name + "'");
     return it->second;
 }
 

@@ -6,6 +6,7 @@
 #include <ctime>
 #include <set>
 
+#include "engine/core/Check.h"
 #include "engine/core/EventStream.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -65,10 +66,8 @@ bool Platform::IsUrlAllowed(const std::string& url) {
 }
 
 bool Platform::OpenURL(const std::string& url) {
-    if (!IsUrlAllowed(url)) {
-        Log::Warning("Refused to open the link '" + url + "': its scheme is not allowed");
-        return false;
-    }
+    HH_CHECK_RETURN(IsUrlAllowed(url), false,
+                    "Refused to open the link '" + url + "': its scheme is not allowed");
     EventStream::Emit("url", {{"url", url}});
     return true;
 }

@@ -1,5 +1,6 @@
 #include "engine/tween/Tween.h"
 
+#include "engine/core/Check.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/tween/TweenSystem.h"
@@ -10,15 +11,9 @@ namespace {
 
 void StartTween(const char* what, GameObject* object, TweenSystem::Kind kind,
                 const std::optional<Vec3>& target, const char* key, const TweenArgs& args) {
-    if (!object) {
-        Log::Warning(std::string("tween: ") + what + " without an object is skipped");
-        return;
-    }
-    if (!target) {
-        Log::Warning(std::string("tween: ") + what + " of \"" + object->name() + "\" has no \"" +
-                     key + "\"; skipped");
-        return;
-    }
+    HH_CHECK(object, std::string("tween: ") + what + " without an object is skipped");
+    HH_CHECK(target, std::string("tween: ") + what + " of \"" + object->name() + "\" has no \"" +
+                         key + "\"; skipped");
     TweenSystem* system = TweenSystem::instance();
     if (!system) {
         Log::Warning(std::string("tween: no tween system runs; ") + what + " of \"" +
