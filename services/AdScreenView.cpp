@@ -100,7 +100,10 @@ void AdScreenView::SyncCards() {
             card = &engine::CreateGameObject("AdCard");
             card->SetRunsWhilePaused(true);
             engine::DontDestroyOnLoad(*card);  // it goes when its ad ends, not with a scene
-            card->AddComponent<engine::Canvas>().sortingOrder = kCardSortingOrder;
+            auto& canvas = card->AddComponent<engine::Canvas>();
+            canvas.sortingOrder = kCardSortingOrder;
+            // On a phone the ad is an activity of its own, over the game's dialogs too.
+            canvas.overDialogs = true;
             card->AddComponent<engine::RectTransform>();
             engine::GameObject& bg = engine::CreateGameObject("AdCardCover", &card->transform());
             bg.AddComponent<engine::RectTransform>().Stretch();

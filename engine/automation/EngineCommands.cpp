@@ -23,6 +23,8 @@
 #include "engine/render/RenderTestRoom.h"
 #include "engine/render/ShadowTestRoom.h"
 #include "engine/runtime/AppLifecycle.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/UITestCanvas.h"
 
 namespace engine {
@@ -242,6 +244,11 @@ void Automation::RegisterEngineCommands() {
         .handler =
             [](const std::vector<std::string>& a) {
                 if (DialogKit::open().empty()) return CommandResult::Fail("no dialog is open");
+                // As a finger would find it: not under what is drawn over the dialogs.
+                if (const Canvas* cover = EventSystem::DialogCover())
+                    return CommandResult::Fail(
+                        "the native dialog '" + DialogKit::open().back().title + "' is under '" +
+                        cover->gameObject().name() + "', which is drawn over the dialogs");
                 if (a[0] == "dismiss") {
                     DialogKit::Dismiss();
                     return CommandResult::Ok();

@@ -228,8 +228,10 @@ class UIRenderer::Painter final : public UIPainter {
     TextureCache& textures_;
 };
 
-void UIRenderer::DrawCanvases(TextureCache& textures) {
-    const auto elements = UILayout::Collect();
+void UIRenderer::DrawCanvases(TextureCache& textures, bool overDialogs) {
+    std::vector<UILayout::Element> elements;
+    for (const UILayout::Element& e : UILayout::Collect())
+        if (e.canvas->overDialogs == overDialogs) elements.push_back(e);
     // Tints of graphics that a control shows its state with, and check marks that are off.
     std::map<const UIWidget*, Color> tints;
     std::set<const UIWidget*> hidden;
@@ -336,15 +338,20 @@ void UIRenderer::Draw(int width, int height, TextureCache& textures) {
     glBindVertexArray(vao_);
     current_ = white_;
 
-    DrawCanvases(textures);
+    DrawCanvases(textures, false);
     // The keyboard's and controller's focus, over the control it is on (nothing lies over
     // that control's middle, or it could not have the focus).
-    if (UINavigation::visible())
-        if (const Selectable* focus = UINavigation::focused())
-            DrawFocus(UILayout::ScreenRectOf(focus->gameObject()));
+    const Selectable* focus = UINavigation::visible() ? UINavigation::focused() : nullptr;
+    const UILayout::Element focusAt =
+        focus ? UILayout::ElementOf(focus->gameObject()) : UILayout::Element{};
+    const bool focusOverDialogs = focusAt.canvas && focusAt.canvas->overDialogs;
+    if (focus && !focusOverDialogs) DrawFocus(focusAt.rect);
     DrawDropdownList(textures);
     DrawVideo();
     DrawDialogs(textures);
+    // Another activity's window over the game's dialogs: a full-screen ad.
+    DrawCanvases(textures, true);
+    if (focus && focusOverDialogs) DrawFocus(focusAt.rect);
     Flush();
 
     glBindVertexArray(0);

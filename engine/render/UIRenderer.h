@@ -58,7 +58,8 @@ class UIRenderer {
     const TextTexture* Rendered(const std::string& text, const std::string& font, bool bold,
                                 int pixelSize);
 
-    void DrawCanvases(TextureCache& textures);
+    // The canvases under the native dialogs, or (overDialogs) those drawn over them.
+    void DrawCanvases(TextureCache& textures, bool overDialogs);
     void DrawFocus(const ScreenRect& r);
     void DrawDropdownList(TextureCache& textures);
     void DrawVideo();

@@ -29,6 +29,10 @@ class Canvas : public Component {
     Vec2 referenceResolution{1280, 720};  // canvas units
     float matchWidthOrHeight = 1;         // 0 width .. 1 height
     float minDpPerUnit = 0.75f;           // dp  [Limit: >= 0; 0 scales by size alone]
+    // Drawn over the native dialogs (DialogKit) and first to take the pointer, as another
+    // activity's window lies over the game's dialogs on a phone (a full-screen ad): while one
+    // is up, a dialog under it takes neither taps nor keys.
+    bool overDialogs = false;
 
     // Screen pixels per canvas unit on a frame of this size at this density.
     float ScaleFactor(int frameWidth, int frameHeight, float pixelsPerDp) const;

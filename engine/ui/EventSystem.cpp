@@ -5,6 +5,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/platform/DialogKit.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/DialogLayout.h"
 #include "engine/ui/Dropdown.h"
 #include "engine/ui/Graphic.h"
@@ -103,8 +104,29 @@ std::vector<ScreenRect> EventSystem::DropdownItemRects(const Dropdown& dropdown)
     return rows;
 }
 
+const Canvas* EventSystem::DialogCover() {
+    if (!DialogKit::anyOpen()) return nullptr;
+    const Canvas* cover = nullptr;
+    for (const Canvas* c : UILayout::RootCanvases())
+        if (c->overDialogs) cover = c;
+    return cover;
+}
+
 EventSystem::Hit EventSystem::Raycast(Vec2 p) {
     Hit hit;
+    if (DialogCover()) {
+        // What lies over the dialogs answers first; a point it leaves open reaches them.
+        std::vector<UILayout::Element> over;
+        for (const UILayout::Element& e : UILayout::Collect())
+            if (e.canvas && e.canvas->overDialogs) over.push_back(e);
+        Selectable* handler = nullptr;
+        if (GameObject* o = WidgetAt(over, p, handler)) {
+            hit.kind = Hit::Kind::Widget;
+            hit.object = o;
+            hit.selectable = handler;
+            return hit;
+        }
+    }
     if (DialogKit::anyOpen()) {
         const auto& d = DialogKit::open().back();
         const DialogLayout l = DialogLayout::For(d);

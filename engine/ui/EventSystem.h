@@ -51,6 +51,9 @@ class EventSystem : public Component {
         }
     };
     static Hit Raycast(Vec2 screenPoint);
+    // The active canvas drawn over the native dialogs (Canvas::overDialogs) that covers them
+    // now, or null: while there is one, the dialogs take no pointer and no keys.
+    static const Canvas* DialogCover();
     // The canvases' part of Raycast over elements already collected (UILayout::Collect): the
     // topmost object at p that takes the pointer (null: none), and the control that handles it.
     static GameObject* WidgetAt(const std::vector<UILayout::Element>& elements, Vec2 screenPoint,

@@ -363,7 +363,8 @@ void UINavigation::Step() {
         return;
     }
     const Intent in = Read();
-    if (DialogKit::anyOpen()) {
+    // A dialog under a cover (a full-screen ad) takes no keys; what covers it does.
+    if (DialogKit::anyOpen() && !EventSystem::DialogCover()) {
         if (!in.any) return;
         ConsumeNavigation();
         if (in.dir != Dir::None || in.submit) st.visible = true;
@@ -383,12 +384,13 @@ void UINavigation::Step() {
 }
 
 Selectable* UINavigation::focused() {
-    if (DialogKit::anyOpen() || EventSystem::expandedDropdown()) return nullptr;
+    if ((DialogKit::anyOpen() && !EventSystem::DialogCover()) || EventSystem::expandedDropdown())
+        return nullptr;
     return Validate(Candidates());
 }
 
 int UINavigation::dialogFocus() {
-    if (!DialogKit::anyOpen()) return -1;
+    if (!DialogKit::anyOpen() || EventSystem::DialogCover()) return -1;
     const State& st = S();
     const auto& d = DialogKit::open().back();
     if (d.id != st.dialogId || d.buttons.empty()) return d.buttons.empty() ? -1 : 0;
