@@ -48,10 +48,12 @@ BENCHMARK(BM_ProcessToInteractiveMainMenu)
     ->UseManualTime()
     ->Iterations(10);
 
-// Exec to the first frame alone: a script that quits at once.
+// Exec to the first frame alone: a script that runs one frame and quits. (A script that quits
+// at once runs no frame: its first event is written by the exit.)
 void BM_ProcessToFirstFrame(benchmark::State& state) {
     for (auto _ : state) {
-        const bench::GameRun run = bench::RunGame({"--headless", "--seed", "1"}, "quit\n");
+        const bench::GameRun run =
+            bench::RunGame({"--headless", "--seed", "1"}, "frames 1\nquit\n");
         if (!run.started || run.firstLineMs < 0) {
             state.SkipWithError("the game wrote no event");
             return;

@@ -148,13 +148,15 @@ struct PreferenceStore::Impl {
     }
 
     OpenResult Open(const std::string& file) {
+        std::error_code ec;
+        const bool fresh = !fs::exists(file, ec);
         if (const OpenResult r = CheckWithJournal(file); r != OpenResult::Ok) return r;
         if (!OpenAt(file)) {
             lastError = "cannot open the file";
             return OpenResult::Refused;
         }
         sqlite3_busy_timeout(db, 2000);  // another launch closing the store: give it a moment
-        if (Healthy(db) && Prepare() && Load()) return OpenResult::Ok;
+        if (Healthy(db) && Prepare(fresh) && Load()) return OpenResult::Ok;
         const OpenResult r = Classify(db);
         Close();
         cache.clear();
@@ -170,13 +172,19 @@ struct PreferenceStore::Impl {
         return text && std::string(reinterpret_cast<const char*>(text)) == "ok";
     }
 
-    bool Prepare() {
-        return Exec(db, "PRAGMA journal_mode=WAL") && Exec(db, "PRAGMA synchronous=NORMAL") &&
+    // A store made now holds nothing yet, so making it waits for no disk: were the device to
+    // stop half-way, the next launch finds no store or an unreadable one (moved aside) and
+    // starts afresh, having lost nothing. The first launch would otherwise wait on four syncs
+    // of the file, its journal and the folder before its first frame.
+    bool Prepare(bool fresh) {
+        return (!fresh || Exec(db, "PRAGMA synchronous=OFF")) &&
+               Exec(db, "PRAGMA journal_mode=WAL") &&
                Exec(db,
                     "CREATE TABLE IF NOT EXISTS prefs ("
                     " key TEXT PRIMARY KEY NOT NULL,"
                     " kind INTEGER NOT NULL,"
-                    " value)");
+                    " value)") &&
+               Exec(db, "PRAGMA synchronous=NORMAL");
     }
 
     bool Load() {

@@ -7,10 +7,12 @@
 
 #include <dlfcn.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <mutex>
+#include <thread>
 #include <type_traits>
 
 extern "C" {
@@ -35,7 +37,6 @@ enum Library { kUtil, kCodec, kFormat, kScale, kResample, kLibraries };
 
 struct Loaded {
     void* handles[kLibraries] = {};
-    bool tried = false;
     bool ok = false;
     std::string why;  // when not ok
 };
@@ -48,23 +49,44 @@ std::vector<std::string>& Files() {
 
 std::once_flag loadOnce;
 Loaded loadedLibraries;
+std::atomic<bool> loadDone{false};  // loadedLibraries is final
+
+// Runs once, on whichever thread asks first; says nothing (the engine's log is the main
+// thread's), so a load begun in the background is reported where it is first used.
+void LoadAll() {
+    Loaded& l = loadedLibraries;
+    for (int i = 0; i < kLibraries && l.why.empty(); ++i) {
+        l.handles[i] = dlopen(Files()[static_cast<size_t>(i)].c_str(), RTLD_NOW | RTLD_LOCAL);
+        if (!l.handles[i]) {
+            const char* e = dlerror();
+            l.why = e ? e : Files()[static_cast<size_t>(i)] + " could not be loaded";
+        }
+    }
+    l.ok = l.why.empty();
+    loadDone.store(true, std::memory_order_release);
+}
+
+// The thread of LoadInBackground, joined by the first use or at the exit.
+struct Preload {
+    std::mutex mutex;
+    std::thread thread;
+    void Join() {
+        std::lock_guard lock(mutex);
+        if (thread.joinable() && thread.get_id() != std::this_thread::get_id()) thread.join();
+    }
+    ~Preload() { Join(); }
+};
+Preload preload;
 
 const Loaded& Libraries() {
-    std::call_once(loadOnce, [] {
-        Loaded& l = loadedLibraries;
-        l.tried = true;
-        for (int i = 0; i < kLibraries; ++i) {
-            l.handles[i] = dlopen(Files()[static_cast<size_t>(i)].c_str(), RTLD_NOW | RTLD_LOCAL);
-            if (!l.handles[i]) {
-                const char* e = dlerror();
-                l.why = e ? e : Files()[static_cast<size_t>(i)] + " could not be loaded";
-                Log::Warning("The video libraries could not be loaded (" + l.why +
-                             "): videos and Ogg sounds will not play");
-                return;
-            }
-        }
-        l.ok = true;
-    });
+    std::call_once(loadOnce, LoadAll);
+    preload.Join();
+    static std::once_flag warnOnce;
+    if (!loadedLibraries.ok)
+        std::call_once(warnOnce, [] {
+            Log::Warning("The video libraries could not be loaded (" + loadedLibraries.why +
+                         "): videos and Ogg sounds will not play");
+        });
     return loadedLibraries;
 }
 
@@ -105,8 +127,15 @@ bool VideoLibraries::Load(std::string* why) {
     return l.ok;
 }
 
+void VideoLibraries::LoadInBackground() {
+    if (loadDone.load(std::memory_order_acquire)) return;
+    std::lock_guard lock(preload.mutex);
+    if (!preload.thread.joinable())
+        preload.thread = std::thread([] { std::call_once(loadOnce, LoadAll); });
+}
+
 bool VideoLibraries::loaded() {
-    return loadedLibraries.tried && loadedLibraries.ok;
+    return loadDone.load(std::memory_order_acquire) && loadedLibraries.ok;
 }
 
 void VideoLibraries::UseFilesForTests(std::vector<std::string> files) {

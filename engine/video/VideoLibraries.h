@@ -16,6 +16,10 @@ class VideoLibraries {
     // Loads them now if not yet; false, with `why` when asked, when they cannot be loaded.
     static bool Load(std::string* why = nullptr);
     static bool loaded();  // loaded and usable; never loads them itself
+    // Begins loading them on a thread of their own, when they are not loaded yet, so that the
+    // first Load (or call) waits only for what is left. Loading twice is never done; a failure
+    // is reported by the first use, on the thread that uses them.
+    static void LoadInBackground();
 
     // Tests: the file names to load instead of the build's (libavutil, libavcodec,
     // libavformat, libswscale, libswresample, in that order). Only before the first Load.

@@ -1,6 +1,8 @@
 #include "engine/video/VideoPlayer.h"
 
 #include <algorithm>
+#include <filesystem>
+#include <limits>
 #include <set>
 #include <utility>
 
@@ -16,6 +18,7 @@
 #include "engine/core/World.h"
 #include "engine/platform/DataRoot.h"
 #include "engine/video/VideoDecoder.h"
+#include "engine/video/VideoLibraries.h"
 
 namespace engine {
 
@@ -54,6 +57,13 @@ struct VideoPlayer::State {
     int64_t startTicks = 0;     // game clock at the start
     int64_t durationTicks = 0;  // length on the game clock
 
+    // Headless, a start is answered before the file is read: the video libraries load on a
+    // thread of their own while the first frames run, and the file is judged (opened, its
+    // first picture decoded, its length read) at the first look in the frame after next.
+    bool judging = false;
+    int64_t judgeFrame = 0;  // Time::frameCount() from which the file is judged
+    std::string judgedPath;
+
     std::unique_ptr<VideoDecoder> decoder;
     VideoPicture shown;  // on screen now
     VideoPicture next;   // decoded, due later
@@ -67,6 +77,7 @@ struct VideoPlayer::State {
     std::set<std::string, std::less<>> warned;  // files already reported as unplayable
 
     void Release() {
+        judging = false;
         decoder.reset();
         shown = VideoPicture{};
         next = VideoPicture{};
@@ -91,6 +102,7 @@ struct VideoPlayer::State {
     // frame a video ends.
     void Refresh() {
         if (status != VideoStatus::Playing) return;
+        if (judging && (Time::frameCount() < judgeFrame || !Judge())) return;
         if (Time::ticks() - startTicks >= durationTicks) {
             status = VideoStatus::Played;
             Release();
@@ -101,38 +113,83 @@ struct VideoPlayer::State {
         return static_cast<double>(Time::ticks() - startTicks) / Time::kTicksPerSecond;
     }
 
+    // Opens `path` on `d` and decodes its first picture (into `first`, converted when
+    // `convert`), so a file whose video cannot be decoded fails headless too instead of passing
+    // for played. Its length on the game clock, or 0 with `why` set.
+    static int64_t OpenToFirstPicture(VideoDecoder& d, const std::string& path, int threads,
+                                      bool convert, VideoPicture& first, std::string& why) {
+        VideoDecoder::Options options;
+        options.audio = false;  // a window's sound is read separately, whole (StartSound)
+        options.threads = threads;
+        if (!d.Open(path, options)) {
+            why = d.error() + " (" + path + ")";
+            return 0;
+        }
+        if (!d.NextPicture(first, convert)) {
+            why = (d.error().empty() ? "no picture in it" : d.error()) + " (" + path + ")";
+            return 0;
+        }
+        const double seconds = d.duration();
+        if (seconds <= 0.0) {
+            why = "it has no length (" + path + ")";
+            return 0;
+        }
+        return std::max<int64_t>(1, Time::TicksFor(seconds));
+    }
+
     VideoStatus Start(const std::string& name) {
         Release();
         file = name;
         reported = false;
         if (!IsPlainFileName(name)) return Fail(name, "not a plain file name");
         const std::string path = folder + "/" + name;
+        if (!decode) return StartJudging(name, path);
         decoder = std::make_unique<VideoDecoder>();
-        VideoDecoder::Options options;
-        options.audio = false;  // the sound is read separately, whole (StartSound)
-        options.threads = decode ? 3 : 1;
-        if (!decoder->Open(path, options)) return Fail(name, decoder->error() + " (" + path + ")");
-        // The first picture is decoded in every mode, so a file whose video cannot be decoded
-        // fails headless too instead of passing for played.
-        if (!decoder->NextPicture(shown, decode)) {
-            const std::string why =
-                decoder->error().empty() ? "no picture in it" : decoder->error();
-            return Fail(name, why + " (" + path + ")");
-        }
-        const double seconds = decoder->duration();
-        if (seconds <= 0.0) return Fail(name, "it has no length (" + path + ")");
-        durationTicks = std::max<int64_t>(1, Time::TicksFor(seconds));
+        std::string why;
+        durationTicks = OpenToFirstPicture(*decoder, path, 3, true, shown, why);
+        if (durationTicks == 0) return Fail(name, why);
         startTicks = Time::ticks();
         status = VideoStatus::Playing;
-        if (decode) {
-            haveShown = true;
-            serial++;
-            StartSound(name, path);
-        } else {
-            decoder.reset();  // timing needs nothing more from the file
-        }
+        haveShown = true;
+        serial++;
+        StartSound(name, path);
         EventStream::Emit("video", {{"file", name}});
         return status;
+    }
+
+    // Headless: playing from now on the game clock, until the file is judged. A file that is
+    // not there is known at once, as when the file is read at the start; so is one that failed
+    // before in this run (the libraries are loaded by then), which is judged again at once.
+    VideoStatus StartJudging(const std::string& name, const std::string& path) {
+        std::error_code ec;
+        if (!std::filesystem::is_regular_file(path, ec))
+            return Fail(name, "file not found (" + path + ")");
+        judgedPath = path;
+        if (warned.contains(name)) {
+            if (!Judge()) return status;
+        } else {
+            VideoLibraries::LoadInBackground();
+            judging = true;
+            judgeFrame = Time::frameCount() + 2;
+            durationTicks = std::numeric_limits<int64_t>::max();
+        }
+        startTicks = Time::ticks();
+        status = VideoStatus::Playing;
+        EventStream::Emit("video", {{"file", name}});
+        return status;
+    }
+
+    // False when the file cannot be played (then Failed, with its warning). Headless, timing
+    // needs nothing more from the file than its length.
+    bool Judge() {
+        judging = false;
+        VideoDecoder probe;
+        VideoPicture first;
+        std::string why;
+        durationTicks = OpenToFirstPicture(probe, judgedPath, 1, false, first, why);
+        if (durationTicks > 0) return true;
+        Fail(file, why);
+        return false;
     }
 
     // The sound track is short: it is read whole and played as one clip, on the game clock
@@ -160,7 +217,7 @@ struct VideoPlayer::State {
     }
 
     void Advance() {
-        if (status != VideoStatus::Playing || decoder == nullptr) return;
+        if (status != VideoStatus::Playing || decoder == nullptr || judging) return;
         const double now = Elapsed();
         // Show the latest picture that is due; pictures behind the clock are passed over.
         for (;;) {

@@ -33,8 +33,10 @@ struct VideoFrameView {
 // In a window the pictures are decoded as the clock reaches them and the clip's sound plays
 // through the audio system. Headless, nothing is drawn or heard: the file is opened and its first
 // picture decoded (so a broken file fails the same way in both modes), and the video counts as
-// played once its duration has passed on the game clock. Every start writes the automation event
-// {"ev":"video","file":NAME}.
+// played once its duration has passed on the game clock. So that a headless launch's first
+// frame does not wait for the video libraries, a file that is there is judged in the frame after
+// next (they load meanwhile on a thread of their own): until then it plays, from its start.
+// Every start writes the automation event {"ev":"video","file":NAME}.
 //
 // One player belongs to the engine; the static calls act on it.
 class VideoPlayer {
@@ -52,7 +54,9 @@ class VideoPlayer {
     // asking again for the video that is playing carries on with it; asking for another one
     // replaces it. Played and Failed are each returned once, and the next request after that
     // starts the file afresh. A file that cannot be opened or decoded returns Failed with one
-    // warning naming it (once per file per run, however often it is asked for again).
+    // warning naming it (once per file per run, however often it is asked for again): at the
+    // request, or headless, when the file is there and was not found unplayable before, at the
+    // first request in the frame after next.
     static VideoStatus Play(const std::string& fileName);
     // How the current video stands, without asking for anything (Played and Failed stay until
     // the next Play).

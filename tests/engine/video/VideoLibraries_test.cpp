@@ -53,6 +53,8 @@ TEST_F(VideoLibrariesTest, WithoutThemAVideoFailsAsAnUnreadableFileSayingWhy) {
             engine::VideoLibraries::UseFilesForTests(
                 {"libhh-absent-avutil.so", "libhh-absent-avcodec.so", "libhh-absent-avformat.so",
                  "libhh-absent-swscale.so", "libhh-absent-swresample.so"});
+            // Begun on a thread of its own, the load is reported here, by the first use.
+            engine::VideoLibraries::LoadInBackground();
             for (int i = 0; i < 2; ++i) {
                 engine::VideoDecoder decoder;
                 if (decoder.Open(Splash())) std::_Exit(2);

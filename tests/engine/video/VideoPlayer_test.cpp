@@ -175,12 +175,16 @@ TEST_F(VideoPlayerTest, AnotherRequestReplacesThePlayingVideo) {
     EXPECT_FALSE(VideoPlayer::IsShowing());
 }
 
-// Files that cannot be played, in both modes: Failed at the first request, one warning that
-// names the file however often it is asked for again, no start event, nothing on screen.
+// Files that cannot be played, in both modes: one warning that names the file however often it
+// is asked for again, nothing on screen. A file that is not there, or a name that is no file of
+// the folder, is Failed at the first request, with no start event. Headless, a file that is
+// there is judged in the frame after next (the first frame does not wait for the video
+// libraries): until then it plays, and its start event has been written.
 struct BadFile {
     const char* label;
     const char* name;
     bool decode;
+    int judgedAfter = 0;  // frames before the request that reports it
 };
 void PrintTo(const BadFile& f, std::ostream* os) {
     *os << f.label;
@@ -214,7 +218,7 @@ TEST_P(UnplayableVideo, IsReportedFailedWithOneWarning) {
     VideoStatus result;
     const int frames = PlayToTheEnd(*engine_, name, result, 10);
     EXPECT_EQ(result, VideoStatus::Failed);
-    EXPECT_EQ(frames, 0) << "reported at the first request";
+    EXPECT_EQ(frames, GetParam().judgedAfter);
     for (int i = 0; i < 30; ++i) {
         EXPECT_EQ(VideoPlayer::Play(name), VideoStatus::Failed);
         engine_->RunFrame();
@@ -222,7 +226,7 @@ TEST_P(UnplayableVideo, IsReportedFailedWithOneWarning) {
     const auto warnings = events.Warnings();
     ASSERT_EQ(warnings.size(), 1u);
     EXPECT_NE(warnings[0].find(name), std::string::npos) << warnings[0];
-    EXPECT_TRUE(events.Named("video").empty());
+    EXPECT_EQ(events.Named("video").size(), GetParam().judgedAfter > 0 ? 1u : 0u);
     EXPECT_EQ(VideoPlayer::status(), VideoStatus::Failed);
     EXPECT_FALSE(VideoPlayer::IsShowing());
     engine::VideoFrameView view;
@@ -232,11 +236,11 @@ TEST_P(UnplayableVideo, IsReportedFailedWithOneWarning) {
 INSTANTIATE_TEST_SUITE_P(Files, UnplayableVideo,
                          ::testing::Values(BadFile{"Missing", "missing.mp4", false},
                                            BadFile{"MissingDecoding", "missing.mp4", true},
-                                           BadFile{"Garbage", "garbage.mp4", false},
+                                           BadFile{"Garbage", "garbage.mp4", false, 2},
                                            BadFile{"GarbageDecoding", "garbage.mp4", true},
-                                           BadFile{"Empty", "empty.mp4", false},
+                                           BadFile{"Empty", "empty.mp4", false, 2},
                                            BadFile{"Text", "notes.mp4", true},
-                                           BadFile{"Truncated", "truncated.mp4", false},
+                                           BadFile{"Truncated", "truncated.mp4", false, 2},
                                            BadFile{"TruncatedDecoding", "truncated.mp4", true},
                                            BadFile{"PathOutside", "../hh_outside_clip.mp4", false},
                                            BadFile{"NoName", "", false}),
