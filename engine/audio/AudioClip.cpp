@@ -25,10 +25,10 @@ const std::string& AssetDir() {
     return assetDir;
 }
 
-// Loaded clips by resolved path; a failed load is remembered as null so it warns once.
-std::map<std::string, std::shared_ptr<AudioClip>>& Cache() {
-    static std::map<std::string, std::shared_ptr<AudioClip>> cache;
-    return cache;
+// The running audio system's loaded clips (AudioSystem::loadedClips); none without one.
+std::map<std::string, std::shared_ptr<AudioClip>>* Cache() {
+    AudioSystem* audio = AudioSystem::instance();
+    return audio ? &audio->loadedClips() : nullptr;
 }
 
 // Content names clips; a name never walks out of the asset folder.
@@ -90,11 +90,13 @@ std::shared_ptr<AudioClip> AudioClip::Load(const std::string& nameOrPath) {
     }
     const fs::path path = Resolve(nameOrPath);
     const std::string key = path.string();
-    if (auto it = Cache().find(key); it != Cache().end()) return it->second;
+    auto* cache = Cache();
+    if (cache)
+        if (auto it = cache->find(key); it != cache->end()) return it->second;
 
     auto fail = [&](const std::string& why) -> std::shared_ptr<AudioClip> {
         Log::Warning("audio clip \"" + key + "\": " + why + "; nothing plays");
-        Cache()[key] = nullptr;
+        if (cache) (*cache)[key] = nullptr;
         return nullptr;
     };
     std::vector<uint8_t> bytes;
@@ -108,7 +110,7 @@ std::shared_ptr<AudioClip> AudioClip::Load(const std::string& nameOrPath) {
     if (!ok) return fail(error);
     auto clip = std::shared_ptr<AudioClip>(new AudioClip(
         path.stem().string(), std::move(decoded.samples), decoded.channels, decoded.sampleRate));
-    Cache()[key] = clip;
+    if (cache) (*cache)[key] = clip;
     return clip;
 }
 
@@ -120,7 +122,7 @@ void AudioClip::SetAssetDirectory(std::string dir) {
     ClearCache();
 }
 void AudioClip::ClearCache() {
-    Cache().clear();
+    if (auto* cache = Cache()) cache->clear();
 }
 
 }  // namespace engine

@@ -14,8 +14,9 @@ class AudioClip {
   public:
     // A clip by asset name ("button_click", found as sounds/button_click.wav or .ogg under the
     // game's asset folder), by a path relative to that folder ("sounds/door_creak.wav") or by an
-    // absolute path. Loaded once and cached. A missing or unreadable file, or one that is not
-    // audio, gets one warning naming it and yields null (which plays nothing).
+    // absolute path. Loaded once per engine: the engine's audio system keeps what it loaded
+    // (without one, every call reads the file). A missing or unreadable file, or one that is
+    // not audio, gets one warning naming it and yields null (which plays nothing).
     static std::shared_ptr<AudioClip> Load(const std::string& nameOrPath);
     // A clip from samples (tests, sounds made in code). channels 1 or 2, sampleRate in Hz.
     static std::shared_ptr<AudioClip> FromSamples(std::string name, std::vector<int16_t> samples,
@@ -23,6 +24,7 @@ class AudioClip {
     // Where asset names are looked up: the build's asset folder unless set (tests).
     static std::string assetDirectory();
     static void SetAssetDirectory(std::string dir);
+    // Forgets the clips loaded so far (the next Load reads the file again).
     static void ClearCache();
 
     ~AudioClip();

@@ -48,6 +48,10 @@ class AudioSystem {
     double VoiceTime(uint32_t voice) const;  // seconds into the clip
     // AudioClip use: the clip is going away; its buffer goes with it.
     void ForgetClip(const AudioClip& clip);
+    // AudioClip use: the clips loaded from files while this system runs, by resolved path; a
+    // failed load is kept as null so that it warns once. They go with the system (the engine),
+    // so a relaunch reads the files again.
+    std::map<std::string, std::shared_ptr<AudioClip>>& loadedClips() { return loaded_; }
 
     // --- what played ---
     int playCount() const { return plays_; }
@@ -78,6 +82,8 @@ class AudioSystem {
     std::unique_ptr<AudioBackend> backend_;
     std::vector<Voice> voices_;  // start order
     std::map<const AudioClip*, uint32_t> buffers_;
+    // Let go after the destructor's body: the clips' ForgetClip finds no system by then.
+    std::map<std::string, std::shared_ptr<AudioClip>> loaded_;
     uint32_t nextVoice_ = 1;
     int plays_ = 0;
     std::map<std::string, int> playsByClip_;

@@ -17,6 +17,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/runtime/Engine.h"
+#include "support/TempDir.h"
 
 namespace engine {
 namespace {
@@ -225,6 +226,8 @@ class ClipFileTest : public SilentAudioTest {
     void Write(const std::string& rel, const std::string& bytes) {
         std::ofstream(dir_ / rel, std::ios::binary) << bytes;
     }
+
+  public:
     static std::string Wav(int format, int channels, int rate, int bits, const std::string& data) {
         auto u32 = [](uint32_t v) { return std::string(reinterpret_cast<char*>(&v), 4); };
         auto u16 = [](uint16_t v) { return std::string(reinterpret_cast<char*>(&v), 2); };
@@ -234,6 +237,8 @@ class ClipFileTest : public SilentAudioTest {
                            std::string(1, '\0') + "data" + u32(data.size()) + data;
         return "RIFF" + u32(body.size()) + body;
     }
+
+  protected:
     std::string previousDir_;
     std::filesystem::path dir_;
 };
@@ -286,6 +291,36 @@ TEST_F(ClipFileTest, MissingOrNonAudioFilesWarnOnceAndPlayNothing) {
     channel.Play();
     EXPECT_FALSE(channel.isPlaying());
     EXPECT_TRUE(sounds.empty());
+}
+
+// The clips an engine loaded go with it: the next engine (a relaunch in the same process) reads
+// the files again.
+TEST(ClipLoading, EachEngineReadsTheFilesAfresh) {
+    Log::SetEchoToStderr(false);
+    const support::TempDir dir;
+    std::filesystem::create_directories(dir / "sounds");
+    const std::string previous = AudioClip::assetDirectory();
+    AudioClip::SetAssetDirectory(dir.path());
+    auto write = [&](int16_t sample) {
+        std::ofstream(dir / "sounds/tone.wav", std::ios::binary) << ClipFileTest::Wav(
+            1, 1, 8000, 16, std::string(reinterpret_cast<const char*>(&sample), 2));
+    };
+    write(1000);
+    {
+        Engine engine(EngineConfig{});
+        const auto first = AudioClip::Load("tone");
+        ASSERT_NE(first, nullptr);
+        EXPECT_EQ(first->data(), std::vector<int16_t>{1000});
+        write(-2000);
+        EXPECT_EQ(AudioClip::Load("tone"), first);  // within one engine: read once
+    }
+    {
+        Engine engine(EngineConfig{});
+        const auto second = AudioClip::Load("tone");
+        ASSERT_NE(second, nullptr);
+        EXPECT_EQ(second->data(), std::vector<int16_t>{-2000});
+    }
+    AudioClip::SetAssetDirectory(previous);
 }
 
 }  // namespace
