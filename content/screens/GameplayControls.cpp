@@ -189,8 +189,10 @@ engine::GameObject& BuildOnScreenControls(engine::GameObject& screen) {
     engine::GameObject& lookArea = W::Fill(touch, "LookPad");
     lookArea.GetComponent<engine::RectTransform>()->SetAnchors({0.5f, 0}, {1, 1});
     handler.LookPad = &lookArea.AddComponent<engine::TouchLookPad>();
-    // Just right of the middle, clear of the corner's buttons and the HUD's along the top.
-    handler.LookHint = &HintLabel(touch, "LookHint", {0.5f, 0.5f}, {150, 50}, 220, "drag to look");
+    // Just right of the middle, clear of the corner's buttons (the handler keeps it so) and the
+    // HUD's along the top.
+    handler.LookHint = &HintLabel(touch, "LookHint", {0.5f, 0.5f}, handler.lookHintAt,
+                                  handler.lookHintSize.x, "drag to look");
 
     // The two corners' groups, which the handler shrinks together on a short screen. The
     // buttons come after the look area: drawn over it, they take the finger first.

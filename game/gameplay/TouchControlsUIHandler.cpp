@@ -3,17 +3,20 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/StackLayout.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/TouchButton.h"
 #include "engine/ui/TouchLookPad.h"
 #include "engine/ui/TouchStick.h"
 #include "engine/ui/UILayout.h"
+#include "engine/ui/UIScreen.h"
 #include "game/shell/GameConstants.h"
 #include "kit/player/Player.h"
 #include "kit/player/PlayerController.h"
@@ -102,6 +105,68 @@ void TouchControlsUIHandler::Layout() {
         stick->radius = stickRadius * s;
         stick->restPosition = stickRest * s;
     }
+    PlaceLookHint();
+}
+
+void TouchControlsUIHandler::PlaceLookHint() {
+    engine::GameObject* hint = LookHint.get();
+    const engine::GameObject* area = TouchControls.get();
+    engine::RectTransform* place = hint ? hint->GetComponent<engine::RectTransform>() : nullptr;
+    if (!place || !area) return;
+    const engine::UILayout::Element e = engine::UILayout::ElementOf(*area);
+    if (e.rect.empty() || e.pixelsPerUnit.x <= 0 || e.pixelsPerUnit.y <= 0) return;
+    // What it must keep a finger's gap (8 dp) from: the right corner's buttons, the HUD's top
+    // buttons and the crosshair.
+    const float gap = engine::UIScreen::Dp(8);
+    std::vector<engine::ScreenRect> keepOff;
+    const auto avoid = [&](const engine::GameObject* o) {
+        if (!o || !o->activeInHierarchy()) return;
+        const engine::ScreenRect r = engine::UILayout::ScreenRectOf(*o);
+        if (!r.empty()) keepOff.push_back({r.x0 - gap, r.y0 - gap, r.x1 + gap, r.y1 + gap});
+    };
+    for (const engine::TouchButton* b : {UseBtn.get(), SprintBtn.get(), FlashlightBtn.get(),
+                                         LeanLeftBtn.get(), LeanRightBtn.get()})
+        if (b) avoid(&b->gameObject());
+    if (const engine::GameObject* top = TopButtons.get())
+        for (const engine::Transform* child : top->transform().children())
+            avoid(&child->gameObject());
+    if (const engine::Image* dot = Crosshair.get()) avoid(&dot->gameObject());
+    // Just right of the crosshair and a little above it where that is clear; else the nearest
+    // clear place round it, towards the middle first (a 4:3 screen's corner buttons come in
+    // level with it), never into the stick's half by more than a third of its width.
+    const engine::Vec2 middle = e.rect.center();
+    const engine::Vec2 k = e.pixelsPerUnit;
+    engine::Vec2 size = lookHintSize;
+    const auto clear = [&](engine::Vec2 at) {
+        const engine::ScreenRect r{
+            middle.x + (at.x - size.x / 2) * k.x, middle.y + (at.y - size.y / 2) * k.y,
+            middle.x + (at.x + size.x / 2) * k.x, middle.y + (at.y + size.y / 2) * k.y};
+        if (!(r.x0 >= e.rect.x0 && r.x1 <= e.rect.x1 && r.y0 >= e.rect.y0 && r.y1 <= e.rect.y1))
+            return false;
+        for (const engine::ScreenRect& o : keepOff)
+            if (r.x0 < o.x1 && o.x0 < r.x1 && r.y0 < o.y1 && o.y0 < r.y1) return false;
+        return true;
+    };
+    // A smaller box (its words set smaller) where even that finds no room: a letterboxed
+    // portrait phone. Nowhere at all: the hint waits for a screen with room.
+    engine::Vec2 best = lookHintAt;
+    bool found = false;
+    for (float share : {1.0f, 0.75f}) {
+        size = lookHintSize * share;
+        for (float dy : {0.0f, 40.0f, -40.0f, 80.0f, -80.0f, 120.0f, -120.0f, 160.0f}) {
+            for (float x = lookHintAt.x; x >= -size.x / 6 && !found; x -= 20) {
+                if (clear({x, lookHintAt.y + dy})) {
+                    best = {x, lookHintAt.y + dy};
+                    found = true;
+                }
+            }
+            if (found) break;
+        }
+        if (found) break;
+    }
+    lookHintRoom_ = found;
+    place->anchoredPosition = best;
+    place->sizeDelta = found ? size : lookHintSize;
 }
 
 void TouchControlsUIHandler::OnEnable() {
@@ -188,7 +253,7 @@ void TouchControlsUIHandler::UpdateHints(bool offered) {
         if (o->activeSelf() != on) o->SetActive(on);
     };
     show(MoveHint, kMove, true);
-    show(LookHint, kLook, true);
+    show(LookHint, kLook, lookHintRoom_);
     show(UseHint, kUse, offered);
 }
 

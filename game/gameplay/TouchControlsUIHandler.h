@@ -69,6 +69,11 @@ class TouchControlsUIHandler : public engine::Script {
     float sprintReleaseDelay = 0.4f;   // s standing still before a latched sprint lets go
     float hintLookDegrees = 25;        // turned before the look hint is done
     float hintMoveSeconds = 0.6f;      // s of walking before the move hint is done
+    // The look hint: its middle from the screen's middle and its size, canvas units. Where the
+    // right corner's buttons come level with it, it moves towards the crosshair and then
+    // narrows, so it never touches one.
+    engine::Vec2 lookHintAt{150, 50};
+    engine::Vec2 lookHintSize{220, 52};
 
     // Preference keys (int 1 once done): the player has walked, looked, used something.
     static constexpr const char* kPrefHintMove = "HintMoveDone";
@@ -86,16 +91,18 @@ class TouchControlsUIHandler : public engine::Script {
   private:
     void Layout();
     void LayOutTopButtons();
+    void PlaceLookHint();
     float TopReserve() const;  // canvas units
     enum Hint { kMove, kLook, kUse, kHints };
     void UpdateHints(bool offered);
     void Done(Hint hint);
     bool Reachable(const engine::GameObject& hint) const;
 
-    float stillFor_ = 0;       // s the player has not pushed to move (sprint latch)
-    float walked_ = 0;         // s of walking seen (move hint)
-    float looked_ = 0;         // degrees turned seen (look hint)
-    bool wasOffered_ = false;  // something usable was in reach last frame
+    float stillFor_ = 0;        // s the player has not pushed to move (sprint latch)
+    float walked_ = 0;          // s of walking seen (move hint)
+    float looked_ = 0;          // degrees turned seen (look hint)
+    bool wasOffered_ = false;   // something usable was in reach last frame
+    bool lookHintRoom_ = true;  // the look hint has a clear place on this screen
     bool done_[kHints] = {};
     bool doneRead_ = false;
 };

@@ -527,6 +527,33 @@ TEST_F(TouchLayoutTest, EveryControlOfEveryScreenFitsAFingerOnEveryPhone) {
            "FlashlightBtn"},
           HeldPhones());
     touchControlsAtRest_ = false;
+    // The first house's look hint never touches a control, on any screen (it stood on the lean
+    // button of the 6.2" and 6.6" phones and of every 4:3 screen).
+    std::vector<Phone> everyPhone = Phones();
+    for (const Phone& p : HeldPhones()) everyPhone.push_back(p);
+    int hintsSeen = 0;
+    for (const Phone& p : everyPhone) {
+        Use(p);
+        const float gap = 8 * UIScreen::pixelsPerDp() - 0.5f;
+        for (const char* hint : {"LookHint"}) {
+            const auto found = engine::Automation::FindAll(hint);
+            if (found.empty() || !found.front()->activeInHierarchy()) continue;
+            ++hintsSeen;
+            const ScreenRect h = engine::UILayout::ScreenRectOf(*found.front());
+            for (const char* control :
+                 {"UseBtn", "SprintBtn", "FlashlightBtn", "LeanLeftBtn", "LeanRightBtn", "PauseBtn",
+                  "RewardeAdBTNInvulnerable", "RewardeAdBTNStopAI"}) {
+                const auto c = engine::Automation::FindAll(control);
+                if (c.empty() || !c.front()->activeInHierarchy()) continue;
+                const ScreenRect r = engine::UILayout::ScreenRectOf(*c.front());
+                const ScreenRect near{r.x0 - gap, r.y0 - gap, r.x1 + gap, r.y1 + gap};
+                EXPECT_EQ(Overlap(h, near), 0)
+                    << hint << " " << Describe(h) << " within 8 dp of " << control << " "
+                    << Describe(r) << " at " << p.Name();
+            }
+        }
+    }
+    EXPECT_GT(hintsSeen, 0) << "the look hint never showed in the first house";
     session.PauseGame();
     Seconds(1);
     Check("the pause menu",
