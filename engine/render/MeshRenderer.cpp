@@ -1,26 +1,22 @@
 #include "engine/render/MeshRenderer.h"
 
-#include <algorithm>
+#include "engine/core/Instances.h"
 
 namespace engine {
 
 namespace {
-std::vector<MeshRenderer*>& Registry() {
-    static std::vector<MeshRenderer*> renderers;
-    return renderers;
-}
 uint64_t staticSetVersion = 1;
 }  // namespace
 
 MeshRenderer::MeshRenderer() {
-    Registry().push_back(this);
+    Instances<MeshRenderer>::Add(this);
 }
 MeshRenderer::~MeshRenderer() {
-    std::erase(Registry(), this);
+    Instances<MeshRenderer>::Remove(this);
     if (static_) ++staticSetVersion;
 }
 const std::vector<MeshRenderer*>& MeshRenderer::all() {
-    return Registry();
+    return Instances<MeshRenderer>::all();
 }
 uint64_t MeshRenderer::staticVersion() {
     return staticSetVersion;

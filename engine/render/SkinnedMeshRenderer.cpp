@@ -5,25 +5,19 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Instances.h"
 #include "engine/core/Transform.h"
 
 namespace engine {
 
-namespace {
-std::vector<SkinnedMeshRenderer*>& Registry() {
-    static std::vector<SkinnedMeshRenderer*> renderers;
-    return renderers;
-}
-}  // namespace
-
 SkinnedMeshRenderer::SkinnedMeshRenderer() {
-    Registry().push_back(this);
+    Instances<SkinnedMeshRenderer>::Add(this);
 }
 SkinnedMeshRenderer::~SkinnedMeshRenderer() {
-    std::erase(Registry(), this);
+    Instances<SkinnedMeshRenderer>::Remove(this);
 }
 const std::vector<SkinnedMeshRenderer*>& SkinnedMeshRenderer::all() {
-    return Registry();
+    return Instances<SkinnedMeshRenderer>::all();
 }
 
 void SkinnedMeshRenderer::MapState(const std::string& state, const std::string& clip) {
