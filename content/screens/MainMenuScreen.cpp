@@ -1,5 +1,9 @@
 #include "content/screens/MainMenuScreen.h"
 
+#include <algorithm>
+#include <cmath>
+#include <string>
+
 #include "content/screens/BrightnessCalibrationScreen.h"
 #include "content/screens/CharacterSelectionScreen.h"
 #include "content/screens/LevelSelectionScreen.h"
@@ -8,8 +12,10 @@
 #include "content/ui/Icons.h"
 #include "content/ui/WidgetBuilder.h"
 #include "engine/core/GameObject.h"
+#include "engine/render/TextureRegistry.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/StackLayout.h"
 #include "engine/ui/Text.h"
 #include "game/ads/PosterAdPlacement.h"
@@ -24,15 +30,47 @@ using W = WidgetBuilder;
 namespace {
 constexpr int kMenuSortingOrder = 0;
 
-// The dark hall behind every menu screen: night, a faint lighter window of fog towards the
-// top, and the floor in shadow. Character selection hides it while its stage shows.
+float Smooth(float t) {
+    t = std::clamp(t, 0.0f, 1.0f);
+    return t * t * (3 - 2 * t);
+}
+
+// The background's soft shapes, white in alpha (tinted by their images): a glow that fades out
+// on every side, and a shade that darkens towards its bottom edge.
+void PaintBackgroundShapes() {
+    if (!engine::TextureRegistry::Has("ui/menu-fog"))
+        engine::TextureRegistry::Paint("ui/menu-fog", 128, 64, [](int x, int y) {
+            const float dx = (static_cast<float>(x) + 0.5f) / 64 - 1;
+            const float dy = (static_cast<float>(y) + 0.5f) / 32 - 1;
+            return engine::Color{1, 1, 1, 1 - Smooth(std::sqrt(dx * dx + dy * dy))};
+        });
+    if (!engine::TextureRegistry::Has("ui/menu-floor"))
+        engine::TextureRegistry::Paint("ui/menu-floor", 4, 64, [](int, int y) {
+            // The last rows, below the screen's edge, as clear as the first: the picture
+            // repeats, and its top edge is blended with them.
+            if (y >= 60) return engine::Color{1, 1, 1, 0};
+            return engine::Color{1, 1, 1, Smooth((static_cast<float>(y) + 0.5f) / 56)};
+        });
+}
+
+// The dark hall behind every menu screen: night, a faint glow of fog towards the top that
+// fades into it on every side, and the floor falling into shadow, both across the whole width
+// of any screen. Character selection hides it while its stage shows.
 void BuildBackground(engine::GameObject& screen) {
+    PaintBackgroundShapes();
     engine::GameObject& bg = W::Fill(screen, "Bg");
     W::Paint(bg, W::Palette::kNight);
-    W::Paint(W::Place(bg, "Fog", {0.5f, 1}, {0, -200}, {1500, 360}), {0.09f, 0.09f, 0.12f, 0.7f})
-        .raycastTarget = false;
-    W::Paint(W::Place(bg, "Floor", {0.5f, 0}, {0, 60}, {1500, 120}), {0.02f, 0.015f, 0.02f, 1})
-        .raycastTarget = false;
+    const auto across = [&bg](const std::string& name, float anchorY, float y, float height,
+                              const char* texture, engine::Color color) {
+        engine::GameObject& o = W::Place(bg, name, {0.5f, anchorY}, {0, y}, {0, height});
+        auto* place = o.GetComponent<engine::RectTransform>();
+        place->SetAnchors({-0.1f, anchorY}, {1.1f, anchorY});
+        engine::Image& image = W::Paint(o, color);
+        image.sprite.texture = texture;
+        image.raycastTarget = false;
+    };
+    across("Fog", 1, -230, 520, "ui/menu-fog", {0.11f, 0.11f, 0.15f, 0.75f});
+    across("Floor", 0, 105, 250, "ui/menu-floor", {0.0f, 0.0f, 0.005f, 0.85f});
 }
 
 // The title across the top between the two small buttons; PLAY, the clear first choice, under

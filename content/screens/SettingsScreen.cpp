@@ -22,6 +22,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "game/menus/BindingsUIHandler.h"
+#include "game/menus/CaptionSizes.h"
 #include "game/menus/SettingsUIHandler.h"
 #include "game/shell/PlayerOptions.h"
 
@@ -239,6 +240,12 @@ engine::GameObject& BuildSettingsScreen(engine::GameObject& screen) {
     DisplayPage(area, handler);
     BindingsPage(area, "KeyboardPage", game::BindingsUIHandler::Device::Keyboard, handler);
     BindingsPage(area, "ControllerPage", game::BindingsUIHandler::Device::Controller, handler);
+    // A page's captions at one size ("GRAPHICS" beside its choice, "INVERT LOOK" beside its
+    // box): every row's caption is named "...Caption".
+    auto& sizes = settings.AddComponent<game::CaptionSizes>();
+    sizes.authoredSize = R::kCaptionSize;
+    for (engine::Text* t : settings.GetComponentsInChildren<engine::Text>(true))
+        if (t->gameObject().name().ends_with("Caption")) sizes.captions.emplace_back(t);
     for (size_t i = 1; i < handler.Pages.size(); ++i) handler.Pages[i]->SetActive(false);
     settings.SetActive(false);
     return settings;

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <map>
 #include <set>
 #include <sstream>
 #include <string>
@@ -367,6 +368,28 @@ class TouchLayoutTest : public ShellTest {
         return {n(0), n(1), n(0) + n(2), n(1) + n(3)};
     }
 
+    // A settings page's row captions are set at one size on every phone (a narrow one shrunk
+    // small beside a wide one wrapped large read as two kinds of row).
+    void CaptionsOfOneSize(const std::string& screen) {
+        for (const Phone& p : Phones()) {
+            Use(p);
+            std::map<int, std::string> sizes;
+            for (const auto& e : engine::UILayout::Collect()) {
+                const auto* t = e.object->GetComponent<engine::Text>();
+                if (!t || !t->isActiveAndEnabled() || !e.object->name().ends_with("Caption") ||
+                    e.rect.empty())
+                    continue;
+                const int px =
+                    engine::Fonts::SetLabel(*t, e.rect, e.canvas->ScaleFactor()).pixelSize;
+                sizes.emplace(px, t->text());
+            }
+            if (sizes.size() <= 1) continue;
+            std::string all;
+            for (const auto& [px, text] : sizes) all += " '" + text + "' " + std::to_string(px);
+            Fail(screen + " at " + p.Name(), "captions at different sizes:" + all);
+        }
+    }
+
     std::vector<std::string> reached_;
     bool touchControlsAtRest_ = false;
     std::string coverName_;
@@ -409,6 +432,7 @@ TEST_F(TouchLayoutTest, EveryControlOfEveryScreenFitsAFingerOnEveryPhone) {
         (Menu().*s.open)();
         Frames(3);
         Check(s.name, s.controls);
+        if (std::string(s.name) == "settings") CaptionsOfOneSize(s.name);
         FreshMainMenu();
     }
     // The character on show stands whole in the free part of the screen, feet above the row of
@@ -456,6 +480,7 @@ TEST_F(TouchLayoutTest, EveryControlOfEveryScreenFitsAFingerOnEveryPhone) {
         settings.ShowPage(static_cast<int>(i) + 1);
         Frames(2);
         Check("settings' page " + std::to_string(i + 2), pages[i]);
+        CaptionsOfOneSize("settings' page " + std::to_string(i + 2));
     }
     auto& calibration = *engine::Automation::FindAll("BrightnessCalibration")
                              .front()
