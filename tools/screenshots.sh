@@ -31,7 +31,12 @@ list=0
 sets=()
 extra=()
 
-SETS=(menus gameplay rate house1 house2 house3 house4 house5 house6 house7 house8 house9 house10
+# One house set a level file: content/data/levels/level01.txt is house1, and so on.
+HOUSES=$(find "$here/content/data/levels" -maxdepth 1 -name 'level[0-9][0-9].txt' 2> /dev/null |
+         sed 's|.*/level0*\([0-9][0-9]*\)\.txt$|\1|' | sort -n | tr '\n' ' ')
+HOUSE_SETS=()
+for n in $HOUSES; do HOUSE_SETS+=("house$n"); done
+SETS=(menus gameplay rate "${HOUSE_SETS[@]}"
       ghost lighting1 lighting2 lighting3 lighting4 lighting5 lighting6 lighting7 lighting8
       lighting9 lighting10)
 
@@ -139,7 +144,7 @@ set_rate() {
   echo "shot four-stars"
 }
 
-# A house (1 to 10): its opening cut-scene at 2, 5 and 9 s after play is pressed, the first
+# A house (one a level file): its opening cut-scene at 2, 5 and 9 s after play is pressed, the first
 # view of play after it, and the ghost girl 3 m ahead in the flashlight's beam. The README's
 # house contact sheet is made from these (tools/shots/contact_sheet).
 house() {
@@ -165,7 +170,7 @@ house() {
   echo "frames 10"
   echo "shot ghost"
 }
-for n in 1 2 3 4 5 6 7 8 9 10; do eval "set_house$n() { house $n; }"; done
+for n in $HOUSES; do eval "set_house$n() { house $n; }"; done
 
 # The ghost girl 3 m in front of the player in every house, in the dark and then in the
 # flashlight's beam, one launch for all ten; in the first house also close (2 m, her lunge) and
