@@ -164,13 +164,23 @@ inline float RaySphere(const Vec3& o, const Vec3& d, const Vec3& c, float r) {
     return t >= 0 ? t : -1;
 }
 
+// Bullet's default pools hold 4096 contact manifolds and 4096 pair algorithms, 4.4 MB
+// written through when the world is made (2-3 ms of a launch); a house needs far fewer, and
+// Bullet takes any more from the heap.
+inline btDefaultCollisionConstructionInfo PoolsForAHouse() {
+    btDefaultCollisionConstructionInfo info;
+    info.m_defaultMaxPersistentManifoldPoolSize = 256;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = 512;
+    return info;
+}
+
 }  // namespace physics_detail
 
 struct PhysicsWorld::Impl {
     using IdPair = physics_detail::IdPair;
     using Overlap = physics_detail::Overlap;
 
-    btDefaultCollisionConfiguration config;
+    btDefaultCollisionConfiguration config{physics_detail::PoolsForAHouse()};
     btCollisionDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
     btCollisionWorld world{&dispatcher, &broadphase, &config};

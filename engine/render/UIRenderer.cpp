@@ -284,7 +284,14 @@ void UIRenderer::DrawDropdownList(TextureCache&) {
 }
 
 void UIRenderer::DrawVideo() {
-    if (!VideoPlayer::IsShowing()) return;
+    if (!VideoPlayer::IsShowing()) {
+        // A picture of the screen's size held for nothing until the next video: let it go.
+        if (videoTex_) {
+            GpuMemory::DeleteTextures(1, &videoTex_);
+            videoTex_ = 0;
+        }
+        return;
+    }
     const ScreenRect screen{0, 0, static_cast<float>(width_), static_cast<float>(height_)};
     Rect(screen, Grey(0), white_);
     VideoFrameView f;

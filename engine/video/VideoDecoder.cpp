@@ -16,6 +16,7 @@ extern "C" {
 
 #include "engine/core/Log.h"
 #include "engine/video/AvError.h"
+#include "engine/video/VideoLibraries.h"
 
 namespace engine {
 
@@ -27,6 +28,7 @@ constexpr size_t kMaxHeldSeconds = 8;
 }  // namespace
 
 struct VideoDecoder::Impl {
+    VideoLibraries::Hold hold;  // first made, last gone
     AVFormatContext* format = nullptr;
     AVCodecContext* video = nullptr;
     AVCodecContext* audio = nullptr;

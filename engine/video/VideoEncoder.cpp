@@ -12,10 +12,12 @@ extern "C" {
 }
 
 #include "engine/video/AvError.h"
+#include "engine/video/VideoLibraries.h"
 
 namespace engine {
 
 struct VideoEncoder::Impl {
+    VideoLibraries::Hold hold;  // first made, last gone
     VideoEncoderDef def;
     AVFormatContext* format = nullptr;
     AVCodecContext* video = nullptr;

@@ -1,7 +1,8 @@
 // The FFmpeg functions the engine calls, loaded on first use (see VideoLibraries.h). Each one
 // here has the library's own name and signature and forwards to the library's function, found
-// by name when first called; the engine's video and audio wrappers call them as they would the
-// linked library. To call another FFmpeg function, add its line below.
+// by name when first called (and again after the libraries were let go and loaded anew); the
+// engine's video and audio wrappers call them as they would the linked library. To call another
+// FFmpeg function, add its line below.
 
 #include "engine/video/VideoLibraries.h"
 
@@ -47,14 +48,18 @@ std::vector<std::string>& Files() {
     return files;
 }
 
-std::once_flag loadOnce;
+std::mutex loadMutex;  // held while they are being loaded or let go
 Loaded loadedLibraries;
-std::atomic<bool> loadDone{false};  // loadedLibraries is final
+std::atomic<bool> loadDone{false};    // loadedLibraries is final until they are let go
+std::atomic<unsigned> generation{0};  // a new one with every load: the functions look again
+std::atomic<int> holders{0};          // decoders and encoders alive
 
-// Runs once, on whichever thread asks first; says nothing (the engine's log is the main
-// thread's), so a load begun in the background is reported where it is first used.
-void LoadAll() {
+// On whichever thread asks first; says nothing (the engine's log is the main thread's), so a
+// load begun in the background is reported where it is first used.
+void LoadLocked() {
+    if (loadDone.load(std::memory_order_acquire)) return;
     Loaded& l = loadedLibraries;
+    l = Loaded{};
     for (int i = 0; i < kLibraries && l.why.empty(); ++i) {
         l.handles[i] = dlopen(Files()[static_cast<size_t>(i)].c_str(), RTLD_NOW | RTLD_LOCAL);
         if (!l.handles[i]) {
@@ -63,6 +68,7 @@ void LoadAll() {
         }
     }
     l.ok = l.why.empty();
+    generation.fetch_add(1, std::memory_order_acq_rel);
     loadDone.store(true, std::memory_order_release);
 }
 
@@ -79,7 +85,10 @@ struct Preload {
 Preload preload;
 
 const Loaded& Libraries() {
-    std::call_once(loadOnce, LoadAll);
+    if (!loadDone.load(std::memory_order_acquire)) {
+        std::lock_guard lock(loadMutex);
+        LoadLocked();
+    }
     preload.Join();
     static std::once_flag warnOnce;
     if (!loadedLibraries.ok)
@@ -107,8 +116,7 @@ struct Unavailable<R (*)(A...)> {
 };
 
 template <class F>
-F Resolve(Library library, const char* name) {
-    const Loaded& l = Libraries();
+F Resolve(const Loaded& l, Library library, const char* name) {
     if (!l.ok) return &Unavailable<F>::Call;
     void* symbol = dlsym(l.handles[library], name);
     if (!symbol) {
@@ -118,6 +126,25 @@ F Resolve(Library library, const char* name) {
     }
     return reinterpret_cast<F>(symbol);
 }
+
+// One function's address in the libraries as loaded now: looked up again after they were let
+// go and loaded anew.
+struct Slot {
+    using Any = void (*)();
+    std::atomic<Any> function{nullptr};
+    std::atomic<unsigned> loadedAs{0};
+    template <class F>
+    F Get(Library library, const char* name) {
+        const Loaded& l = Libraries();
+        const unsigned now = generation.load(std::memory_order_acquire);
+        if (loadedAs.load(std::memory_order_acquire) != now) {
+            function.store(reinterpret_cast<Any>(Resolve<F>(l, library, name)),
+                           std::memory_order_release);
+            loadedAs.store(now, std::memory_order_release);
+        }
+        return reinterpret_cast<F>(function.load(std::memory_order_acquire));
+    }
+};
 
 }  // namespace
 
@@ -131,7 +158,30 @@ void VideoLibraries::LoadInBackground() {
     if (loadDone.load(std::memory_order_acquire)) return;
     std::lock_guard lock(preload.mutex);
     if (!preload.thread.joinable())
-        preload.thread = std::thread([] { std::call_once(loadOnce, LoadAll); });
+        preload.thread = std::thread([] {
+            std::lock_guard load(loadMutex);
+            LoadLocked();
+        });
+}
+
+bool VideoLibraries::Unload() {
+    preload.Join();
+    std::lock_guard lock(loadMutex);
+    // A failed load stays failed (it was reported once); a holder still needs them.
+    if (!loadDone.load(std::memory_order_acquire) || !loadedLibraries.ok ||
+        holders.load(std::memory_order_acquire) > 0)
+        return false;
+    loadDone.store(false, std::memory_order_release);
+    for (int i = kLibraries - 1; i >= 0; --i) dlclose(loadedLibraries.handles[i]);
+    loadedLibraries = Loaded{};
+    return true;
+}
+
+VideoLibraries::Hold::Hold() {
+    holders.fetch_add(1, std::memory_order_acq_rel);
+}
+VideoLibraries::Hold::~Hold() {
+    holders.fetch_sub(1, std::memory_order_acq_rel);
 }
 
 bool VideoLibraries::loaded() {
@@ -144,12 +194,10 @@ void VideoLibraries::UseFilesForTests(std::vector<std::string> files) {
 
 }  // namespace engine
 
-using engine::Resolve;
-
-#define HH_AV(library, result, name, params, args)                                \
-    extern "C" result name params {                                               \
-        static const auto f = Resolve<decltype(&::name)>(engine::library, #name); \
-        return f args;                                                            \
+#define HH_AV(library, result, name, params, args)                    \
+    extern "C" result name params {                                   \
+        static engine::Slot f;                                        \
+        return f.Get<decltype(&::name)>(engine::library, #name) args; \
     }
 
 HH_AV(kUtil, int, av_channel_layout_copy, (AVChannelLayout * dst, const AVChannelLayout* src),
@@ -250,8 +298,9 @@ extern "C" int av_strerror(int errnum, char* errbuf, size_t errbuf_size) {
                       why.c_str());
         return 0;
     }
-    static const auto f = Resolve<decltype(&::av_strerror)>(engine::kUtil, "av_strerror");
-    return f(errnum, errbuf, errbuf_size);
+    static engine::Slot f;
+    return f.Get<decltype(&::av_strerror)>(engine::kUtil, "av_strerror")(errnum, errbuf,
+                                                                         errbuf_size);
 }
 
 extern "C" int avformat_open_input(AVFormatContext** ps, const char* url, const AVInputFormat* fmt,
@@ -260,9 +309,9 @@ extern "C" int avformat_open_input(AVFormatContext** ps, const char* url, const 
         if (ps) *ps = nullptr;
         return AVERROR(ENOSYS);
     }
-    static const auto f =
-        Resolve<decltype(&::avformat_open_input)>(engine::kFormat, "avformat_open_input");
-    return f(ps, url, fmt, options);
+    static engine::Slot f;
+    return f.Get<decltype(&::avformat_open_input)>(engine::kFormat, "avformat_open_input")(
+        ps, url, fmt, options);
 }
 
 extern "C" int avformat_alloc_output_context2(AVFormatContext** ctx, const AVOutputFormat* oformat,
@@ -271,7 +320,7 @@ extern "C" int avformat_alloc_output_context2(AVFormatContext** ctx, const AVOut
         if (ctx) *ctx = nullptr;
         return AVERROR(ENOSYS);
     }
-    static const auto f = Resolve<decltype(&::avformat_alloc_output_context2)>(
-        engine::kFormat, "avformat_alloc_output_context2");
-    return f(ctx, oformat, format_name, filename);
+    static engine::Slot f;
+    return f.Get<decltype(&::avformat_alloc_output_context2)>(
+        engine::kFormat, "avformat_alloc_output_context2")(ctx, oformat, format_name, filename);
 }

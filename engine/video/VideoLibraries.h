@@ -20,6 +20,17 @@ class VideoLibraries {
     // first Load (or call) waits only for what is left. Loading twice is never done; a failure
     // is reported by the first use, on the thread that uses them.
     static void LoadInBackground();
+    // Lets them go (their memory with them) when no decoder or encoder holds them; false when
+    // one does, or they are not loaded. The next use loads them again.
+    static bool Unload();
+    // While one lives, they stay loaded: every video decoder and encoder holds one. (An Ogg
+    // sound is read whole within one call, which nothing lets them go in the middle of.)
+    struct Hold {
+        Hold();
+        ~Hold();
+        Hold(const Hold&) = delete;
+        Hold& operator=(const Hold&) = delete;
+    };
 
     // Tests: the file names to load instead of the build's (libavutil, libavcodec,
     // libavformat, libswscale, libswresample, in that order). Only before the first Load.

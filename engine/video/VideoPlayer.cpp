@@ -86,6 +86,11 @@ struct VideoPlayer::State {
         sound.reset();
     }
 
+    // A played or stopped video leaves nothing that needs the video libraries: they go, with
+    // the memory their code and codecs take (a splash plays once; the next video loads them
+    // again). A failed one keeps them, for the next request of the same file.
+    static void LetTheLibrariesGo() { VideoLibraries::Unload(); }
+
     void Warn(const std::string& name, const std::string& why) {
         if (!warned.insert(name).second) return;
         Log::Warning("Video \"" + name + "\" cannot be played: " + why);
@@ -106,6 +111,7 @@ struct VideoPlayer::State {
         if (Time::ticks() - startTicks >= durationTicks) {
             status = VideoStatus::Played;
             Release();
+            LetTheLibrariesGo();
         }
     }
 
@@ -290,6 +296,7 @@ void VideoPlayer::Stop() {
     if (thePlayer == nullptr) return;
     State& s = *thePlayer->state_;
     s.Release();
+    State::LetTheLibrariesGo();
     s.status = VideoStatus::Idle;
     s.file.clear();
     s.reported = false;

@@ -47,6 +47,35 @@ TEST_F(VideoLibrariesTest, AreLoadedWhenAVideoIsFirstOpenedNotBefore) {
         ::testing::ExitedWithCode(0), "");
 }
 
+// Let go once no decoder holds them (their memory goes: the mapping is gone), and loaded anew,
+// with every function looked up again, for the next video.
+TEST_F(VideoLibrariesTest, AreLetGoWhenNothingHoldsThemAndLoadedAgainAfter) {
+    EXPECT_EXIT(
+        {
+            auto decode = [] {
+                engine::VideoDecoder decoder;
+                engine::VideoPicture picture;
+                return decoder.Open(Splash()) && decoder.NextPicture(picture) &&
+                       picture.width > 0 && decoder.duration() > 0;
+            };
+            if (engine::VideoLibraries::Unload()) std::_Exit(2);  // never loaded
+            for (int round = 0; round < 2; ++round) {
+                if (!decode()) std::_Exit(3);
+                {
+                    engine::VideoDecoder held;
+                    if (!held.Open(Splash())) std::_Exit(4);
+                    if (engine::VideoLibraries::Unload()) std::_Exit(5);  // a decoder holds them
+                    engine::VideoPicture picture;
+                    if (!held.NextPicture(picture)) std::_Exit(6);
+                }
+                if (!engine::VideoLibraries::Unload()) std::_Exit(7);
+                if (engine::VideoLibraries::loaded() || Mapped("libavcodec")) std::_Exit(8);
+            }
+            std::_Exit(decode() ? 0 : 9);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
 TEST_F(VideoLibrariesTest, WithoutThemAVideoFailsAsAnUnreadableFileSayingWhy) {
     EXPECT_EXIT(
         {
