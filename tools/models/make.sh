@@ -27,7 +27,7 @@ names=("$@")
 if [ ${#names[@]} -eq 0 ]; then
   for s in "$here"/*.py; do
     n=$(basename "$s" .py)
-    [ "$n" = preview ] || names+=("$n")
+    [ "$n" = preview ] || [ "$n" = model_kit ] || names+=("$n")
   done
 fi
 for n in "${names[@]}"; do

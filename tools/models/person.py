@@ -29,9 +29,11 @@ from mathutils import Euler, Matrix, Vector, noise
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
-from ghost_girl import (apply_modifiers, ball, capsule, ellipsoid, lerp, link,  # noqa: E402
-                        material, paint, select_only, triangles)
+from model_kit import (apply_modifiers, ball, capsule, ellipsoid, export, limb,  # noqa: E402
+                       link, material, paint, select_only, triangles)
 
+# Limbs of many short, thinner capsules: smoother than the ghost girl's, which may look wrong.
+SMOOTH = (6, 0.8)  # steps between two points, thinning
 DEFAULT_OUT = os.path.join(HERE, "..", "..", "content", "assets", "models", "person.glb")
 FPS = 30
 CLIPS = {"Idle": 2.0, "Walking 0": 1.0, "Sitting": 2.0}  # seconds, all loop
@@ -104,17 +106,6 @@ def parent_of(name):
 
 # --- the body --------------------------------------------------------------------------------
 
-def limb(mb, points, radii, steps=6):
-    """A tapering limb: short capsules between the points, many of them so that it reads as one
-    smooth shape, thinning along the radii."""
-    for i in range(len(points) - 1):
-        a, b = Vector(points[i]), Vector(points[i + 1])
-        for k in range(steps):
-            u0, u1 = k / steps, (k + 1) / steps
-            r = lerp(radii[i], radii[i + 1], (u0 + u1) / 2) * 0.8  # overlaps add up
-            capsule(mb, a.lerp(b, u0), a.lerp(b, u1), r)
-
-
 def make_body(p):
     mb = bpy.data.metaballs.new("Body")
     mb.resolution = 0.009
@@ -134,7 +125,7 @@ def make_body(p):
     ball(mb, head_at((0, -0.1, 1.612)), 0.017 * hs)
     for s in (1, -1):
         ellipsoid(mb, head_at((0.083 * s, 0.005, 1.62)), Vector((0.012, 0.022, 0.03)) * hs)
-    limb(mb, [(0, 0.0, 1.40), (0, 0.0, 1.56)], [0.052, 0.047])
+    limb(mb, [(0, 0.0, 1.40), (0, 0.0, 1.56)], [0.052, 0.047], *SMOOTH)
     # Torso: chest, belly, pelvis; shoulders.
     ellipsoid(mb, (0, 0.0, 1.31), (0.18 * slim, 0.112, 0.135))
     ellipsoid(mb, (0, 0.0, 1.15), (0.155 * slim, 0.102, 0.115))
@@ -142,11 +133,11 @@ def make_body(p):
     for s in (1, -1):
         capsule(mb, (0.03 * s, 0.0, 1.4), (0.185 * s, 0.0, 1.39), 0.062 * slim)
         limb(mb, [(0.195 * s, 0.0, 1.38), (0.23 * s, 0.01, 1.12), (0.26 * s, -0.02, 0.88)],
-             [0.064 * slim, 0.05 * slim, 0.038])
+             [0.064 * slim, 0.05 * slim, 0.038], *SMOOTH)
         ellipsoid(mb, (0.265 * s, -0.025, 0.82), (0.022, 0.04, 0.058))
         capsule(mb, (0.258 * s, -0.05, 0.85), (0.252 * s, -0.065, 0.8), 0.011)  # thumb
         limb(mb, [(0.095 * s, 0.0, 0.95), (0.1 * s, 0.0, 0.5), (0.1 * s, 0.01, 0.09)],
-             [0.1 * slim, 0.068, 0.048])
+             [0.1 * slim, 0.068, 0.048], *SMOOTH)
         ellipsoid(mb, (0.1 * s, -0.035, 0.04), (0.046, 0.118, 0.04))
     if p.get("skirt"):
         # A dress to the knees over the legs, a little flared.
@@ -381,31 +372,6 @@ def build(p=None):
     person.name = "Person"
     key_actions(rig, scale)
     return person, rig
-
-
-def export(path):
-    path = os.path.abspath(path)
-    os.makedirs(os.path.dirname(path), exist_ok=True)
-    bpy.ops.export_scene.gltf(
-        filepath=path,
-        export_format="GLB",
-        export_animations=True,
-        export_nla_strips=True,
-        export_force_sampling=True,
-        export_optimize_animation_size=True,
-        export_skins=True,
-        export_all_influences=False,
-        export_def_bones=True,
-        export_colors=True,
-        export_normals=True,
-        export_texcoords=False,
-        export_materials="EXPORT",
-        export_yup=True,
-        export_apply=False,
-        export_cameras=False,
-        export_lights=False,
-    )
-    return path
 
 
 def main():
