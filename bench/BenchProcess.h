@@ -28,20 +28,21 @@ struct GameRun {
     int exitCode = -1;
     double firstLineMs = -1;  // the first event: the first frame has run
     double markMs = -1;       // the first line holding the mark asked for
+    std::string markLine;     // that line
     double exitMs = 0;        // until the process was gone
     double peakResidentMB = 0;
     double gameSeconds = 0;  // "t" of the last event
 };
 
-// Runs the game (HH_GAME_BINARY) with `args` and `script` on its standard input (none when
-// empty), until it exits.
+// Runs the game (HH_GAME_BINARY, or another `program` taking --data-dir) with `args` and
+// `script` on its standard input (none when empty), until it exits.
 inline GameRun RunGame(const std::vector<std::string>& args, const std::string& script,
-                       const std::string& mark = {}) {
+                       const std::string& mark = {}, const std::string& program = HH_GAME_BINARY) {
     GameRun run;
     char dirTemplate[] = "/tmp/hh-bench-XXXXXX";
     const char* dataDir = mkdtemp(dirTemplate);
     if (!dataDir) return run;
-    std::vector<std::string> argv = {HH_GAME_BINARY, "--data-dir", dataDir};
+    std::vector<std::string> argv = {program, "--data-dir", dataDir};
     if (!script.empty()) argv.insert(argv.end(), {"--script", "-"});
     argv.insert(argv.end(), args.begin(), args.end());
     std::vector<char*> cargv;
@@ -81,8 +82,10 @@ inline GameRun RunGame(const std::vector<std::string>& args, const std::string& 
         char line[4096];
         while (events && std::fgets(line, sizeof line, events)) {
             if (run.firstLineMs < 0) run.firstLineMs = ms();
-            if (run.markMs < 0 && !mark.empty() && std::strstr(line, mark.c_str()))
+            if (run.markMs < 0 && !mark.empty() && std::strstr(line, mark.c_str())) {
                 run.markMs = ms();
+                run.markLine = line;
+            }
             if (std::strstr(line, "\"t\":")) last = line;
         }
         if (events) std::fclose(events);

@@ -14,7 +14,7 @@
 #include <memory>
 #include <vector>
 
-#include "content/Content.h"
+#include "bench/WindowedHouse.h"
 #include "engine/automation/Automation.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -26,10 +26,6 @@
 #include "engine/render/Light.h"
 #include "engine/render/RenderTestRoom.h"
 #include "engine/runtime/Engine.h"
-#include "engine/runtime/LaunchOptions.h"
-#include "game/shell/GameConstants.h"
-#include "kit/player/Player.h"
-#include "kit/player/PlayerController.h"
 
 namespace {
 
@@ -93,46 +89,18 @@ double Percentile(std::vector<double> v, double p) {
 }
 
 void House(benchmark::State& state) {
-    engine::Log::SetEchoToStderr(false);
-    engine::LaunchOptions options;
-    options.autoplay = true;
-    options.level = static_cast<int>(state.range(0));
-    options.seed = 1;
-    engine::LaunchOptions::Set(options);
-    game::GameConstants::Restart = 0;
-    engine::Platform::Configure("com.example.hollowhouse", "1.0");
-    engine::Platform::ClearQuitRequest();
-    engine::EngineConfig config;
-    config.seed = 1;
-    engine::Engine engine(config);
-    engine::Display::Options o;
-    o.vsync = false;
-    o.resizable = false;
-    o.width = 960;  // draw calls and CPU time do not depend on the size; a software GPU does
+    bench::WindowedHouse::Options o;
+    o.house = static_cast<int>(state.range(0));
+    o.quality = 3;
+    // Draw calls and CPU time do not depend on the size; a software GPU does.
+    o.width = 960;
     o.height = 540;
-    engine::Display::Configure(o);
-    if (!engine.OpenDisplay()) {
-        state.SkipWithError(("no window: " + engine::Display::lastError()).c_str());
+    bench::WindowedHouse game(o);
+    if (!game.error().empty()) {
+        state.SkipWithError(game.error().c_str());
         return;
     }
-    engine.SetFixedFrameTime(true);
-    engine::Platform::SetQualityLevel(3);
-    engine::Automation::RegisterEngineCommands();
-    content::RegisterContent();
-    engine.Boot(0);
-    // Through the menus and the opening cut-scene, until the player looks through their eyes.
-    auto playing = [] {
-        const engine::Camera* c = engine::Camera::main();
-        return kit::Player::current() && c && c->gameObject().name() == "MainCamera";
-    };
-    while (!playing() && engine::Time::time() < 120 && !engine::Platform::quitRequested())
-        engine.RunFrame();
-    if (!playing()) {
-        state.SkipWithError("the house never came to play");
-        return;
-    }
-    if (auto* c = kit::Player::current()->gameObject().GetComponent<kit::PlayerController>())
-        if (!c->flashlightOn()) c->ToggleFlashlight();
+    engine::Engine& engine = game.engine();
     engine::Display& display = *engine.display();
     std::vector<double> outsideGl, prepare;
     int maxDraws = 0, maxWorld = 0, maxMaps = 0, frames = 0, peakShadow = 0, peakUi = 0,

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstring>
+#include <ctime>
 
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -30,6 +31,14 @@ std::string openError;
 double NowMs() {
     using namespace std::chrono;
     return duration<double, std::milli>(steady_clock::now().time_since_epoch()).count();
+}
+
+// CPU time of the calling thread: what drawing costs the game's own core, whatever other
+// threads (the driver's) do meanwhile.
+double ThreadCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
 }
 
 // The soft disc the on-screen controls are drawn with, made here so the window never lacks it.
@@ -276,6 +285,7 @@ void Display::WaitForEvent(int milliseconds) {
 
 void Display::Draw(bool present) {
     const double t0 = NowMs();
+    const double cpu0 = ThreadCpuMs();
     // A window narrower than the frame (portrait) shows the frame letterboxed: black bars,
     // the world and the UI inside.
     const ScreenRect frame = UIScreen::frame();
@@ -298,6 +308,7 @@ void Display::Draw(bool present) {
     const double t2 = NowMs();
     stats_.prepareMs = t1 - t0;
     stats_.submitMs = t2 - t1;
+    stats_.cpuMs = ThreadCpuMs() - cpu0;
     const WorldRenderer::Stats& w = world_->stats();
     stats_.worldDrawCalls = w.drawCalls;
     stats_.shadowDrawCalls = w.shadowDrawCalls;

@@ -30,7 +30,10 @@ class Display {
     struct FrameStats {
         double prepareMs = 0;  // choosing what to draw: no GL calls
         double submitMs = 0;   // issuing the GL calls and presenting
-        int drawCalls = 0;     // every draw of the frame: world (shadows included) and UI
+        // CPU time of the thread that drew (both of the above; a software GPU's vertex work
+        // is done on it too).
+        double cpuMs = 0;
+        int drawCalls = 0;  // every draw of the frame: world (shadows included) and UI
         int worldDrawCalls = 0;
         int shadowDrawCalls = 0;
         int uiDrawCalls = 0;
