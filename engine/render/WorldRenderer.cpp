@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <utility>
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -266,7 +267,7 @@ void WorldRenderer::RebuildStatic() {
     std::vector<Key> keys;
     std::vector<Batch> batches;
     std::vector<MeshData> data;
-    std::vector<int64_t> casterKeys;
+    std::vector<std::pair<int64_t, bool>> casterKeys;  // square, long piece
     std::vector<Caster> casters;
     std::vector<std::vector<Vec3>> casterData;
     pieces_.clear();
@@ -296,10 +297,15 @@ void WorldRenderer::RebuildStatic() {
         batches[k].bounds.Grow(b.min);
         batches[k].bounds.Grow(b.max);
 
+        // A piece reaching well beyond a quarter of its square (a long wall, a floor) casts
+        // from a chunk of long pieces: in with the rest it would stretch the chunk's box, and
+        // the square's furniture would be drawn into every shadow map that box touches.
+        const Vec3 size = b.max - b.min;
+        const std::pair<int64_t, bool> casterKey{chunk, std::max(size.x, size.z) > kChunkSize / 4};
         size_t c = 0;
-        while (c < casterKeys.size() && casterKeys[c] != chunk) ++c;
+        while (c < casterKeys.size() && casterKeys[c] != casterKey) ++c;
         if (c == casterKeys.size()) {
-            casterKeys.push_back(chunk);
+            casterKeys.push_back(casterKey);
             casters.push_back({{}, Bounds::Empty()});
             casterData.emplace_back();
         }
