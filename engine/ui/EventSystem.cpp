@@ -1,7 +1,9 @@
 #include "engine/ui/EventSystem.h"
 
 #include <algorithm>
+#include <functional>
 #include <map>
+#include <optional>
 
 #include "engine/core/GameObject.h"
 #include "engine/platform/DialogKit.h"
@@ -112,15 +114,18 @@ const Canvas* EventSystem::DialogCover() {
     return cover;
 }
 
-EventSystem::Hit EventSystem::Raycast(Vec2 p) {
+namespace {
+EventSystem::Hit RaycastOver(const std::function<const std::vector<UILayout::Element>&()>& elements,
+                             Vec2 p) {
+    using Hit = EventSystem::Hit;
     Hit hit;
-    if (DialogCover()) {
+    if (EventSystem::DialogCover()) {
         // What lies over the dialogs answers first; a point it leaves open reaches them.
         std::vector<UILayout::Element> over;
-        for (const UILayout::Element& e : UILayout::Collect())
+        for (const UILayout::Element& e : elements())
             if (e.canvas && e.canvas->overDialogs) over.push_back(e);
         Selectable* handler = nullptr;
-        if (GameObject* o = WidgetAt(over, p, handler)) {
+        if (GameObject* o = EventSystem::WidgetAt(over, p, handler)) {
             hit.kind = Hit::Kind::Widget;
             hit.object = o;
             hit.selectable = handler;
@@ -136,8 +141,8 @@ EventSystem::Hit EventSystem::Raycast(Vec2 p) {
                                        : Hit::Kind::DialogOutside;
         return hit;
     }
-    if (Dropdown* d = expandedDropdown()) {
-        const auto rows = DropdownItemRects(*d);
+    if (Dropdown* d = EventSystem::expandedDropdown()) {
+        const auto rows = EventSystem::DropdownItemRects(*d);
         for (size_t i = 0; i < rows.size(); ++i) {
             if (rows[i].Contains(p)) {
                 hit.kind = Hit::Kind::DropdownItem;
@@ -151,12 +156,31 @@ EventSystem::Hit EventSystem::Raycast(Vec2 p) {
         return hit;
     }
     Selectable* handler = nullptr;
-    if (GameObject* o = WidgetAt(UILayout::Collect(), p, handler)) {
+    if (GameObject* o = EventSystem::WidgetAt(elements(), p, handler)) {
         hit.kind = Hit::Kind::Widget;
         hit.object = o;
         hit.selectable = handler;
     }
     return hit;
+}
+
+}  // namespace
+
+EventSystem::Hit EventSystem::Raycast(Vec2 p) {
+    return Raycast(std::span<const Vec2>(&p, 1)).front();
+}
+
+std::vector<EventSystem::Hit> EventSystem::Raycast(std::span<const Vec2> points) {
+    // The canvases are laid out once for all the points, and only when a point reaches them.
+    std::optional<std::vector<UILayout::Element>> laidOut;
+    const auto elements = [&]() -> const std::vector<UILayout::Element>& {
+        if (!laidOut) laidOut = UILayout::Collect();
+        return *laidOut;
+    };
+    std::vector<Hit> hits;
+    hits.reserve(points.size());
+    for (Vec2 p : points) hits.push_back(RaycastOver(elements, p));
+    return hits;
 }
 
 GameObject* EventSystem::WidgetAt(const std::vector<UILayout::Element>& elements, Vec2 p,

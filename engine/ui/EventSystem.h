@@ -1,5 +1,6 @@
 #pragma once
 
+#include <span>
 #include <string>
 #include <vector>
 
@@ -51,6 +52,9 @@ class EventSystem : public Component {
         }
     };
     static Hit Raycast(Vec2 screenPoint);
+    // The same for several points at once, in order, over one layout of the canvases (the
+    // UI as it stands now: nothing may change between the points).
+    static std::vector<Hit> Raycast(std::span<const Vec2> screenPoints);
     // The active canvas drawn over the native dialogs (Canvas::overDialogs) that covers them
     // now, or null: while there is one, the dialogs take no pointer and no keys.
     static const Canvas* DialogCover();

@@ -215,13 +215,10 @@ void TouchControlsUIHandler::Update() {
     wasOffered_ = offered;
 }
 
-bool TouchControlsUIHandler::Reachable(const engine::GameObject& hint) const {
+bool TouchControlsUIHandler::Reachable(const engine::EventSystem::Hit& over) const {
     // Nothing but the controls themselves under the hint: no popup, panel or ad over it.
-    const engine::ScreenRect r = engine::UILayout::ScreenRectOf(hint);
-    if (r.empty()) return false;
-    const engine::EventSystem::Hit hit = engine::EventSystem::Raycast(r.center());
-    return hit.kind == engine::EventSystem::Hit::Kind::Widget && hit.object &&
-           hit.object->transform().IsChildOf(transform());
+    return over.kind == engine::EventSystem::Hit::Kind::Widget && over.object &&
+           over.object->transform().IsChildOf(transform());
 }
 
 void TouchControlsUIHandler::Done(Hint hint) {
@@ -245,16 +242,26 @@ void TouchControlsUIHandler::UpdateHints(bool offered) {
     if (engine::Input::GetActionDown(engine::Action::Use) && (offered || wasOffered_)) Done(kUse);
 
     const bool firstHouse = GameConstants::CurrentLevel == 0 && !engine::Input::padInUse();
-    const auto show = [&](const engine::Ref<engine::GameObject>& hint, Hint which, bool when) {
-        engine::GameObject* o = hint.get();
-        if (!o) return;
-        // Measured where it would stand, so it is laid out even while hidden.
-        const bool on = firstHouse && !done_[which] && when && Reachable(*o);
-        if (o->activeSelf() != on) o->SetActive(on);
-    };
-    show(MoveHint, kMove, true);
-    show(LookHint, kLook, lookHintRoom_);
-    show(UseHint, kUse, offered);
+    engine::GameObject* const hints[kHints] = {MoveHint.get(), LookHint.get(), UseHint.get()};
+    const bool wanted[kHints] = {true, lookHintRoom_, offered};
+    // What lies over each hint that would show, measured where it would stand (so it is laid
+    // out even while hidden), all over one layout of the screen.
+    std::vector<engine::Vec2> points;
+    int asked[kHints];
+    for (int h = 0; h < kHints; ++h) {
+        asked[h] = -1;
+        if (!hints[h] || !firstHouse || done_[h] || !wanted[h]) continue;
+        const engine::ScreenRect r = engine::UILayout::ScreenRectOf(*hints[h]);
+        if (r.empty()) continue;
+        asked[h] = static_cast<int>(points.size());
+        points.push_back(r.center());
+    }
+    const std::vector<engine::EventSystem::Hit> over = engine::EventSystem::Raycast(points);
+    for (int h = 0; h < kHints; ++h) {
+        if (!hints[h]) continue;
+        const bool on = asked[h] >= 0 && Reachable(over[static_cast<size_t>(asked[h])]);
+        if (hints[h]->activeSelf() != on) hints[h]->SetActive(on);
+    }
 }
 
 }  // namespace game

@@ -4,6 +4,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
+#include "engine/ui/EventSystem.h"
 
 namespace engine {
 class Image;
@@ -96,7 +97,7 @@ class TouchControlsUIHandler : public engine::Script {
     enum Hint { kMove, kLook, kUse, kHints };
     void UpdateHints(bool offered);
     void Done(Hint hint);
-    bool Reachable(const engine::GameObject& hint) const;
+    bool Reachable(const engine::EventSystem::Hit& over) const;
 
     float stillFor_ = 0;        // s the player has not pushed to move (sprint latch)
     float walked_ = 0;          // s of walking seen (move hint)
