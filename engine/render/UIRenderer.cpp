@@ -67,7 +67,9 @@ void UIRenderer::SetDefaultFontFolder(const std::string& folder) {
 UIRenderer::UIRenderer() = default;
 
 UIRenderer::~UIRenderer() {
-    for (auto& [key, t] : texts_) GpuMemory::DeleteTextures(1, &t.texture);
+    for (auto& [key, t] : texts_)
+        if (!t.inAtlas) GpuMemory::DeleteTextures(1, &t.texture);
+    GpuMemory::DeleteTextures(1, &atlas_);
     GpuMemory::DeleteTextures(1, &videoTex_);
     GpuMemory::DeleteBuffers(1, &vbo_);
     if (vao_) glDeleteVertexArrays(1, &vao_);
@@ -94,7 +96,61 @@ bool UIRenderer::Init(bool desktopGL, std::string& error) {
     glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride,
                           reinterpret_cast<void*>(offsetof(Vertex, r)));
     glBindVertexArray(0);
+
+    // The atlas: one byte of coverage a texel, read as white at that alpha. Its corner is a
+    // solid block that the plain-colour rectangles sample, so they need no texture of their own.
+    const std::vector<uint8_t> clear(static_cast<size_t>(kAtlasSize) * kAtlasSize, 0);
+    glGenTextures(1, &atlas_);
+    glBindTexture(GL_TEXTURE_2D, atlas_);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, kAtlasSize, kAtlasSize, 0, GL_RED, GL_UNSIGNED_BYTE,
+                 clear.data());
+    GpuMemory::SetTexture(atlas_, GpuMemory::ImageBytes(kAtlasSize, kAtlasSize, 1));
+    const std::vector<uint8_t> solid(kWhiteBlock * kWhiteBlock, 255);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, kWhiteBlock, kWhiteBlock, GL_RED, GL_UNSIGNED_BYTE,
+                    solid.data());
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_R, GL_ONE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_G, GL_ONE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_B, GL_ONE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A, GL_RED);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    ResetAtlas();
+    atlasResetFrame_ = -1;
     return true;
+}
+
+bool UIRenderer::Place(int w, int h, int& x, int& y) {
+    if (w > kAtlasSize || h > kAtlasSize) return false;
+    // The lowest shelf that takes it without wasting much height, else a new one.
+    Shelf* best = nullptr;
+    for (Shelf& shelf : shelves_)
+        if (shelf.height >= h && shelf.height <= h + h / 4 + 2 && shelf.x + w <= kAtlasSize &&
+            (!best || shelf.height < best->height))
+            best = &shelf;
+    if (!best) {
+        if (atlasTop_ + h > kAtlasSize) return false;
+        shelves_.push_back({atlasTop_, h, 0});
+        atlasTop_ += h;
+        best = &shelves_.back();
+    }
+    x = best->x;
+    y = best->y;
+    best->x += w;
+    return true;
+}
+
+void UIRenderer::ResetAtlas() {
+    Flush();  // what is queued reads the atlas as it is now
+    for (auto it = texts_.begin(); it != texts_.end();)
+        it = it->second.inAtlas ? texts_.erase(it) : std::next(it);
+    shelves_.clear();
+    atlasTop_ = kWhiteBlock;
+    atlasResetFrame_ = frame_;
 }
 
 void UIRenderer::Use(unsigned texture) {
@@ -117,6 +173,10 @@ void UIRenderer::Flush() {
 // are stored top row first, hence the flip.
 void UIRenderer::Rect(const ScreenRect& r, const Color& c, unsigned texture, Vec2 uv0, Vec2 uv1) {
     if (r.empty() || c.a <= 0) return;
+    if (texture == white_ && atlas_) {
+        texture = atlas_;
+        uv0 = uv1 = WhiteUv();
+    }
     Use(texture);
     const float t0 = 1 - uv0.y, t1 = 1 - uv1.y;
     const Vertex a{r.x0, r.y0, uv0.x, t0, c.r, c.g, c.b, c.a};
@@ -129,8 +189,10 @@ void UIRenderer::Rect(const ScreenRect& r, const Color& c, unsigned texture, Vec
 void UIRenderer::Fan(Vec2 center, const std::vector<Vec2>& rim, const ScreenRect& r, const Color& c,
                      unsigned texture) {
     if (rim.size() < 2 || c.a <= 0) return;
-    Use(texture);
+    const bool plain = texture == white_ && atlas_;
+    Use(plain ? atlas_ : texture);
     auto vertex = [&](Vec2 p) {
+        if (plain) return Vertex{p.x, p.y, WhiteUv().x, 1 - WhiteUv().y, c.r, c.g, c.b, c.a};
         const float u = (p.x - r.x0) / r.width(), v = (p.y - r.y0) / r.height();
         return Vertex{p.x, p.y, u, 1 - v, c.r, c.g, c.b, c.a};
     };
@@ -154,16 +216,47 @@ const UIRenderer::TextTexture* UIRenderer::Rendered(const std::string& text,
     SDL_Surface* rgba = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ABGR8888, 0);
     SDL_FreeSurface(s);
     if (!rgba) return nullptr;
-    std::vector<uint8_t> pixels(static_cast<size_t>(rgba->w) * static_cast<size_t>(rgba->h) * 4);
-    for (int y = 0; y < rgba->h; ++y)
-        std::memcpy(&pixels[static_cast<size_t>(y) * static_cast<size_t>(rgba->w) * 4],
-                    static_cast<uint8_t*>(rgba->pixels) + y * rgba->pitch,
-                    static_cast<size_t>(rgba->w) * 4);
     TextTexture t;
-    t.texture = TextureCache::Upload(0, pixels.data(), rgba->w, rgba->h, false, false);
     t.width = rgba->w;
     t.height = rgba->h;
     t.lastUsed = frame_;
+    const auto* rows = static_cast<const uint8_t*>(rgba->pixels);
+    // In the atlas with a clear texel all round, so filtering never reads a neighbour. Full:
+    // emptied once a frame at most; a text that still finds no room has a texture of its own.
+    const int w = rgba->w + 2, h = rgba->h + 2;
+    int ax = 0, ay = 0;
+    bool placed = atlas_ && Place(w, h, ax, ay);
+    if (!placed && atlas_ && atlasResetFrame_ != frame_ && w <= kAtlasSize &&
+        h <= kAtlasSize - kWhiteBlock) {
+        ResetAtlas();
+        placed = Place(w, h, ax, ay);
+    }
+    if (placed) {
+        std::vector<uint8_t> coverage(static_cast<size_t>(w) * static_cast<size_t>(h), 0);
+        for (int y = 0; y < rgba->h; ++y)
+            for (int x = 0; x < rgba->w; ++x)  // white text: the alpha is all there is
+                coverage[static_cast<size_t>(y + 1) * static_cast<size_t>(w) +
+                         static_cast<size_t>(x + 1)] = rows[y * rgba->pitch + x * 4 + 3];
+        glBindTexture(GL_TEXTURE_2D, atlas_);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glTexSubImage2D(GL_TEXTURE_2D, 0, ax, ay, w, h, GL_RED, GL_UNSIGNED_BYTE, coverage.data());
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+        const float size = kAtlasSize;
+        t.texture = atlas_;
+        t.inAtlas = true;
+        // Rect's fractions count from the picture's bottom-left; the atlas is stored top first.
+        t.uv0 = {static_cast<float>(ax + 1) / size,
+                 1 - static_cast<float>(ay + 1 + rgba->h) / size};
+        t.uv1 = {static_cast<float>(ax + 1 + rgba->w) / size,
+                 1 - static_cast<float>(ay + 1) / size};
+    } else {
+        std::vector<uint8_t> pixels(static_cast<size_t>(rgba->w) * static_cast<size_t>(rgba->h) *
+                                    4);
+        for (int y = 0; y < rgba->h; ++y)
+            std::memcpy(&pixels[static_cast<size_t>(y) * static_cast<size_t>(rgba->w) * 4],
+                        rows + y * rgba->pitch, static_cast<size_t>(rgba->w) * 4);
+        t.texture = TextureCache::Upload(0, pixels.data(), rgba->w, rgba->h, false, false);
+    }
     SDL_FreeSurface(rgba);
     return &(texts_[key] = t);
 }
@@ -194,7 +287,7 @@ void UIRenderer::Label(const std::string& text, const std::string& font, bool bo
             const float y1 = std::round(r.y1 - lineTop * scale.y);
             Rect({x, y1 - static_cast<float>(t->height) * scale.y,
                   x + static_cast<float>(t->width) * scale.x, y1},
-                 c, t->texture);
+                 c, t->texture, t->uv0, t->uv1);
         }
     }
 }
@@ -366,7 +459,8 @@ void UIRenderer::Draw(int width, int height, TextureCache& textures) {
     // Texts not drawn for a while go, so changing labels do not pile up.
     for (auto it = texts_.begin(); it != texts_.end();) {
         if (frame_ - it->second.lastUsed > 120) {
-            GpuMemory::DeleteTextures(1, &it->second.texture);
+            // A text's place in the atlas is taken again when the atlas is next emptied.
+            if (!it->second.inAtlas) GpuMemory::DeleteTextures(1, &it->second.texture);
             it = texts_.erase(it);
         } else {
             ++it;

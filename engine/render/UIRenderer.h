@@ -17,7 +17,8 @@ class TextureCache;
 // Draws what lies over the world, back to front: the canvases by sorting order, an open
 // dropdown's list, a playing video (full screen on black, aspect kept) and the native dialogs.
 // Texts go through SDL2_ttf with the free DejaVu fonts; a missing font falls back to the
-// default one with one warning naming it.
+// default one with one warning naming it. The set texts and the plain colour share one atlas
+// (coverage only), so a screen of labels and panels is a draw, broken only by its pictures.
 class UIRenderer {
   public:
     UIRenderer();
@@ -41,13 +42,31 @@ class UIRenderer {
         unsigned texture = 0;
         int width = 0, height = 0;
         int64_t lastUsed = 0;
+        bool inAtlas = false;  // a place in atlas_ (else a texture of its own: too big for it)
+        Vec2 uv0{0, 0}, uv1{1, 1};
     };
+    // A row of the atlas: texts of about its height side by side.
+    struct Shelf {
+        int y = 0, height = 0, x = 0;
+    };
+    static constexpr int kAtlasSize = 2048;  // texels a side, one byte each: 4 MB
+    static constexpr int kWhiteBlock = 4;    // the solid corner, texels a side
+    // Where the plain-colour rectangles sample the atlas (Rect's fractions).
+    static Vec2 WhiteUv() {
+        constexpr float c = kWhiteBlock / 2.0f / kAtlasSize;
+        return {c, 1 - c};
+    }
 
     void Rect(const ScreenRect& r, const Color& c, unsigned texture, Vec2 uv0 = {0, 0},
               Vec2 uv1 = {1, 1});
     void Fan(Vec2 center, const std::vector<Vec2>& rim, const ScreenRect& r, const Color& c,
              unsigned texture);
     void Use(unsigned texture);
+    // A place for a w x h picture in the atlas, false when it is full (or too small for it).
+    bool Place(int w, int h, int& x, int& y);
+    // Empties the atlas (what was queued is drawn first): the texts in it are set again as
+    // they are next used.
+    void ResetAtlas();
     void Flush();
     // Draws `text` into `r`, set by Fonts (wrapped, tabs at their stops, shrunk to fit);
     // pixelSize is the glyph height at the object's full size, and `scale` how far the object
@@ -74,6 +93,10 @@ class UIRenderer {
     int drawCalls_ = 0;
     int64_t frame_ = 0;
     std::map<std::string, TextTexture> texts_;
+    unsigned atlas_ = 0;  // coverage in red, read as white with that alpha; 0: none
+    std::vector<Shelf> shelves_;
+    int atlasTop_ = 0;              // first free row below the shelves
+    int64_t atlasResetFrame_ = -1;  // an atlas filled again in the same frame: texts apart
 };
 
 }  // namespace engine

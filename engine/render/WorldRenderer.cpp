@@ -71,6 +71,17 @@ void SetVertexLayout() {
     attrib(5, 2, offsetof(MeshVertex, surface));
 }
 
+// The unit shapes' vertices on the CPU, for merging.
+const std::array<MeshData, kShapes>& UnitShapes() {
+    static const std::array<MeshData, kShapes> unit = [] {
+        std::array<MeshData, kShapes> u;
+        for (int s = 0; s < kShapes; ++s)
+            u[static_cast<size_t>(s)] = MeshBuilder::Build(static_cast<MeshRenderer::Shape>(s));
+        return u;
+    }();
+    return unit;
+}
+
 bool Visible(const GameObject& o) {
     return o.activeInHierarchy() && !o.isDestroyPending();
 }
@@ -97,6 +108,8 @@ WorldRenderer::~WorldRenderer() {
     for (Mesh& m : shapes_) FreeMesh(m);
     for (Batch& b : batches_) FreeMesh(b.mesh);
     for (Caster& c : casters_) FreeMesh(c.mesh);
+    for (auto& [key, m] : merged_) FreeMesh(m.batch.mesh);
+    FreeMesh(depthMerged_);
     for (SkinnedMesh& m : skinnedMeshes_) {
         glDeleteVertexArrays(1, &m.vao);
         GpuMemory::DeleteBuffers(1, &m.vbo);
@@ -254,15 +267,16 @@ void WorldRenderer::FreeMesh(Mesh& mesh) {
 }
 
 // Merges the static renderers: per texture and chunk for the scene, per chunk (positions
-// only) for the shadow maps. CPU work; UploadStatic hands it to GL.
+// only) for the shadow maps. The see-through ones (window glass) are merged apart and cast no
+// shadows: panes of one material blend the same in any order. CPU work; UploadStatic hands
+// it to GL.
 void WorldRenderer::RebuildStatic() {
-    std::array<MeshData, kShapes> unit;
-    for (int s = 0; s < kShapes; ++s)
-        unit[static_cast<size_t>(s)] = MeshBuilder::Build(static_cast<MeshRenderer::Shape>(s));
+    const std::array<MeshData, kShapes>& unit = UnitShapes();
     struct Key {
         int64_t chunk;
         const std::string* texture;
         const std::string* surface;
+        bool transparent;
     };
     std::vector<Key> keys;
     std::vector<Batch> batches;
@@ -272,9 +286,8 @@ void WorldRenderer::RebuildStatic() {
     std::vector<std::vector<Vec3>> casterData;
     pieces_.clear();
     for (MeshRenderer* r : MeshRenderer::all()) {
-        if (!r->isStatic() || !r->enabled() || !Visible(r->gameObject()) ||
-            r->material.transparent())
-            continue;
+        if (!r->isStatic() || !r->enabled() || !Visible(r->gameObject())) continue;
+        const bool transparent = r->material.transparent();
         const Mat4& m = r->transform().localToWorld();
         const auto shape = static_cast<size_t>(r->shape);
         const Bounds b = Bounds::Transformed(shapeBounds_[shape], m);
@@ -282,13 +295,14 @@ void WorldRenderer::RebuildStatic() {
         size_t k = 0;
         while (k < keys.size() &&
                !(keys[k].chunk == chunk && *keys[k].texture == r->material.texture &&
-                 *keys[k].surface == r->material.surfaceMap))
+                 *keys[k].surface == r->material.surfaceMap && keys[k].transparent == transparent))
             ++k;
         if (k == keys.size()) {
-            keys.push_back({chunk, &r->material.texture, &r->material.surfaceMap});
+            keys.push_back({chunk, &r->material.texture, &r->material.surfaceMap, transparent});
             Batch batch;
             batch.texture = r->material.texture;
             batch.surfaceMap = r->material.surfaceMap;
+            batch.transparent = transparent;
             batch.bounds = Bounds::Empty();
             batches.push_back(std::move(batch));
             data.emplace_back();
@@ -296,6 +310,7 @@ void WorldRenderer::RebuildStatic() {
         MeshBuilder::Append(data[k], unit[shape], m, r->material);
         batches[k].bounds.Grow(b.min);
         batches[k].bounds.Grow(b.max);
+        if (transparent) continue;
 
         // A piece reaching well beyond a quarter of its square (a long wall, a floor) casts
         // from a chunk of long pieces: in with the rest it would stretch the chunk's box, and
@@ -348,6 +363,7 @@ void WorldRenderer::Prepare(int width, int height, double seconds) {
     visibleBatches_.clear();
     opaque_.clear();
     transparent_.clear();
+    mergedDraw_.clear();
     lights_.clear();
     spot_.light = -1;
     for (CubeSlot& s : cubes_) {
@@ -388,8 +404,23 @@ void WorldRenderer::Prepare(int width, int height, double seconds) {
         RebuildStatic();
         staticVersion_ = MeshRenderer::staticVersion();
     }
-    for (size_t i = 0; i < batches_.size(); ++i)
-        if (frustum_.Sees(batches_[i].bounds)) visibleBatches_.push_back(static_cast<int>(i));
+    for (size_t i = 0; i < batches_.size(); ++i) {
+        const Batch& b = batches_[i];
+        if (!frustum_.Sees(b.bounds)) continue;
+        if (!b.transparent) {
+            visibleBatches_.push_back(static_cast<int>(i));
+            continue;
+        }
+        // Glass: with the see-through single meshes, farthest first.
+        Item it;
+        it.kind = MeshKind::Static;
+        it.mesh = static_cast<int>(i);
+        it.bounds = b.bounds;
+        it.depth = glm::length(b.bounds.center() - cameraPos_);
+        it.castsShadow = false;  // and it has no owner
+        transparent_.push_back(static_cast<int>(items_.size()));
+        items_.push_back(it);
+    }
     // Nearest first, so the depth test spares the shading of what is behind.
     std::sort(visibleBatches_.begin(), visibleBatches_.end(), [&](int a, int b) {
         return glm::length(batches_[static_cast<size_t>(a)].bounds.center() - cameraPos_) <
@@ -399,8 +430,7 @@ void WorldRenderer::Prepare(int width, int height, double seconds) {
     // Single meshes: every one in the world (they may cast shadows into view), the ones in
     // view for the scene.
     for (MeshRenderer* r : MeshRenderer::all()) {
-        if (r->isStatic() && !r->material.transparent()) continue;
-        if (!r->enabled() || !Visible(r->gameObject())) continue;
+        if (r->isStatic() || !r->enabled() || !Visible(r->gameObject())) continue;
         Item it;
         it.kind = MeshKind::Primitive;
         it.mesh = static_cast<int>(r->shape);
@@ -422,6 +452,7 @@ void WorldRenderer::Prepare(int width, int height, double seconds) {
     std::sort(transparent_.begin(), transparent_.end(), [&](int a, int b) {
         return items_[static_cast<size_t>(a)].depth > items_[static_cast<size_t>(b)].depth;
     });
+    MergeOpaque();
 
     // Lights: the directional one that shines brightest, and the point and spot lights that
     // reach nearest to the camera, as many as the quality level affords.
@@ -555,6 +586,93 @@ const WorldRenderer::SkinnedMesh& WorldRenderer::UploadSkinned(
     glBindVertexArray(0);
     skinnedMeshes_.push_back(std::move(mesh));
     return skinnedMeshes_.back();
+}
+
+void WorldRenderer::MergeOpaque() {
+    std::map<std::pair<std::string, std::string>, std::vector<int>> groups;
+    std::vector<int> rest;
+    for (int k : opaque_) {
+        const Item& it = items_[static_cast<size_t>(k)];
+        if (it.kind == MeshKind::Primitive)
+            groups[{it.material->texture, it.material->surfaceMap}].push_back(k);
+        else
+            rest.push_back(k);
+    }
+    for (auto& [key, members] : groups) {
+        if (members.size() < 2) {
+            rest.push_back(members.front());
+            continue;
+        }
+        // In a fixed order (not by depth, which changes as the camera moves), so that a
+        // group that did not change is not built again.
+        std::sort(members.begin(), members.end());
+        Hash h;
+        for (int k : members) {
+            const Item& it = items_[static_cast<size_t>(k)];
+            const Material& m = *it.material;
+            h.Add(&it.mesh, sizeof it.mesh);
+            h.Add(&it.model[0][0], sizeof it.model);
+            h.Add(&m.color, sizeof m.color);
+            h.Add(&m.emissive, sizeof m.emissive);
+            h.Add(&m.tiling, sizeof m.tiling);
+            h.Add(&m.roughness, sizeof m.roughness);
+            h.Add(&m.metallic, sizeof m.metallic);
+        }
+        Merged& merged = merged_[key];
+        if (merged.signature != h.h || !merged.batch.mesh.vao) {
+            merged.signature = h.h;
+            merged.batch.texture = key.first;
+            merged.batch.surfaceMap = key.second;
+            merged.data = {};
+            merged.batch.bounds = Bounds::Empty();
+            for (int k : members) {
+                const Item& it = items_[static_cast<size_t>(k)];
+                MeshBuilder::Append(merged.data, UnitShapes()[static_cast<size_t>(it.mesh)],
+                                    it.model, *it.material);
+                merged.batch.bounds.Grow(it.bounds.min);
+                merged.batch.bounds.Grow(it.bounds.max);
+            }
+            merged.pending = true;
+        }
+        stats_.meshes += static_cast<int>(members.size());
+        mergedDraw_.push_back(&merged);
+    }
+    // What is left (figures, a texture's only mesh) nearest first, as before.
+    std::sort(rest.begin(), rest.end(), [&](int a, int b) {
+        return items_[static_cast<size_t>(a)].depth < items_[static_cast<size_t>(b)].depth;
+    });
+    opaque_ = std::move(rest);
+}
+
+void WorldRenderer::DrawDepth(const std::vector<int>& items, const Mat4& viewProj) {
+    depthPositions_.clear();
+    std::vector<int> apart;
+    int merged = 0;
+    for (int k : items) {
+        const Item& it = items_[static_cast<size_t>(k)];
+        if (it.kind != MeshKind::Primitive) {
+            apart.push_back(k);
+            continue;
+        }
+        const MeshData& m = UnitShapes()[static_cast<size_t>(it.mesh)];
+        for (uint32_t i : m.indices)
+            depthPositions_.push_back(Vec3(it.model * Vec4(m.vertices[i].position, 1)));
+        ++merged;
+    }
+    if (merged == 1) {
+        DrawList(items, Pass::Depth, nullptr, viewProj);
+        return;
+    }
+    if (merged > 1) {
+        UploadPositions(depthMerged_, depthPositions_);
+        glUniformMatrix4fv(depthMatrix_, 1, GL_FALSE, &viewProj[0][0]);
+        glBindVertexArray(depthMerged_.vao);
+        glDrawElements(GL_TRIANGLES, depthMerged_.indexCount, GL_UNSIGNED_INT, nullptr);
+        ++stats_.drawCalls;
+        ++stats_.shadowDrawCalls;
+        stats_.triangles += depthMerged_.indexCount / 3;
+    }
+    DrawList(apart, Pass::Depth, nullptr, viewProj);
 }
 
 void WorldRenderer::PrepareShadows(const QualityLevel& q) {
@@ -705,14 +823,7 @@ void WorldRenderer::PlanCubes(const QualityLevel& q) {
                 slot.casterData.clear();
                 for (const Piece& piece : pieces_) {
                     if (!piece.bounds.Touches(slot.position, slot.range)) continue;
-                    static const std::array<MeshData, kShapes> unit = [] {
-                        std::array<MeshData, kShapes> u;
-                        for (int s = 0; s < kShapes; ++s)
-                            u[static_cast<size_t>(s)] =
-                                MeshBuilder::Build(static_cast<MeshRenderer::Shape>(s));
-                        return u;
-                    }();
-                    const MeshData& m = unit[static_cast<size_t>(piece.shape)];
+                    const MeshData& m = UnitShapes()[static_cast<size_t>(piece.shape)];
                     for (uint32_t i : m.indices)
                         slot.casterData.push_back(
                             Vec3(piece.model * Vec4(m.vertices[i].position, 1)));
@@ -805,6 +916,9 @@ void WorldRenderer::DrawItem(const Item& item, Pass pass, TextureCache* textures
             mesh = &batches_[static_cast<size_t>(item.mesh)].mesh;
             ++stats_.staticBatches;
             break;
+        case MeshKind::Merged:
+            mesh = &mergedDraw_[static_cast<size_t>(item.mesh)]->batch.mesh;
+            break;
         case MeshKind::Caster:
             mesh = &casters_[static_cast<size_t>(item.mesh)].mesh;
             break;
@@ -861,8 +975,10 @@ void WorldRenderer::DrawItem(const Item& item, Pass pass, TextureCache* textures
         glUniformMatrix4fv(depthMatrix_, 1, GL_FALSE, &m[0][0]);
     } else {
         const LitProgram& lp = *scene_;
-        if (item.kind == MeshKind::Static) {
-            const Batch& b = batches_[static_cast<size_t>(item.mesh)];
+        if (item.kind == MeshKind::Static || item.kind == MeshKind::Merged) {
+            const Batch& b = item.kind == MeshKind::Static
+                                 ? batches_[static_cast<size_t>(item.mesh)]
+                                 : mergedDraw_[static_cast<size_t>(item.mesh)]->batch;
             const Mat4 identity(1);
             const glm::mat3 identity3(1);
             glUniformMatrix4fv(lp.model, 1, GL_FALSE, &identity[0][0]);
@@ -935,7 +1051,7 @@ void WorldRenderer::RenderSpotShadow() {
         it.mesh = c;
         DrawItem(it, Pass::Depth, nullptr, spot_.viewProj);
     }
-    DrawList(spot_.items, Pass::Depth, nullptr, spot_.viewProj);
+    DrawDepth(spot_.items, spot_.viewProj);
     stats_.meshes = counted;  // the scene's count, not the shadows'
 }
 
@@ -959,7 +1075,7 @@ void WorldRenderer::RenderCube(CubeSlot& slot) {
         it.kind = MeshKind::LightCaster;
         it.mesh = index;
         DrawItem(it, Pass::Depth, nullptr, slot.faceViewProj[f]);
-        DrawList(slot.faceItems[f], Pass::Depth, nullptr, slot.faceViewProj[f]);
+        DrawDepth(slot.faceItems[f], slot.faceViewProj[f]);
     }
     stats_.meshes = counted;
     slot.valid = true;
@@ -1112,6 +1228,18 @@ void WorldRenderer::Submit(TextureCache& textures) {
             Item it;
             it.kind = MeshKind::Static;
             it.mesh = b;
+            DrawItem(it, Pass::Scene, &textures, viewProj_);
+        }
+        for (size_t m = 0; m < mergedDraw_.size(); ++m) {
+            Merged& merged = *mergedDraw_[m];
+            if (merged.pending) {
+                UploadMesh(merged.batch.mesh, merged.data);
+                merged.data = {};
+                merged.pending = false;
+            }
+            Item it;
+            it.kind = MeshKind::Merged;
+            it.mesh = static_cast<int>(m);
             DrawItem(it, Pass::Scene, &textures, viewProj_);
         }
         DrawList(opaque_, Pass::Scene, &textures, viewProj_);

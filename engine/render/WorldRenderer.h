@@ -11,6 +11,7 @@
 #include "engine/render/Frustum.h"
 #include "engine/render/GLProgram.h"
 #include "engine/render/Material.h"
+#include "engine/render/MeshBuilder.h"
 
 namespace engine {
 
@@ -19,7 +20,6 @@ class Light;
 class Model;
 class PostProcess;
 class TextureCache;
-struct MeshData;
 
 // Draws the world through the main camera: shadow maps first (the flashlight's every frame,
 // the nearest bulbs' cube maps when something near them moved), then the lit meshes
@@ -44,8 +44,10 @@ class WorldRenderer {
     };
 
     // Static geometry is merged per texture in squares of this size (metres), so that what
-    // is out of view can be left out without a draw per piece.
-    static constexpr float kChunkSize = 16;
+    // is out of view can be left out without a draw per piece. A house is at most a few of
+    // them across: smaller squares saved triangles but cost a draw per texture and square
+    // seen, which a phone feels more (16 m squares took up to 46 draws in a house's view).
+    static constexpr float kChunkSize = 32;
 
     WorldRenderer();
     ~WorldRenderer();
@@ -77,6 +79,7 @@ class WorldRenderer {
         Caster,       // a chunk of the static geometry, positions only, for shadow maps
         LightCaster,  // the static geometry round one bulb (its cube slot), positions only
         Skinned,      // a skinned figure (SkinnedMeshRenderer), posed for this frame
+        Merged,       // single meshes of one texture seen this frame, merged in world space
     };
     enum class Pass { Scene, Depth };
     struct Item {
@@ -106,6 +109,15 @@ class WorldRenderer {
         std::string texture, surfaceMap;
         Mesh mesh;
         Bounds bounds;
+        bool transparent = false;  // see-through statics (glass): drawn with the others of its kind
+    };
+    // The opaque single meshes of one texture and surface map that the scene shows: one draw
+    // of their vertices in world space, built again only when what it holds changed.
+    struct Merged {
+        Batch batch;
+        uint64_t signature = 0;
+        bool pending = false;  // `data` waits for upload
+        MeshData data;
     };
     struct Caster {
         Mesh mesh;
@@ -173,6 +185,11 @@ class WorldRenderer {
     void DrawList(const std::vector<int>& items, Pass pass, TextureCache* textures,
                   const Mat4& viewProj);
     void DrawItem(const Item& item, Pass pass, TextureCache* textures, const Mat4& viewProj);
+    // Merges the opaque single meshes in view by texture (Merged); opaque_ keeps the rest.
+    void MergeOpaque();
+    // A depth pass's single meshes: the unit shapes as one draw of world-space triangles (they
+    // need no material), the skinned figures apart. The depth program is in use.
+    void DrawDepth(const std::vector<int>& items, const Mat4& viewProj);
     void RenderSpotShadow();
     void RenderCube(CubeSlot& slot);
     // False when the GPU cannot draw into the map: reported once, and that kind of shadow is
@@ -201,6 +218,10 @@ class WorldRenderer {
     std::vector<Caster> casters_;
     std::vector<std::vector<Vec3>> casterData_;
     std::vector<Piece> pieces_;
+    std::map<std::pair<std::string, std::string>, Merged> merged_;  // by texture, surface map
+    std::vector<Merged*> mergedDraw_;                               // this frame's
+    Mesh depthMerged_;  // a depth pass's single meshes, merged
+    std::vector<Vec3> depthPositions_;
 
     unsigned spotFbo_ = 0, spotMap_ = 0, cubeFbo_ = 0;
     int spotSize_ = 0;
