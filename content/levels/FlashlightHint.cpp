@@ -28,7 +28,8 @@ int CellOf(float v) {
 // One lamp's share at `at`, as LightAt adds it (0 and false when it does not reach).
 bool Share(const engine::Light& l, const engine::Vec3& at, float& share) {
     if (!l.isActiveAndEnabled() || l.type != engine::Light::Type::Point) return false;
-    const float d = engine::math::Distance(l.transform().position(), at) / std::max(0.01f, l.range);
+    const float d =
+        engine::math::Distance(l.transform().position(), at) / std::max(0.01f, l.range.value());
     if (d >= 1) return false;
     const float fall = (1 - d * d) * (1 - d * d);
     share = l.intensity * (l.color.r + l.color.g + l.color.b) / 3 * fall;
@@ -47,15 +48,14 @@ float FlashlightHint::LightAt(const engine::Vec3& at) {
 
 void FlashlightHint::MakeGrid() {
     const auto& all = engine::Light::all();
-    lamps_.clear();
+    lampsVersion_ = engine::Light::registryVersion();
     grid_.clear();
     for (size_t i = 0; i < all.size(); ++i) {
         engine::Light* l = all[i];
-        lamps_.push_back({l, l->transform().version(), l->range, l->type});
         if (l->type != engine::Light::Type::Point) continue;
         // Every cell the box of its reach touches, a little wider for rounding.
         const engine::Vec3 p = l->transform().position();
-        const float r = std::max(0.01f, l->range) * 1.001f + 0.01f;
+        const float r = std::max(0.01f, l->range.value()) * 1.001f + 0.01f;
         for (int x = CellOf(p.x - r); x <= CellOf(p.x + r); ++x)
             for (int z = CellOf(p.z - r); z <= CellOf(p.z + r); ++z)
                 grid_[CellKey(x, z)].push_back(static_cast<int>(i));
@@ -64,14 +64,7 @@ void FlashlightHint::MakeGrid() {
 
 float FlashlightHint::NearLightAt(const engine::Vec3& at) {
     const auto& all = engine::Light::all();
-    bool same = all.size() == lamps_.size();
-    for (size_t i = 0; same && i < all.size(); ++i)
-        same = all[i] == lamps_[i].light && all[i]->type == lamps_[i].type &&
-               // Where a lamp that is not a bulb stands (the flashlight in the hand) is no matter.
-               (all[i]->type != engine::Light::Type::Point ||
-                (all[i]->transform().version() == lamps_[i].version &&
-                 all[i]->range == lamps_[i].range));
-    if (!same) MakeGrid();
+    if (engine::Light::registryVersion() != lampsVersion_) MakeGrid();
     const engine::Color fill = engine::RenderSettings::ambientLight();
     float total = (fill.r + fill.g + fill.b) / 3;
     // A lamp's height does not matter to the grid: its reach is a sphere, the cell a column.

@@ -29,8 +29,9 @@ class FlashlightHint : public engine::Script {
     // fill: the sum of their strengths there, 0 in the dark.
     static float LightAt(const engine::Vec3& at);
     // The same sum, from the lamps whose reach can include `at` only: the lamps are kept in a
-    // grid by the boxes they light, made again when one moves, changes its range, or comes or
-    // goes, so a large house costs no more than a small one. Equal to LightAt to the bit.
+    // grid by the boxes they light, made again when the lamps change (Light::registryVersion:
+    // one moves, changes its range or type, comes or goes), so a large house costs no more
+    // than a small one, and a frame checks one number. Equal to LightAt to the bit.
     float NearLightAt(const engine::Vec3& at);
 
     void Update() override;
@@ -38,14 +39,8 @@ class FlashlightHint : public engine::Script {
   private:
     void Done();
 
-    struct Lamp {
-        engine::Light* light = nullptr;
-        uint64_t version = 0;
-        float range = 0;
-        engine::Light::Type type = engine::Light::Type::Point;
-    };
     void MakeGrid();
-    std::vector<Lamp> lamps_;                             // Light::all() when the grid was made
+    uint64_t lampsVersion_ = 0;  // Light::registryVersion() when the grid was made
     std::unordered_map<int64_t, std::vector<int>> grid_;  // cell: lamps reaching it, in order
 
     bool done_ = false;

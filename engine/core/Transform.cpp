@@ -181,6 +181,7 @@ int Transform::GetSiblingIndex() const {
 void Transform::MarkDirty() {
     dirty_ = true;
     ++version_;
+    if (moveCounter_) ++*moveCounter_;
     if (watched_ && !moveQueued_ && World::HasCurrent()) {
         moveQueued_ = true;
         World::Current().QueueMovedWatched(owner_);

@@ -73,6 +73,10 @@ class Transform {
     // its object is then queued, once until taken, for World::TakeMovedWatched. Physics
     // watches its static colliders this way, so a step never visits geometry that stays put.
     void WatchMoves() { watched_ = true; }
+    // Adds one to `*counter` too whenever its world placement may change (null: no longer), so
+    // a registry of a few objects (the lamps) learns that one of them moved without visiting
+    // each. The counter must outlive the transform or be taken back first.
+    void CountMovesInto(uint64_t* counter) { moveCounter_ = counter; }
 
   private:
     friend class GameObject;
@@ -88,8 +92,9 @@ class Transform {
     Vec3 localScale_{1};
     mutable Mat4 world_{1};
     mutable bool dirty_ = true;
-    bool watched_ = false;     // see WatchMoves
-    bool moveQueued_ = false;  // watched, moved, and not taken yet
+    bool watched_ = false;             // see WatchMoves
+    bool moveQueued_ = false;          // watched, moved, and not taken yet
+    uint64_t* moveCounter_ = nullptr;  // see CountMovesInto
     uint64_t version_ = 1;
 };
 

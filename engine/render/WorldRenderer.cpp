@@ -477,7 +477,7 @@ void WorldRenderer::Prepare(int width, int height, double seconds) {
             continue;
         }
         const Vec3 p = l->transform().position();
-        const float range = std::max(0.01f, l->range);
+        const float range = std::max(0.01f, l->range.value());
         // A light whose reach is out of view lights nothing seen (its shadows neither).
         if (!frustum_.Sees(p, range)) continue;
         const float gap = glm::length(p - cameraPos_) - range;
