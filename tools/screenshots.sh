@@ -210,7 +210,9 @@ set_ghost() {
 
 # A house's light (1 to 10) at the highest and the lowest quality: from the spawn, facing the
 # nearest piece of furniture, the flashlight on it (lightingN-ultra, lightingN-very-low). The
-# README's pairs are made from these.
+# README's pairs are made from these (tools/shots/lighting_pairs.sh). The menus and the opening
+# cut-scene run at the lowest level (a software GPU draws Ultra at a few frames a second); the
+# view, once reached, is drawn at Ultra and then at Very Low without the player moving.
 nearest_furniture() {
   # The furniture cell nearest the spawn in a level file's plan: "Furniture_<col>_<row>".
   awk '/^plan:/ { plan = 1; row = 0; next }
@@ -230,31 +232,24 @@ lighting() {
   boot
   echo "click PosterAdDialoug/CrossButton"
   echo "prefs set UnlockedLevel int 10"
-  # The settings' graphics choices: Ultra first, then Very Low.
-  for choice in "0 ultra" "2 very-low"; do
-    set -- "$1" $choice
-    echo 'click "Main Menu/SettingsBtn"'
-    echo "frames 3"
-    echo "dropdown GraphicsSettingsDropDown $2"
-    echo "click Settings/BackBtn"
-    echo 'click "Main Menu/LevelSelectionBtn"'
-    echo "frames 3"
-    echo "click Levels$(($1 - 1))"
-    echo 'until popups contains "Game Objective" within 16'
-    echo "wait 0.3"
-    echo 'click "Dialoug Popup/OkBtn"'
-    echo "wait 0.5"
-    echo "player look $(nearest_furniture "$file")"
-    echo "key F"
-    echo "wait 0.3"
-    echo "shot $3"
-    echo "click GameplayCanvas/PauseBtn"
-    echo "wait 0.4"
-    echo "click PauseMenu/HomeBtn"
-    echo "wait 0.4"
-    echo "until exists Loading-Screen == false within 3.6"
-    echo "frames 10"
-  done
+  echo "quality 0"
+  echo 'click "Main Menu/LevelSelectionBtn"'
+  echo "frames 3"
+  echo "click Levels$(($1 - 1))"
+  echo 'until popups contains "Game Objective" within 16'
+  echo "wait 0.3"
+  echo 'click "Dialoug Popup/OkBtn"'
+  echo "wait 0.5"
+  echo "player look $(nearest_furniture "$file")"
+  echo "key F"
+  echo "wait 0.3"
+  # A few frames at each level: its targets made, the nearest bulbs' cube maps drawn.
+  echo "quality 5"
+  echo "frames 4"
+  echo "shot ultra"
+  echo "quality 0"
+  echo "frames 4"
+  echo "shot very-low"
 }
 for n in 1 2 3 4 5 6 7 8 9 10; do eval "set_lighting$n() { lighting $n; }"; done
 

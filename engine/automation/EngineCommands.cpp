@@ -177,6 +177,21 @@ void Automation::RegisterEngineCommands() {
     });
     // What the last frame drew, to hold the quality levels to their budgets from outside.
     RegisterQuery("render", QueryArg::Optional, RenderQuery);
+    // quality N: the quality level from the next frame, for this run only (the settings'
+    // choice is what is stored), so one view can be seen at every level.
+    RegisterCommand({
+        .name = "quality",
+        .grammar =
+            [](const AutomationLine& l, std::string& error) {
+                return grammar::Arity(l, 1, 1, error) &&
+                       grammar::Whole(l.args[0], 0, 5, "the quality level", error);
+            },
+        .handler =
+            [](const std::vector<std::string>& a) {
+                Platform::SetQualityLevel(std::atoi(a[0].c_str()));
+                return CommandResult::Ok();
+            },
+    });
     // net online|offline
     RegisterCommand({
         .name = "net",
