@@ -94,9 +94,9 @@ struct Hash {
     }
 };
 
-int64_t ChunkKey(const Vec3& p) {
-    const auto cx = static_cast<int64_t>(std::floor(p.x / WorldRenderer::kChunkSize));
-    const auto cz = static_cast<int64_t>(std::floor(p.z / WorldRenderer::kChunkSize));
+int64_t ChunkKey(const Vec3& p, float size) {
+    const auto cx = static_cast<int64_t>(std::floor(p.x / size));
+    const auto cz = static_cast<int64_t>(std::floor(p.z / size));
     return (cx << 32) ^ (cz & 0xffffffff);
 }
 
@@ -274,6 +274,7 @@ void WorldRenderer::RebuildStatic() {
     const std::array<MeshData, kShapes>& unit = UnitShapes();
     struct Key {
         int64_t chunk;
+        bool longPiece;
         const std::string* texture;
         const std::string* surface;
         bool transparent;
@@ -291,14 +292,22 @@ void WorldRenderer::RebuildStatic() {
         const Mat4& m = r->transform().localToWorld();
         const auto shape = static_cast<size_t>(r->shape);
         const Bounds b = Bounds::Transformed(shapeBounds_[shape], m);
-        const int64_t chunk = ChunkKey(b.center());
+        // A piece reaching well beyond a quarter of its square (a long wall, a floor) is merged
+        // with the other long ones, in squares twice as large: a view sees most of a house's
+        // walls and floors anyway, and fewer squares are fewer draws. The short pieces (the
+        // furniture) keep small squares, so a room behind the player costs nothing.
+        const Vec3 size = b.max - b.min;
+        const bool longPiece = std::max(size.x, size.z) > kChunkSize / 4;
+        const int64_t chunk = ChunkKey(b.center(), longPiece ? 2 * kChunkSize : kChunkSize);
         size_t k = 0;
         while (k < keys.size() &&
-               !(keys[k].chunk == chunk && *keys[k].texture == r->material.texture &&
+               !(keys[k].chunk == chunk && keys[k].longPiece == longPiece &&
+                 *keys[k].texture == r->material.texture &&
                  *keys[k].surface == r->material.surfaceMap && keys[k].transparent == transparent))
             ++k;
         if (k == keys.size()) {
-            keys.push_back({chunk, &r->material.texture, &r->material.surfaceMap, transparent});
+            keys.push_back(
+                {chunk, longPiece, &r->material.texture, &r->material.surfaceMap, transparent});
             Batch batch;
             batch.texture = r->material.texture;
             batch.surfaceMap = r->material.surfaceMap;
@@ -312,11 +321,10 @@ void WorldRenderer::RebuildStatic() {
         batches[k].bounds.Grow(b.max);
         if (transparent) continue;
 
-        // A piece reaching well beyond a quarter of its square (a long wall, a floor) casts
-        // from a chunk of long pieces: in with the rest it would stretch the chunk's box, and
-        // the square's furniture would be drawn into every shadow map that box touches.
-        const Vec3 size = b.max - b.min;
-        const std::pair<int64_t, bool> casterKey{chunk, std::max(size.x, size.z) > kChunkSize / 4};
+        // The long pieces cast from chunks of their own too: in with the rest they would
+        // stretch the chunk's box, and the square's furniture would be drawn into every shadow
+        // map that box touches.
+        const std::pair<int64_t, bool> casterKey{chunk, longPiece};
         size_t c = 0;
         while (c < casterKeys.size() && casterKeys[c] != casterKey) ++c;
         if (c == casterKeys.size()) {

@@ -44,10 +44,9 @@ class WorldRenderer {
     };
 
     // Static geometry is merged per texture in squares of this size (metres), so that what
-    // is out of view can be left out without a draw per piece. A house is at most a few of
-    // them across: smaller squares saved triangles but cost a draw per texture and square
-    // seen, which a phone feels more (16 m squares took up to 46 draws in a house's view).
-    static constexpr float kChunkSize = 32;
+    // is out of view can be left out without a draw per piece; the long pieces (walls,
+    // floors) in squares twice as large (see RebuildStatic).
+    static constexpr float kChunkSize = 16;
 
     WorldRenderer();
     ~WorldRenderer();
