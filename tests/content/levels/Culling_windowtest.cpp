@@ -9,21 +9,17 @@
 #include <string>
 #include <vector>
 
-#include "content/Content.h"
 #include "content/levels/HouseGeometry.h"
 #include "content/levels/LevelBuilder.h"
 #include "content/levels/LevelPlan.h"
-#include "engine/automation/Automation.h"
-#include "engine/core/EventStream.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/render/Display.h"
-#include "engine/runtime/Engine.h"
 #include "game/gameplay/LevelManager.h"
 #include "kit/player/Player.h"
 #include "kit/player/PlayerController.h"
+#include "support/ContentWindow.h"
 
 namespace content {
 namespace {
@@ -35,39 +31,18 @@ struct Cost {
 class CullingTest : public ::testing::TestWithParam<int> {
   protected:
     void SetUp() override {
-        engine::Log::SetEchoToStderr(false);
-        engine::EventStream::SetObserver([](const std::string&, void*) {}, nullptr);
-        engine_ = std::make_unique<engine::Engine>(engine::EngineConfig{});
-        RegisterAutomation();
-        RegisterContent();
-        engine::Display::Options o;
-        o.vsync = false;
-        o.resizable = false;
-        o.width = 320;
-        o.height = 180;
-        engine::Display::Configure(o);
-        ASSERT_TRUE(engine_->OpenDisplay()) << engine::Display::lastError();
+        window_ = std::make_unique<support::ContentWindow>();
+        ASSERT_TRUE(window_->Open()) << engine::Display::lastError();
     }
-    void TearDown() override {
-        engine_.reset();
-        engine::EventStream::SetObserver(nullptr, nullptr);
-        engine::Log::SetEchoToStderr(true);
-    }
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i) engine_->RunFrame();
-    }
+    void TearDown() override { window_.reset(); }
+    void Frames(int n) { window_->Frames(n); }
     // A settled frame: what changed (the view, the static set) has been drawn into the maps.
     Cost Measure() {
         Frames(4);
-        auto field = [](const char* name) {
-            std::string error;
-            const engine::EventValue v = (*engine::Automation::FindQuery("render"))(name, error);
-            EXPECT_TRUE(error.empty()) << error;
-            return v.asInt();
-        };
-        return {field("drawCalls"), field("triangles"), field("shadowDrawCalls")};
+        return {support::RenderStat("drawCalls"), support::RenderStat("triangles"),
+                support::RenderStat("shadowDrawCalls")};
     }
-    std::unique_ptr<engine::Engine> engine_;
+    std::unique_ptr<support::ContentWindow> window_;
 };
 
 TEST_P(CullingTest, ARoomBehindThePlayerCostsNothing) {

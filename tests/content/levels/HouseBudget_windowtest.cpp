@@ -8,26 +8,21 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <memory>
 #include <string>
 #include <vector>
 
-#include "content/Content.h"
 #include "content/levels/HouseGeometry.h"
 #include "content/levels/LevelBuilder.h"
 #include "content/levels/LevelPlan.h"
-#include "engine/automation/Automation.h"
-#include "engine/core/EventStream.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
 #include "engine/platform/Platform.h"
 #include "engine/render/Display.h"
 #include "engine/render/QualityLevel.h"
-#include "engine/runtime/Engine.h"
 #include "game/gameplay/LevelManager.h"
 #include "game/shell/StartManager.h"
 #include "kit/player/Player.h"
 #include "kit/player/PlayerController.h"
+#include "support/ContentWindow.h"
 
 namespace content {
 namespace {
@@ -37,18 +32,8 @@ namespace {
 constexpr int kBusiestHouse = 6;
 
 TEST(HouseBudgetTest, TheBusiestHouseKeepsToTheDefaultQualitysBudget) {
-    engine::Log::SetEchoToStderr(false);
-    engine::EventStream::SetObserver([](const std::string&, void*) {}, nullptr);
-    auto engine = std::make_unique<engine::Engine>(engine::EngineConfig{});
-    RegisterAutomation();
-    RegisterContent();
-    engine::Display::Options o;
-    o.vsync = false;
-    o.resizable = false;
-    o.width = 320;  // draw calls do not depend on the size; the software GPU's time does
-    o.height = 180;
-    engine::Display::Configure(o);
-    ASSERT_TRUE(engine->OpenDisplay()) << engine::Display::lastError();
+    support::ContentWindow window;
+    ASSERT_TRUE(window.Open()) << engine::Display::lastError();
     engine::Platform::SetQualityLevel(3);
     const engine::QualityLevel& q = engine::QualityLevel::For(3);
 
@@ -57,19 +42,13 @@ TEST(HouseBudgetTest, TheBusiestHouseKeepsToTheDefaultQualitysBudget) {
     ASSERT_TRUE(LoadLevelPlan(LevelFileFor(kBusiestHouse), plan, issues));
     engine::GameObject& root = engine::Instantiate(*BuildLevelTemplate(plan, "Level07"));
     root.GetComponent<game::LevelManager>()->ContainsCutScene = false;
-    for (int i = 0; i < 3; ++i) engine->RunFrame();
+    window.Frames(3);
     kit::Player* player = game::StartManager::SM ? game::StartManager::SM->Player.get() : nullptr;
     ASSERT_NE(player, nullptr);
     auto* body = player->gameObject().GetComponent<kit::PlayerController>();
     ASSERT_NE(body, nullptr);
     if (!body->flashlightOn()) body->ToggleFlashlight();
 
-    auto render = [](const char* field) {
-        std::string error;
-        const engine::EventValue v = (*engine::Automation::FindQuery("render"))(field, error);
-        EXPECT_TRUE(error.empty()) << error;
-        return v.asInt();
-    };
     int most = 0, places = 0;
     std::string where;
     for (int row = 1; row < plan.height; row += 3)
@@ -83,9 +62,9 @@ TEST(HouseBudgetTest, TheBusiestHouseKeepsToTheDefaultQualitysBudget) {
             for (const engine::Vec3 way : {engine::Vec3(1, 0, 0), engine::Vec3(0, 0, 1),
                                            engine::Vec3(-1, 0, 0), engine::Vec3(0, 0, -1)}) {
                 body->LookAt(at + engine::Vec3(0, 1.2f, 0) + way * 5.0f);
-                engine->RunFrame();
-                const int draws = render("drawCalls");
-                EXPECT_LE(render("shadowMaps"), q.maxShadowMaps());
+                window.Frames(1);
+                const int draws = static_cast<int>(support::RenderStat("drawCalls"));
+                EXPECT_LE(support::RenderStat("shadowMaps"), q.maxShadowMaps());
                 if (draws > most) {
                     most = draws;
                     where = "column " + std::to_string(col) + ", row " + std::to_string(row);
@@ -95,10 +74,7 @@ TEST(HouseBudgetTest, TheBusiestHouseKeepsToTheDefaultQualitysBudget) {
     EXPECT_GT(places, 10) << "the house was hardly visited";
     EXPECT_LE(most, q.maxDrawCalls) << "at " << where;
     std::printf("busiest frame: %d draw calls (at %s), %d places\n", most, where.c_str(), places);
-    engine.reset();
     engine::Platform::SetQualityLevel(3);
-    engine::EventStream::SetObserver(nullptr, nullptr);
-    engine::Log::SetEchoToStderr(true);
 }
 
 }  // namespace

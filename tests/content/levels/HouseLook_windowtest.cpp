@@ -15,20 +15,17 @@
 #include <string>
 #include <vector>
 
-#include "content/Content.h"
 #include "content/levels/HouseGeometry.h"
 #include "content/levels/LevelBuilder.h"
 #include "content/levels/LevelPlan.h"
-#include "engine/core/EventStream.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/render/Display.h"
 #include "engine/render/PngWriter.h"
-#include "engine/runtime/Engine.h"
 #include "game/gameplay/LevelManager.h"
 #include "game/shell/StartManager.h"
 #include "kit/player/Player.h"
+#include "support/ContentWindow.h"
 
 namespace content {
 namespace {
@@ -66,32 +63,17 @@ Exposure Measure(const std::vector<unsigned char>& rgba) {
 class HouseLookTest : public ::testing::TestWithParam<int> {
   protected:
     void SetUp() override {
-        engine::Log::SetEchoToStderr(false);
-        engine::EventStream::SetObserver([](const std::string&, void*) {}, nullptr);
-        engine_ = std::make_unique<engine::Engine>(engine::EngineConfig{});
-        RegisterAutomation();
-        RegisterContent();
-        engine::Display::Options o;
-        o.vsync = false;
-        o.resizable = false;
+        window_ = std::make_unique<support::ContentWindow>();
+        int width = 320, height = 180;
         if (const char* size = std::getenv("HH_HOUSE_SHOT_SIZE"))
-            std::sscanf(size, "%dx%d", &o.width, &o.height);
-        else
-            o.width = 320, o.height = 180;
-        engine::Display::Configure(o);
-        ASSERT_TRUE(engine_->OpenDisplay()) << engine::Display::lastError();
+            std::sscanf(size, "%dx%d", &width, &height);
+        ASSERT_TRUE(window_->Open(width, height)) << engine::Display::lastError();
         if (const char* dir = std::getenv("HH_HOUSE_SHOTS")) shots_ = dir;
         engine::Time::SetTimeScale(kTimeScale);
     }
-    void TearDown() override {
-        engine_.reset();
-        engine::EventStream::SetObserver(nullptr, nullptr);
-        engine::Log::SetEchoToStderr(true);
-    }
+    void TearDown() override { window_.reset(); }
 
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i) engine_->RunFrame();
-    }
+    void Frames(int n) { window_->Frames(n); }
     // Game seconds.
     void Seconds(double s) { Frames(static_cast<int>(std::lround(s * 60 / kTimeScale))); }
     static constexpr float kTimeScale = 4;
@@ -101,7 +83,7 @@ class HouseLookTest : public ::testing::TestWithParam<int> {
         std::vector<unsigned char> rgba;
         int w = 0, h = 0;
         std::string error;
-        EXPECT_TRUE(engine_->display()->ReadPixels(error, rgba, w, h)) << error;
+        EXPECT_TRUE(window_->engine().display()->ReadPixels(error, rgba, w, h)) << error;
         if (rgba.empty()) return {};
         const Exposure e = Measure(rgba);
         const std::string where = house_ + " " + what;
@@ -120,7 +102,7 @@ class HouseLookTest : public ::testing::TestWithParam<int> {
         return e;
     }
 
-    std::unique_ptr<engine::Engine> engine_;
+    std::unique_ptr<support::ContentWindow> window_;
     std::string shots_;
     std::string house_;
 };
