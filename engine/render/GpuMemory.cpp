@@ -24,6 +24,15 @@ struct Ledger {
         total -= it->second;
         bytes.erase(it);
     }
+    // Forgets each name that is set, gives it back to GL and zeroes it.
+    void Delete(int count, unsigned* names, void(GL_APIENTRY* glDelete)(GLsizei, const GLuint*)) {
+        for (int i = 0; i < count; ++i) {
+            if (!names[i]) continue;
+            Forget(names[i]);
+            glDelete(1, &names[i]);
+            names[i] = 0;
+        }
+    }
 };
 
 Ledger& Textures() {
@@ -69,30 +78,15 @@ void GpuMemory::SetBuffer(unsigned name, int64_t bytes) {
 }
 
 void GpuMemory::DeleteTextures(int count, unsigned* names) {
-    for (int i = 0; i < count; ++i) {
-        if (!names[i]) continue;
-        Textures().Forget(names[i]);
-        glDeleteTextures(1, &names[i]);
-        names[i] = 0;
-    }
+    Textures().Delete(count, names, glDeleteTextures);
 }
 
 void GpuMemory::DeleteRenderbuffers(int count, unsigned* names) {
-    for (int i = 0; i < count; ++i) {
-        if (!names[i]) continue;
-        Renderbuffers().Forget(names[i]);
-        glDeleteRenderbuffers(1, &names[i]);
-        names[i] = 0;
-    }
+    Renderbuffers().Delete(count, names, glDeleteRenderbuffers);
 }
 
 void GpuMemory::DeleteBuffers(int count, unsigned* names) {
-    for (int i = 0; i < count; ++i) {
-        if (!names[i]) continue;
-        Buffers().Forget(names[i]);
-        glDeleteBuffers(1, &names[i]);
-        names[i] = 0;
-    }
+    Buffers().Delete(count, names, glDeleteBuffers);
 }
 
 void GpuMemory::ProgramCreated() {
