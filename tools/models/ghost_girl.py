@@ -24,10 +24,10 @@ import sys
 
 import bmesh
 import bpy
-from mathutils import Euler, Matrix, Quaternion, Vector, noise
+from mathutils import Matrix, Quaternion, Vector, noise
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from model_kit import (apply_modifiers, ball, capsule, ellipsoid, export, lerp,  # noqa: E402
+from model_kit import (apply_modifiers, bake_clips, ball, capsule, ellipsoid, export, lerp,  # noqa: E402
                        limb, link, material, paint, select_only, smoothstep, triangles)
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -663,39 +663,9 @@ def mirror_pose(p):
 
 
 def key_actions(rig):
-    rig.animation_data_create()
-    rest = {b.name: b.matrix_local.to_quaternion() for b in rig.data.bones}
-    for name, seconds in CLIPS.items():
-        action = bpy.data.actions.new(name)
-        action.use_fake_user = True
-        rig.animation_data.action = action
-        frames = int(round(seconds * FPS))
-        for f in range(frames + 1):
-            t = f / FPS
-            if name != "attack":
-                t = t % seconds  # the last frame is the first again: a seamless loop
-            pose = mirror_pose(POSES[name](t))
-            for pb in rig.pose.bones:
-                pb.rotation_mode = "QUATERNION"
-                value = pose.get(pb.name, (0, 0, 0))
-                loc = Vector((0, 0, 0))
-                if isinstance(value[0], tuple):
-                    value, loc = value[0], Vector(value[1])
-                q_arm = Euler([math.radians(x) for x in value], "XYZ").to_quaternion()
-                r = rest[pb.name]
-                pb.rotation_quaternion = r.inverted() @ q_arm @ r
-                pb.location = r.inverted() @ loc
-                pb.keyframe_insert("rotation_quaternion", frame=f, group=pb.name)
-                if pb.name == "hips":
-                    pb.keyframe_insert("location", frame=f, group=pb.name)
-        for fc in action.fcurves:
-            for kp in fc.keyframe_points:
-                kp.interpolation = "LINEAR"
-        track = rig.animation_data.nla_tracks.new()
-        track.name = name
-        track.strips.new(name, 0, action)
-        rig.animation_data.action = None
-    bpy.context.scene.render.fps = FPS
+    # Every clip loops but the attack, which plays once.
+    bake_clips(rig, CLIPS, lambda name, t: mirror_pose(POSES[name](t)), FPS,
+               loops=lambda name: name != "attack")
 
 
 # --- the whole girl --------------------------------------------------------------------------

@@ -2,10 +2,11 @@
 vertex colours, metaball shapes measured by what they show, and the glTF export the game reads.
 Imported by the scripts (it makes no model of its own)."""
 
+import math
 import os
 
 import bpy
-from mathutils import Vector
+from mathutils import Euler, Vector
 
 
 def smoothstep(a, b, x):
@@ -140,3 +141,42 @@ def export(path):
         export_lights=False,
     )
     return path
+
+
+def bake_clips(rig, clips, pose_at, fps, loops=lambda name: True):
+    """Keys each clip (name: seconds) from pose_at(name, t), a pose of bone: (x, y, z) degrees in
+    the armature's frame, or ((x, y, z), location) for the hips; one NLA track a clip. A clip that
+    loops ends on its first pose, so it plays seamlessly."""
+    rig.animation_data_create()
+    rest = {b.name: b.matrix_local.to_quaternion() for b in rig.data.bones}
+    for name, seconds in clips.items():
+        action = bpy.data.actions.new(name)
+        action.use_fake_user = True
+        rig.animation_data.action = action
+        frames = int(round(seconds * fps))
+        for f in range(frames + 1):
+            t = f / fps
+            if loops(name):
+                t = t % seconds
+            pose = pose_at(name, t)
+            for pb in rig.pose.bones:
+                pb.rotation_mode = "QUATERNION"
+                value = pose.get(pb.name, (0, 0, 0))
+                loc = Vector((0, 0, 0))
+                if isinstance(value[0], tuple):
+                    value, loc = value[0], Vector(value[1])
+                q_arm = Euler([math.radians(x) for x in value], "XYZ").to_quaternion()
+                r = rest[pb.name]
+                pb.rotation_quaternion = r.inverted() @ q_arm @ r
+                pb.location = r.inverted() @ loc
+                pb.keyframe_insert("rotation_quaternion", frame=f, group=pb.name)
+                if pb.name == "hips":
+                    pb.keyframe_insert("location", frame=f, group=pb.name)
+        for fc in action.fcurves:
+            for kp in fc.keyframe_points:
+                kp.interpolation = "LINEAR"
+        track = rig.animation_data.nla_tracks.new()
+        track.name = name
+        track.strips.new(name, 0, action)
+        rig.animation_data.action = None
+    bpy.context.scene.render.fps = fps

@@ -25,11 +25,11 @@ import sys
 
 import bmesh
 import bpy
-from mathutils import Euler, Matrix, Vector, noise
+from mathutils import Matrix, Vector, noise
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
-from model_kit import (apply_modifiers, ball, capsule, ellipsoid, export, limb,  # noqa: E402
+from model_kit import (apply_modifiers, bake_clips, ball, capsule, ellipsoid, export, limb,  # noqa: E402
                        link, material, paint, select_only, triangles)
 
 # Limbs of many short, thinner capsules: smoother than the ghost girl's, which may look wrong.
@@ -311,41 +311,11 @@ def pose_sitting(t, hips_drop):
 
 
 def key_actions(rig, scale):
-    rig.animation_data_create()
-    rest = {b.name: b.matrix_local.to_quaternion() for b in rig.data.bones}
     # Sitting on the floor: the pelvis comes down to a hand's breadth off it.
     drop = (0.95 - 0.16) * scale
     poses = {"Idle": pose_idle, "Walking 0": pose_walk,
              "Sitting": lambda t: pose_sitting(t, drop)}
-    for name, seconds in CLIPS.items():
-        action = bpy.data.actions.new(name)
-        action.use_fake_user = True
-        rig.animation_data.action = action
-        frames = int(round(seconds * FPS))
-        for f in range(frames + 1):
-            t = (f / FPS) % seconds  # the last frame is the first again: a seamless loop
-            pose = poses[name](t)
-            for pb in rig.pose.bones:
-                pb.rotation_mode = "QUATERNION"
-                value = pose.get(pb.name, (0, 0, 0))
-                loc = Vector((0, 0, 0))
-                if isinstance(value[0], tuple):
-                    value, loc = value[0], Vector(value[1])
-                q_arm = Euler([math.radians(x) for x in value], "XYZ").to_quaternion()
-                r = rest[pb.name]
-                pb.rotation_quaternion = r.inverted() @ q_arm @ r
-                pb.location = r.inverted() @ loc
-                pb.keyframe_insert("rotation_quaternion", frame=f, group=pb.name)
-                if pb.name == "hips":
-                    pb.keyframe_insert("location", frame=f, group=pb.name)
-        for fc in action.fcurves:
-            for kp in fc.keyframe_points:
-                kp.interpolation = "LINEAR"
-        track = rig.animation_data.nla_tracks.new()
-        track.name = name
-        track.strips.new(name, 0, action)
-        rig.animation_data.action = None
-    bpy.context.scene.render.fps = FPS
+    bake_clips(rig, CLIPS, lambda name, t: poses[name](t), FPS)
 
 
 # --- one person ------------------------------------------------------------------------------

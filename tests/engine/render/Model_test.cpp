@@ -337,6 +337,26 @@ TEST_F(SkinnedFigureTest, EmissiveCanBeTurnedUpByMaterialName) {
     EXPECT_EQ(figure->EmissiveOf(cloth), (Color{0, 0, 1, 1}));
 }
 
+// Where a shipped figure stands: its lowest and highest points (y) and how far forward (+z) its
+// eyes are on average.
+struct Stance {
+    float low = 1e9f, high = -1e9f, eyesForward = 0;
+    int eyes = 0;
+};
+Stance StanceOf(const Model& m) {
+    Stance s;
+    float eyesZ = 0;
+    for (const auto& p : m.primitives())
+        for (uint32_t i = p.firstIndex; i < p.firstIndex + p.indexCount; ++i) {
+            const Vec3& v = m.vertices()[m.indices()[i]].position;
+            s.low = std::min(s.low, v.y);
+            s.high = std::max(s.high, v.y);
+            if (p.name == "Eyes") eyesZ += v.z, ++s.eyes;
+        }
+    if (s.eyes > 0) s.eyesForward = eyesZ / static_cast<float>(s.eyes);
+    return s;
+}
+
 // The ghost girl as shipped: within the budgets, every clip her animator plays, standing on
 // the floor facing forward.
 TEST(GhostGirlModel, ShipsWithinBudgetWithHerFourClips) {
@@ -356,18 +376,11 @@ TEST(GhostGirlModel, ShipsWithinBudgetWithHerFourClips) {
         for (const auto& p : m->primitives()) found = found || p.name == material;
         EXPECT_TRUE(found) << material;
     }
-    float low = 1e9f, high = -1e9f, eyesZ = 0, eyes = 0;
-    for (const auto& p : m->primitives())
-        for (uint32_t i = p.firstIndex; i < p.firstIndex + p.indexCount; ++i) {
-            const Vec3& v = m->vertices()[m->indices()[i]].position;
-            low = std::min(low, v.y);
-            high = std::max(high, v.y);
-            if (p.name == "Eyes") eyesZ += v.z, ++eyes;
-        }
-    EXPECT_NEAR(low, 0, 0.03f);  // on the floor
-    EXPECT_GT(high, 1.45f);      // a girl a little too tall
-    EXPECT_LT(high, 1.7f);
-    EXPECT_GT(eyesZ / eyes, 0.04f);  // her face is to the front (+Z)
+    const Stance stance = StanceOf(*m);
+    EXPECT_NEAR(stance.low, 0, 0.03f);  // on the floor
+    EXPECT_GT(stance.high, 1.45f);      // a girl a little too tall
+    EXPECT_LT(stance.high, 1.7f);
+    EXPECT_GT(stance.eyesForward, 0.04f);  // her face is to the front (+Z)
     // The rest pose is the bind pose: nothing moves until a clip does.
     std::vector<Mat4> joints;
     m->JointMatrices(m->RestPose(), Mat4(1), joints);
@@ -398,18 +411,11 @@ TEST(PeopleModels, ShipWithinBudgetWithTheirClipsAtTheirHeights) {
             ASSERT_GE(c, 0) << clip;
             EXPECT_GT(m->clips()[static_cast<size_t>(c)].duration, 0.5f) << clip;
         }
-        float low = 1e9f, high = -1e9f, eyesZ = 0, eyes = 0;
-        for (const auto& p : m->primitives())
-            for (uint32_t i = p.firstIndex; i < p.firstIndex + p.indexCount; ++i) {
-                const Vec3& v = m->vertices()[m->indices()[i]].position;
-                low = std::min(low, v.y);
-                high = std::max(high, v.y);
-                if (p.name == "Eyes") eyesZ += v.z, ++eyes;
-            }
-        EXPECT_NEAR(low, 0, 0.03f);  // on the floor
-        EXPECT_NEAR(high, person.height, 0.06f);
-        ASSERT_GT(eyes, 0);
-        EXPECT_GT(eyesZ / eyes, 0.04f);  // the face is to the front (+Z)
+        const Stance stance = StanceOf(*m);
+        EXPECT_NEAR(stance.low, 0, 0.03f);  // on the floor
+        EXPECT_NEAR(stance.high, person.height, 0.06f);
+        ASSERT_GT(stance.eyes, 0);
+        EXPECT_GT(stance.eyesForward, 0.04f);  // the face is to the front (+Z)
     }
 }
 
